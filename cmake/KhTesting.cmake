@@ -1,0 +1,33 @@
+# kh_add_test(NAME <name> SOURCES <files...> LIBS <libs...>)
+# A QtTest executable run headless on the offscreen platform, with its own
+# temporary XDG folders so that no test touches the real user's settings.
+function(kh_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Qt6::Test)
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set(labels unit ${T_LABELS})
+  set_tests_properties(${T_NAME} PROPERTIES
+    LABELS "${labels}"
+    TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${T_NAME}/config;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-home/runtime;QT_LOGGING_RULES=qt.multimedia.*=false")
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-home/runtime)
+endfunction()
+
+# kh_add_e2e(NAME <name> SCRIPT <script> [DEPENDS targets...])
+# A journey through the real binaries in a private X server with a window
+# manager, a tray host and a null sound sink (see tests/e2e/desktop-session).
+function(kh_add_e2e)
+  cmake_parse_arguments(T "" "NAME;SCRIPT" "DEPENDS" ${ARGN})
+  if(NOT KH_E2E)
+    return()
+  endif()
+  add_test(NAME ${T_NAME}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/desktop-session ${T_SCRIPT})
+  set_tests_properties(${T_NAME} PROPERTIES
+    LABELS e2e
+    TIMEOUT 300
+    RESOURCE_LOCK desktop
+    ENVIRONMENT "KH_BIN=${CMAKE_BINARY_DIR}/bin;KH_OUT=${CMAKE_BINARY_DIR}/e2e/${T_NAME};KH_SRC=${CMAKE_SOURCE_DIR}")
+endfunction()

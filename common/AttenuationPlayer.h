@@ -1,0 +1,78 @@
+#pragma once
+
+#include "MediaEngine.h"
+
+#include <QObject>
+
+namespace kh {
+
+// The player face of the tray alarm clock: a file name, play, stop, a volume
+// in hundredths of a decibel (0 = full, -2000 = a tenth of full amplitude)
+// and the play state 0 stopped, 2 playing, 6 closed.
+class AttenuationPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AttenuationPlayer(QObject *parent = nullptr);
+
+    // Fails at once for a file that cannot be opened.
+    bool setFileName(const QString &path, QString *error = nullptr);
+    QString fileName() const { return m_engine.currentFile(); }
+    bool play(QString *error = nullptr);
+    void stop();
+    // Loops the built-in alarm tone (then play()).
+    bool setAlarmTone(QString *error = nullptr);
+    bool isAlarmTone() const { return m_engine.isAlarmTone(); }
+
+    // Read back exactly as written.
+    void setVolume(int hundredthsOfDecibel);
+    int volume() const { return m_volume; }
+    int playState() const { return int(m_engine.state()); }
+
+    MediaEngine &engine() { return m_engine; }
+
+signals:
+    void playStateChanged(int state);
+
+private:
+    MediaEngine m_engine;
+    int m_volume = 0;
+};
+
+// The player face of the one-window alarm clocks: a URL that starts playback
+// by itself, close, the current media's length and position, stop and a
+// volume of 0 to 100 (50 until set).
+class PercentPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PercentPlayer(QObject *parent = nullptr);
+
+    // Opens and starts the file; false at once when it cannot be opened.
+    bool setUrl(const QString &path, QString *error = nullptr);
+    QString url() const { return m_engine.currentFile(); }
+    // Starts the built-in alarm tone, looping.
+    bool playAlarmTone(QString *error = nullptr);
+    bool isAlarmTone() const { return m_engine.isAlarmTone(); }
+    void close();
+    void stop();
+    // False when no file is loaded; 0 while the length is not yet known.
+    bool currentMediaDuration(double *seconds) const;
+    double currentPosition() const { return m_engine.positionSeconds(); }
+    void setVolume(int percent);
+    int volume() const { return m_volume; }
+    // 0 stopped, 2 playing, 6 closed.
+    int playState() const { return int(m_engine.state()); }
+
+    MediaEngine &engine() { return m_engine; }
+
+signals:
+    void playStateChanged(int state);
+    void durationChanged(double seconds);
+
+private:
+    MediaEngine m_engine;
+    int m_volume = 50;
+};
+
+} // namespace kh

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QAbstractButton>
+
+namespace kh {
+
+// A label or a transparent picture area that acts as a button. It looks like
+// a label, but keyboard and accessibility tools see a real button: it takes
+// focus, Space or Enter presses it, and it is named by its caption or, with
+// no caption, by its hover text.
+class ClickLabel : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit ClickLabel(QWidget *parent = nullptr);
+    explicit ClickLabel(const QString &text, QWidget *parent = nullptr);
+
+    void setAlignment(Qt::Alignment alignment);
+    Qt::Alignment alignment() const { return m_alignment; }
+    void setWordWrap(bool on);
+    bool wordWrap() const { return m_wordWrap; }
+    // Text colour; the background is painted only with autoFillBackground.
+    void setTextColor(const QColor &color);
+    QColor textColor() const;
+    void setBackgroundColor(const QColor &color); // also switches autoFillBackground on
+
+    QSize sizeHint() const override;
+
+signals:
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void updateAccessibleName();
+
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
+    bool m_wordWrap = true;
+};
+
+} // namespace kh

@@ -1,0 +1,141 @@
+#include "FieldFile.h"
+
+#include "SafeFile.h"
+
+#include <QStringDecoder>
+
+namespace kh {
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decodeCp1252(const QByteArray &bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *dst = out.data();
+    for (const char ch : bytes) {
+        const uchar b = uchar(ch);
+        *dst++ = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+} // namespace
+
+QString decodeText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return decodeCp1252(bytes);
+}
+
+FieldReader::FieldReader(QString text, bool doubledQuotes)
+    : m_text(std::move(text))
+    , m_doubledQuotes(doubledQuotes)
+{
+    if (m_text.startsWith(QChar(0xFEFF)))
+        m_pos = 1;
+}
+
+bool FieldReader::atEnd() const
+{
+    return m_pos >= m_text.size();
+}
+
+bool FieldReader::atLineEnd() const
+{
+    return m_pos < m_text.size() && (m_text.at(m_pos) == QLatin1Char('\r') || m_text.at(m_pos) == QLatin1Char('\n'));
+}
+
+void FieldReader::skipLineEnd()
+{
+    if (m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('\r'))
+        ++m_pos;
+    if (m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('\n'))
+        ++m_pos;
+}
+
+QString FieldReader::next()
+{
+    const int size = m_text.size();
+    while (m_pos < size && isBlank(m_text.at(m_pos)))
+        ++m_pos;
+
+    QString field;
+    if (m_pos < size && m_text.at(m_pos) == QLatin1Char('"')) {
+        ++m_pos;
+        while (m_pos < size) {
+            const QChar c = m_text.at(m_pos++);
+            if (c != QLatin1Char('"')) {
+                field += c;
+            } else if (m_doubledQuotes && m_pos < size && m_text.at(m_pos) == QLatin1Char('"')) {
+                field += c;
+                ++m_pos;
+            } else {
+                break;
+            }
+        }
+        // Whatever stands between the closing quote and the delimiter is dropped.
+        while (m_pos < size && m_text.at(m_pos) != QLatin1Char(',') && !atLineEnd())
+            ++m_pos;
+    } else {
+        const int start = m_pos;
+        while (m_pos < size && m_text.at(m_pos) != QLatin1Char(',') && !atLineEnd())
+            ++m_pos;
+        field = m_text.mid(start, m_pos - start);
+    }
+
+    if (m_pos < size && m_text.at(m_pos) == QLatin1Char(','))
+        ++m_pos;
+    else
+        skipLineEnd();
+    return field;
+}
+
+namespace FieldFile {
+
+bool readFields(const QString &path, QStringList *fields, QString *error, bool doubledQuotes)
+{
+    QByteArray bytes;
+    if (!readWholeFile(path, &bytes, error))
+        return false;
+    FieldReader reader(decodeText(bytes), doubledQuotes);
+    while (!reader.atEnd())
+        fields->append(reader.next());
+    return true;
+}
+
+bool writeLines(const QString &path, const QStringList &lines, QString *error)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += line.toUtf8();
+        bytes += "\r\n";
+    }
+    return writeFileAtomically(path, bytes, error);
+}
+
+QString quoted(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+} // namespace FieldFile
+
+} // namespace kh

@@ -1,0 +1,152 @@
+#include "MediaEngine.h"
+
+#include "AlarmTone.h"
+
+#include <QAudioOutput>
+#include <QFile>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QUrl>
+
+namespace kh {
+
+MediaEngine::MediaEngine(QObject *parent)
+    : QObject(parent)
+    , m_player(new QMediaPlayer(this))
+    , m_output(new QAudioOutput(this))
+{
+    m_player->setAudioOutput(m_output);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &MediaEngine::onStatus);
+    connect(m_player, &QMediaPlayer::errorOccurred, this, &MediaEngine::onError);
+    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) { emit durationChanged(ms / 1000.0); });
+}
+
+MediaEngine::~MediaEngine()
+{
+    m_player->stop();
+}
+
+bool MediaEngine::open(const QString &path, QString *error)
+{
+    const QFileInfo info(path);
+    QString reason;
+    if (path.isEmpty())
+        reason = QStringLiteral("No file name was given.");
+    else if (!info.exists())
+        reason = QStringLiteral("The file \"%1\" does not exist.").arg(path);
+    else if (!info.isFile())
+        reason = QStringLiteral("\"%1\" is not a file.").arg(path);
+    else if (QFile probe(path); !probe.open(QIODevice::ReadOnly))
+        reason = QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, probe.errorString());
+    if (!reason.isEmpty()) {
+        close();
+        if (error)
+            *error = reason;
+        return false;
+    }
+    m_player->stop();
+    m_tone = false;
+    m_file = path;
+    m_player->setLoops(1);
+    m_player->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+    setState(Stopped);
+    return true;
+}
+
+bool MediaEngine::openAlarmTone(QString *error)
+{
+    const QString tone = AlarmTone::file();
+    if (!open(tone, error))
+        return false;
+    m_tone = true;
+    m_player->setLoops(QMediaPlayer::Infinite);
+    return true;
+}
+
+bool MediaEngine::play(QString *error)
+{
+    if (m_file.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No file is open.");
+        return false;
+    }
+    if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia || m_player->error() != QMediaPlayer::NoError) {
+        if (error)
+            *error = m_player->errorString();
+        setState(Closed);
+        return false;
+    }
+    // Counts as playing from here, also while the file still opens, so a
+    // caller polling the state never mistakes the opening for an end.
+    setState(Playing);
+    m_player->play();
+    return true;
+}
+
+void MediaEngine::stop()
+{
+    m_player->stop();
+    setState(m_file.isEmpty() ? Closed : Stopped);
+}
+
+void MediaEngine::close()
+{
+    m_player->stop();
+    m_player->setSource(QUrl());
+    m_file.clear();
+    m_tone = false;
+    setState(Closed);
+}
+
+void MediaEngine::setAmplitude(double amplitude)
+{
+    m_output->setVolume(float(qBound(0.0, amplitude, 1.0)));
+}
+
+double MediaEngine::amplitude() const
+{
+    return m_output->volume();
+}
+
+double MediaEngine::durationSeconds() const
+{
+    if (m_file.isEmpty())
+        return -1;
+    return m_player->duration() / 1000.0;
+}
+
+double MediaEngine::positionSeconds() const
+{
+    return m_file.isEmpty() ? 0 : m_player->position() / 1000.0;
+}
+
+void MediaEngine::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(int(state));
+}
+
+void MediaEngine::onStatus()
+{
+    switch (m_player->mediaStatus()) {
+    case QMediaPlayer::EndOfMedia:
+        if (m_state == Playing)
+            setState(Stopped);
+        break;
+    case QMediaPlayer::InvalidMedia:
+        setState(Closed);
+        break;
+    default:
+        break;
+    }
+}
+
+void MediaEngine::onError()
+{
+    if (m_player->error() != QMediaPlayer::NoError && !m_file.isEmpty())
+        setState(Closed);
+}
+
+} // namespace kh

@@ -1,0 +1,97 @@
+# Helpers for journey scripts run by desktop-session. Source "$KH_E2E_LIB".
+set -u
+
+# A journey's programs, started in the background, are ended on exit.
+KH_PIDS=()
+kh_cleanup() { for pid in "${KH_PIDS[@]}"; do kill "$pid" 2>/dev/null; done; }
+trap kh_cleanup EXIT
+
+kh_fail() { echo "FAIL: $*" >&2; kh_shot failure 2>/dev/null; exit 1; }
+kh_log() { echo "--- $*"; }
+
+# kh_start NAME [ARGS...]: starts $KH_BIN/NAME in the background; sets KH_LAST_PID.
+kh_start() {
+  local prog=$1; shift
+  "$KH_BIN/$prog" "$@" >"$KH_OUT/$prog.log" 2>&1 &
+  KH_LAST_PID=$!
+  KH_PIDS+=("$KH_LAST_PID")
+}
+
+# kh_start_at 'YYYY-MM-DD hh:mm:ss' NAME [ARGS...]: the program's wall clock starts there and runs.
+kh_start_at() {
+  local when=$1 prog=$2; shift 2
+  FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$when" "$KH_BIN/$prog" "$@" >"$KH_OUT/$prog.log" 2>&1 &
+  KH_LAST_PID=$!
+  KH_PIDS+=("$KH_LAST_PID")
+}
+
+# kh_wait_window 'caption regex' [SECONDS]: prints the window id.
+kh_wait_window() {
+  local name=$1 secs=${2:-15} deadline id
+  deadline=$((SECONDS + secs))
+  while ((SECONDS < deadline)); do
+    id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -1)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# kh_wait_gone 'caption regex' [SECONDS]
+kh_wait_gone() {
+  local name=$1 secs=${2:-15} deadline
+  deadline=$((SECONDS + secs))
+  while ((SECONDS < deadline)); do
+    xdotool search --onlyvisible --name "$name" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# kh_click WINDOW X Y [BUTTON]: client-area coordinates in pixels.
+kh_click() {
+  xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
+  sleep 0.2
+}
+
+# kh_tray_icon: prints the window id of the newest icon docked in the tray host.
+kh_tray_icon() {
+  local secs=${1:-10} deadline tray id
+  deadline=$((SECONDS + secs))
+  while ((SECONDS < deadline)); do
+    tray=$(xdotool search --classname trayer 2>/dev/null | head -1)
+    if [ -n "$tray" ]; then
+      id=$(xwininfo -children -id "$tray" 2>/dev/null | awk '/^ +0x/ {print $1}' | tail -1)
+      if [ -n "$id" ]; then
+        # the docked icon is a child of the socket window trayer made for it
+        local child
+        child=$(xwininfo -children -id "$id" 2>/dev/null | awk '/^ +0x/ {print $1}' | tail -1)
+        echo "${child:-$id}"; return 0
+      fi
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# kh_shot NAME: a screenshot of the whole screen into the journey's output.
+kh_shot() { /usr/bin/convert x:root "$KH_OUT/$1.png" 2>/dev/null || import -window root "$KH_OUT/$1.png"; }
+
+# Recording what the programs play on the null sink.
+kh_record_start() {
+  parecord --latency-msec=20 --device=nullsink.monitor --file-format=wav "$KH_OUT/$1" >/dev/null 2>&1 &
+  KH_REC_PID=$!
+  KH_PIDS+=("$KH_REC_PID")
+}
+kh_record_stop() { kill -INT "$KH_REC_PID" 2>/dev/null; wait "$KH_REC_PID" 2>/dev/null; }
+# kh_rms FILE START LEN: RMS amplitude of a stretch of a recording.
+kh_rms() {
+  sox "$KH_OUT/$1" -n trim "$2" "$3" stat 2>&1 | awk '/RMS +amplitude/ {print $3}'
+}
+# kh_gt A B: true when the number A is greater than B.
+kh_gt() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+# kh_tone FILE SECONDS [HZ]: test audio made with sox.
+kh_tone() {
+  sox -n -r 44100 -c 2 -b 16 "$1" synth "$2" sine "${3:-440}" vol 0.5
+}
