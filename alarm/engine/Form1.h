@@ -1,0 +1,160 @@
+#pragma once
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QTimer;
+
+namespace kh {
+class AttenuationPlayer;
+class ClickLabel;
+class SecondTimer;
+class TrayIcon;
+} // namespace kh
+
+namespace wakesong {
+
+class Form2;
+class Form5;
+class Form6;
+class AlarmRun;
+
+// The main window: the hub every other window of the alarm clock reaches
+// into. It owns the engine state, the in-memory playlist, the one media
+// player, the tray icon and both popup menus, and lives (mostly hidden)
+// until the program ends.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // Start-up: creates the options dialog hidden, reads the fade level and
+    // the playlist, and asks for a playlist when there is none (modal
+    // editor). Called once, after construction.
+    void load();
+
+    // ---- engine state, shared with the other windows ----
+
+    // Today's wake time as clock text, "0" for a day switched off, empty for
+    // a day never set. Others change it through setWakeup() so the tray tip
+    // and the trigger follow at once; read it freely.
+    QString wakeup;
+    // The alarm's start volume as decimal text ("-2000" fade, "0" none,
+    // empty when never stored). The options dialog writes it directly.
+    QString Fadein;
+    // The alarm is sounding.
+    bool Oktoplay = false;
+
+    // The playlist in memory, never shown: one full path per item, in
+    // playing order. Its currentRow() is the playback position (-1 = none);
+    // clear() + addItem() is how the editor refills it.
+    QListWidget *List1 = nullptr;
+    // The one player, shared with the editor (preview) and the full-screen
+    // clock (flashing while state 2).
+    kh::AttenuationPlayer *MediaPlayer1 = nullptr;
+
+    // The options dialog, created hidden by load() and never destroyed.
+    Form6 *form6 = nullptr;
+
+    // Clock text "h:mm:ss AM"; the full-screen clock copies its text().
+    QLabel *Label1 = nullptr;
+
+    // Week grid values, filled by the options dialog's day timer with each
+    // day's text ("Disabled" for "0").
+    kh::ClickLabel *lsun = nullptr;
+    kh::ClickLabel *lmon = nullptr;
+    kh::ClickLabel *ltue = nullptr;
+    kh::ClickLabel *lwen = nullptr;
+    kh::ClickLabel *lthu = nullptr;
+    kh::ClickLabel *lfri = nullptr;
+    kh::ClickLabel *lsat = nullptr;
+
+    // Tray popup menu and the full-screen clock's popup menu.
+    QMenu *Mnu = nullptr;
+    QMenu *mnurc = nullptr;
+    // First item of mnurc, "Exit Full Screen mode": closes the open Form5.
+    QAction *MnuExit = nullptr;
+
+    // Sets `wakeup`; keeps the tray tip current and lets a wake time that
+    // arrives a moment late within its second still fire.
+    void setWakeup(const QString &text);
+
+    // ---- windows reached from menus, click areas and the grid ----
+    void showMainWindow();
+    void showOptions();
+    // Opens the options dialog with the given day selected (1 = Sunday).
+    void showOptionsOnDay(int weekday);
+    void showEditor();
+    void showFullScreen();
+    void showAbout();
+    Form5 *fullScreenClock() const { return m_form5; }
+
+    // ---- engine handlers (public so tests drive them through the clock) ----
+    // Clock text, then the trigger; runs just after every wall-clock second.
+    void clockTick();
+    // Starts the alarm once when the clock reaches (or has just passed)
+    // today's wake time.
+    void checkTrigger();
+    // Puts up the sounding display and plays the playlist from entry 0.
+    void startAlarm();
+    // One fade step: 10 hundredths of a decibel louder, bar and tip follow.
+    void fadeStep();
+    // Silences the alarm; `clockColor` is the colour the clock keeps.
+    void shutUp(const QColor &clockColor);
+    // Exit with confirmation.
+    void exitWithConfirmation();
+
+signals:
+    // Emitted after the clock text has moved on to a new second.
+    void clockTicked();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    void buildMenus();
+    void buildTray();
+    void showSoundingDisplay();
+    void showIdleDisplay(const QColor &clockColor);
+    void updateTrayTip();
+    void readPlaylist();
+    void playerStateChanged();
+    void followSelection();
+
+    kh::ClickLabel *Label4 = nullptr;
+    kh::ClickLabel *Label5 = nullptr;
+    QLabel *Label2 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QLineEdit *Text1 = nullptr;
+    kh::ClickLabel *wakeupbar = nullptr;
+    kh::ClickLabel *Image1 = nullptr;
+    kh::ClickLabel *Image2 = nullptr;
+    kh::ClickLabel *Image3 = nullptr;
+    kh::ClickLabel *Image4 = nullptr;
+    kh::TrayIcon *cSysTray1 = nullptr;
+    kh::SecondTimer *Timer1 = nullptr;
+    QTimer *Timer3 = nullptr;
+    QAction *shutup = nullptr;
+    QAction *daline = nullptr;
+
+    AlarmRun *m_run = nullptr;
+    QPointer<Form5> m_form5;
+    QDateTime m_checkedUpTo;  // last second the trigger has looked at
+    QDateTime m_windowStart;  // lower end of the trigger's last look
+    QDateTime m_lastFired;    // wake time that last started the alarm
+    QString m_tipFor;         // `wakeup` the tray tip was written for
+};
+
+} // namespace wakesong
