@@ -1,0 +1,78 @@
+#include "AlarmSettings.h"
+
+#include "common/FieldFile.h"
+#include "common/ProgramFolder.h"
+#include "common/SettingsStore.h"
+
+namespace wakesong {
+
+namespace {
+// The day keys are read under "settings" and written under "Settings"; the
+// store's case-insensitive names make both the same section.
+const QString kWriteSection = QStringLiteral("Settings");
+const QString kReadDaySection = QStringLiteral("settings");
+const QString kFadeKey = QStringLiteral("Fadein");
+} // namespace
+
+const QString AlarmSettings::app = QStringLiteral("Kestrelholm Wakesong");
+const QString AlarmSettings::playlistName = QStringLiteral("playlist.sts");
+
+const QStringList &AlarmSettings::dayKeys()
+{
+    static const QStringList keys{QStringLiteral("sun"), QStringLiteral("mon"), QStringLiteral("tue"),
+                                  QStringLiteral("wen"), QStringLiteral("thu"), QStringLiteral("fri"),
+                                  QStringLiteral("sat")};
+    return keys;
+}
+
+const QStringList &AlarmSettings::dayNames()
+{
+    static const QStringList names{QStringLiteral("Sunday"),   QStringLiteral("Monday"),
+                                   QStringLiteral("Tuesday"),  QStringLiteral("Wensday"),
+                                   QStringLiteral("Thursday"), QStringLiteral("Friday"),
+                                   QStringLiteral("Saturday")};
+    return names;
+}
+
+QString AlarmSettings::keyForDayName(const QString &name)
+{
+    const int i = dayNames().indexOf(name);
+    return i < 0 ? QString() : dayKeys().at(i);
+}
+
+QString AlarmSettings::readDay(const QString &key)
+{
+    return kh::SettingsStore::get(app, kReadDaySection, key);
+}
+
+bool AlarmSettings::storeDay(const QString &key, const QString &text)
+{
+    return kh::SettingsStore::save(app, kWriteSection, key, text);
+}
+
+QString AlarmSettings::readFade()
+{
+    return kh::SettingsStore::get(app, kWriteSection, kFadeKey);
+}
+
+bool AlarmSettings::storeFade(const QString &text)
+{
+    return kh::SettingsStore::save(app, kWriteSection, kFadeKey, text);
+}
+
+QString AlarmSettings::playlistPath()
+{
+    return kh::ProgramFolder::file(playlistName);
+}
+
+bool AlarmSettings::readPlaylist(QStringList *entries, QString *error)
+{
+    return kh::FieldFile::readFields(playlistPath(), entries, error);
+}
+
+bool AlarmSettings::writePlaylist(const QStringList &entries, QString *error)
+{
+    return kh::FieldFile::writeLines(playlistPath(), entries, error);
+}
+
+} // namespace wakesong

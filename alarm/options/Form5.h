@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+namespace wakesong {
+
+class Form1;
+
+// The full-screen clock: a copy of the main window's clock text, flashing
+// while the player plays. Created on opening, destroyed on closing; its
+// timer runs only while it is open.
+class Form5 : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Form5(Form1 *form1);
+
+    // Opens the clock (or raises the open one) and returns it.
+    static Form5 *open(Form1 *form1);
+    // "Exit Full Screen mode": closes and destroys the open clock, if any.
+    static void unload();
+    static Form5 *instance();
+
+    bool onornot = true;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void tick();
+
+    Form1 *m_form1;
+    QLabel *Label1 = nullptr;
+    QTimer *Timer2 = nullptr;
+    static QPointer<Form5> s_open;
+};
+
+} // namespace wakesong

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace kh {
+class ClickLabel;
+}
+
+namespace wakesong {
+
+class Form1;
+
+// The options dialog: the week's wake times, the day switch and the fade
+// switch. Created hidden by the main window's load and never destroyed;
+// its close box only hides it. Holds the week table and the day timer that
+// hands today's wake time to the main window.
+class Form6 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Form6(Form1 *form1);
+
+    // The week table, exactly as stored: a time text, "0" or empty.
+    QString sun, mon, tue, wen, thu, fri, sat;
+    // The text the last "Apply Changes" composed.
+    QString today;
+
+    // Day selection as a click on a day button does it; `dayName` as the
+    // panel shows it ("Sunday" ... "Wensday" ... "Saturday").
+    void selectDay(const QString &dayName);
+    // Sunday = 1 ... Saturday = 7; empty text outside that range.
+    QString dayValue(int weekday) const;
+    // Today's value into the main window's `wakeup`, and the week grid.
+    void dayTick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void buildTimingPage(QWidget *page);
+    void buildOtherPage(QWidget *page);
+    void loadWeek();
+    void applyChanges();
+    void fadeClicked(bool ticked);
+    void armDayTimer();
+
+    Form1 *m_form1;
+    QDate m_tickedDate;
+
+    kh::ClickLabel *m_dayButtons[7] = {};
+    QLabel *Label1 = nullptr;
+    QLabel *Label12 = nullptr;
+    QCheckBox *Check1 = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QComboBox *Combo2 = nullptr;
+    QComboBox *Combo3 = nullptr;
+    QComboBox *Combo4 = nullptr;
+    QPushButton *Command2 = nullptr;
+    QCheckBox *Check2 = nullptr;
+    QTimer *Timer1 = nullptr;
+};
+
+} // namespace wakesong

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+namespace wakesong {
+
+// The about window: fixed texts over a picture and an "Ok" button.
+// Created on opening, destroyed on closing; it never blocks.
+class FrmAbout : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FrmAbout(QWidget *parent = nullptr);
+
+    // Opens the window (or raises the open one) and returns it.
+    static FrmAbout *open();
+    static FrmAbout *instance();
+
+private:
+    static QPointer<FrmAbout> s_open;
+};
+
+} // namespace wakesong
