@@ -1,0 +1,35 @@
+#include "common/QuitOnSignal.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QtTest>
+
+#include <csignal>
+
+class TestQuitOnSignal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void terminationEndsTheEventLoopInOrder_data()
+    {
+        QTest::addColumn<int>("sig");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void terminationEndsTheEventLoopInOrder()
+    {
+        QFETCH(int, sig);
+        kh::quitOnTerminationSignals();
+        bool aboutToQuit = false;
+        auto c = connect(qApp, &QCoreApplication::aboutToQuit, this, [&] { aboutToQuit = true; });
+        QTimer::singleShot(50, [sig] { ::raise(sig); });
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(2); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(aboutToQuit);
+        disconnect(c);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQuitOnSignal)
+#include "tst_QuitOnSignal.moc"
