@@ -37,6 +37,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -49,7 +50,8 @@ private:
     void stopPlayer();
     void previewStateChanged(int state);
     void removeEntry(int row);
-    bool saveAndClose();
+    // The close rules: false keeps the window open.
+    bool saveOnClose();
     kh::ClickLabel *makeButton(const char *name, const QString &hoverText, int x, int y, int w, int h);
 
     Form1 *m_form1;

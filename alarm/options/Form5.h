@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QColor;
 class QLabel;
 class QTimer;
 
@@ -32,6 +33,8 @@ protected:
 
 private:
     void tick();
+    void copyClock();
+    void setColours(const QColor &background, const QColor &text);
 
     Form1 *m_form1;
     QLabel *Label1 = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QPoint>
 #include <QString>
 
 class QCheckBox;
@@ -9,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTimer;
+class QWidget;
 
 namespace kh {
 class ClickLabel;
@@ -43,11 +45,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
-    void buildTimingPage(QWidget *page);
-    void buildOtherPage(QWidget *page);
+    // `origin`: where the page starts inside the tabbed control, whose
+    // whole area (tabs included) the designed places refer to.
+    void buildTimingPage(QWidget *page, const QPoint &origin);
+    void buildOtherPage(QWidget *page, const QPoint &origin);
     void loadWeek();
     void applyChanges();
     void fadeClicked(bool ticked);
@@ -56,7 +59,10 @@ private:
     Form1 *m_form1;
     QDate m_tickedDate;
 
-    kh::ClickLabel *m_dayButtons[7] = {};
+    // Picture3..Picture9 and the labels Label5..Label11 that fill them.
+    QWidget *m_dayPictures[7] = {};
+    kh::ClickLabel *m_dayLabels[7] = {};
+    QWidget *Picture2 = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label12 = nullptr;
     QCheckBox *Check1 = nullptr;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include <QWidget>
 #include <QPointer>
 
 namespace wakesong {
 
 // The about window: fixed texts over a picture and an "Ok" button.
 // Created on opening, destroyed on closing; it never blocks.
-class FrmAbout : public QDialog
+class FrmAbout : public QWidget
 {
     Q_OBJECT
 public:
@@ -16,6 +16,9 @@ public:
     // Opens the window (or raises the open one) and returns it.
     static FrmAbout *open();
     static FrmAbout *instance();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     static QPointer<FrmAbout> s_open;

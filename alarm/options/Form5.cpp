@@ -1,0 +1,112 @@
+#include "Form5.h"
+
+#include "alarm/engine/Form1.h"
+
+#include "common/AttenuationPlayer.h"
+#include "common/Layout.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+
+namespace wakesong {
+
+QPointer<Form5> Form5::s_open;
+
+Form5::Form5(Form1 *form1)
+    : QWidget(form1, Qt::Window | Qt::FramelessWindowHint | Qt::Tool)
+    , m_form1(form1)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Full Screen Clock."));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+
+    Label1 = new QLabel(QStringLiteral("12:00:00 PM"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(kh::designFont(QStringLiteral("Verdana"), 54.75, true));
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(500);
+    connect(Timer2, &QTimer::timeout, this, &Form5::tick);
+
+    // Load.
+    onornot = true;
+    setColours(Qt::black, Qt::white);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    setGeometry(screen ? screen->geometry() : QRect(0, 0, 800, 600));
+    Label1->setText(m_form1->Label1->text());
+    Label1->adjustSize();
+    // Slightly above the middle; later, longer texts grow to the right.
+    Label1->move((width() - Label1->width()) / 2, height() / 2 - Label1->height() / 2 - kh::px(400));
+
+    // The copy also follows each new second of the main clock at once, so
+    // the big clock never lags the small one by half a second.
+    connect(m_form1, &Form1::clockTicked, this, &Form5::copyClock);
+    Timer2->start();
+    s_open = this;
+}
+
+Form5 *Form5::open(Form1 *form1)
+{
+    if (!s_open)
+        new Form5(form1);
+    s_open->show();
+    s_open->raise();
+    s_open->activateWindow();
+    return s_open;
+}
+
+void Form5::unload()
+{
+    if (s_open)
+        s_open->close();
+}
+
+Form5 *Form5::instance()
+{
+    return s_open;
+}
+
+void Form5::copyClock()
+{
+    Label1->setText(m_form1->Label1->text());
+    Label1->adjustSize();
+}
+
+void Form5::tick()
+{
+    copyClock();
+    if (m_form1->MediaPlayer1->playState() != 2)
+        return;
+    if (onornot) {
+        setColours(Qt::white, Qt::black);
+        onornot = false;
+    } else {
+        setColours(Qt::black, Qt::white);
+        onornot = true;
+    }
+}
+
+void Form5::setColours(const QColor &background, const QColor &text)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, background);
+    pal.setColor(QPalette::WindowText, text);
+    setPalette(pal);
+}
+
+void Form5::mousePressEvent(QMouseEvent *event)
+{
+    // Presses on the time text reach here too (a label ignores them); only
+    // the background opens the menu.
+    if (event->button() == Qt::RightButton && childAt(event->position().toPoint()) != Label1)
+        m_form1->mnurc->popup(event->globalPosition().toPoint());
+    QWidget::mousePressEvent(event);
+}
+
+} // namespace wakesong

@@ -1,0 +1,319 @@
+#include "Form6.h"
+
+#include "AlarmSettings.h"
+#include "WakeTime.h"
+#include "alarm/engine/Form1.h"
+
+#include "common/ClickLabel.h"
+#include "common/Clock.h"
+#include "common/Layout.h"
+#include "common/MsgBox.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace wakesong {
+
+namespace {
+
+const QColor kSelectedDay(128, 128, 255);
+const QColor kOtherDay(192, 192, 255);
+
+// The day timer never sleeps longer than this, so a clock set forward or a
+// machine waking from suspend finds the new day within a minute.
+constexpr int kLongestDayWait = 60 * 1000;
+
+QFont sansBold(qreal points)
+{
+    return kh::designFont(QStringLiteral("MS Sans Serif"), points, true);
+}
+
+void fillBackground(QWidget *w, const QColor &color)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+QComboBox *timeField(QWidget *parent, const char *name, int x, int width, const QStringList &items,
+                     const QString &text)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(items);
+    combo->setCurrentIndex(items.indexOf(text));
+    combo->setEditText(text);
+    combo->setGeometry(x, 104, width, 21);
+    return combo;
+}
+
+QStringList numbers(int from, int to, int width)
+{
+    QStringList out;
+    for (int i = from; i <= to; ++i)
+        out << QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0'));
+    return out;
+}
+
+} // namespace
+
+Form6::Form6(Form1 *form1)
+    : QDialog(form1, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                         | Qt::MSWindowsFixedSizeDialogHint)
+    , m_form1(form1)
+{
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("Alarm Clock Options..."));
+    setFixedSize(447, 326);
+
+    auto *tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    tabs->setGeometry(8, 0, 433, 273);
+    auto *timing = new QWidget;
+    auto *other = new QWidget;
+    tabs->addTab(timing, QStringLiteral("Timing settings"));
+    tabs->addTab(other, QStringLiteral("Other Settings..."));
+    const QPoint origin(2, tabs->tabBar()->sizeHint().height() + 2);
+    buildTimingPage(timing, origin);
+    buildOtherPage(other, origin);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (kh::Clock::date() != m_tickedDate)
+            dayTick();
+        armDayTimer();
+    });
+
+    // Load: the week table, then the first day tick so the main window
+    // knows today's wake time at once. The fields were filled above; the
+    // fade box starts ticked whatever is stored.
+    loadWeek();
+    dayTick();
+    armDayTimer();
+}
+
+void Form6::buildTimingPage(QWidget *page, const QPoint &origin)
+{
+    auto *frame = new QGroupBox(QStringLiteral("Days of the week..."), page);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setGeometry(QRect(QPoint(8, 40) - origin, QSize(409, 209)));
+
+    const char *pictures[7] = {"Picture3", "Picture4", "Picture5", "Picture6", "Picture7", "Picture8", "Picture9"};
+    const char *labels[7] = {"Label5", "Label6", "Label7", "Label8", "Label9", "Label10", "Label11"};
+    for (int i = 0; i < 7; ++i) {
+        const QString name = AlarmSettings::dayNames().at(i);
+        auto *picture = new QWidget(frame);
+        picture->setObjectName(QLatin1String(pictures[i]));
+        picture->setGeometry(264, 24 + 24 * i, 129, 25);
+        fillBackground(picture, i == 0 ? kSelectedDay : kOtherDay);
+        // The label fills its picture box, so a click anywhere on the
+        // button reaches the one handler of the pair.
+        auto *label = new kh::ClickLabel(name, picture);
+        label->setObjectName(QLatin1String(labels[i]));
+        label->setGeometry(0, 0, 129, 25);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(sansBold(12));
+        label->setTextColor(Qt::black);
+        connect(label, &kh::ClickLabel::clicked, this, [this, name] { selectDay(name); });
+        m_dayPictures[i] = picture;
+        m_dayLabels[i] = label;
+    }
+
+    auto *panel = new QWidget(frame);
+    panel->setObjectName(QStringLiteral("Picture1"));
+    panel->setGeometry(8, 24, 249, 169);
+    fillBackground(panel, Qt::white);
+
+    Picture2 = new QWidget(panel);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setGeometry(0, 0, 249, 25);
+    fillBackground(Picture2, kOtherDay);
+    Label1 = new QLabel(QStringLiteral("Sunday"), Picture2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(0, 0, 244, 25);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setFont(sansBold(9.75));
+    auto *edge = new QWidget(Picture2);
+    edge->setObjectName(QStringLiteral("Line1"));
+    edge->setGeometry(244, 0, 5, 25);
+    fillBackground(edge, kSelectedDay);
+
+    // The caption wraps over two lines, which a check box cannot do itself:
+    // the box carries the caption for keyboard and screen readers, a
+    // wrapped label beside it shows it and passes clicks on.
+    const QString caption = QStringLiteral("Check if the alarm should go off on this day.");
+    Check1 = new QCheckBox(panel);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setAccessibleName(caption);
+    Check1->setGeometry(8, 32, 20, 33);
+    auto *checkCaption = new kh::ClickLabel(caption, panel);
+    checkCaption->setObjectName(QStringLiteral("Check1Caption"));
+    checkCaption->setFocusPolicy(Qt::NoFocus);
+    checkCaption->setGeometry(28, 32, 213, 33);
+    checkCaption->setFont(sansBold(9.75));
+    checkCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    checkCaption->setTextColor(Qt::black);
+    connect(checkCaption, &kh::ClickLabel::clicked, Check1, &QCheckBox::click);
+
+    auto *separator = new QFrame(panel);
+    separator->setObjectName(QStringLiteral("Frame2"));
+    separator->setGeometry(8, 64, 233, 9);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+
+    auto *timeCaption = new QLabel(QStringLiteral("Alarm Time:"), panel);
+    timeCaption->setObjectName(QStringLiteral("Label2"));
+    timeCaption->setGeometry(8, 80, 120, 17);
+    timeCaption->setFont(sansBold(9.75));
+    Label12 = new QLabel(QStringLiteral("Current Set Time"), panel);
+    Label12->setObjectName(QStringLiteral("Label12"));
+    Label12->setGeometry(128, 80, 113, 17);
+    Label12->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    Combo1 = timeField(panel, "Combo1", 16, 41, numbers(1, 12, 1), QStringLiteral("12"));
+    Combo2 = timeField(panel, "Combo2", 80, 41, numbers(1, 59, 2), QStringLiteral("00"));
+    Combo3 = timeField(panel, "Combo3", 144, 41, numbers(1, 59, 2), QStringLiteral("00"));
+    Combo4 = timeField(panel, "Combo4", 192, 49, {QStringLiteral("AM"), QStringLiteral("PM")}, QStringLiteral("AM"));
+    Combo1->setAccessibleName(QStringLiteral("Hour"));
+    Combo2->setAccessibleName(QStringLiteral("Minute"));
+    Combo3->setAccessibleName(QStringLiteral("Second"));
+    Combo4->setAccessibleName(QStringLiteral("AM or PM"));
+    for (const int x : {64, 128}) {
+        auto *colon = new QLabel(QStringLiteral(":"), panel);
+        colon->setGeometry(x, 96, 16, 29);
+        colon->setAlignment(Qt::AlignCenter);
+        colon->setFont(sansBold(18));
+    }
+
+    Command2 = new QPushButton(QStringLiteral("Apply Changes"), panel);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(128, 136, 113, 25);
+    Command2->setAutoDefault(false);
+    connect(Command2, &QPushButton::clicked, this, &Form6::applyChanges);
+}
+
+void Form6::buildOtherPage(QWidget *page, const QPoint &origin)
+{
+    auto *frame = new QGroupBox(QStringLiteral("Volume Fading..."), page);
+    frame->setObjectName(QStringLiteral("Frame3"));
+    frame->setGeometry(QRect(QPoint(8, 32) - origin, QSize(417, 209)));
+
+    auto *about = new QLabel(QStringLiteral("If volume fading is enabled, the volume of the media file will fade in "
+                                            "after a short period of time. it makes the alarm clock easier to wake "
+                                            "up too."),
+                             frame);
+    about->setObjectName(QStringLiteral("Label13"));
+    about->setGeometry(32, 40, 369, 41);
+    about->setWordWrap(true);
+
+    Check2 = new QCheckBox(QStringLiteral("Enable Volume Fading?"), frame);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    Check2->setGeometry(144, 80, 137, 17);
+    Check2->setChecked(true);
+    connect(Check2, &QCheckBox::clicked, this, &Form6::fadeClicked);
+
+    auto *invite = new QLabel(QStringLiteral("Missing an option? Tell us at wakesong@kestrelholm.example"), page);
+    invite->setObjectName(QStringLiteral("Label14"));
+    invite->setGeometry(QRect(QPoint(56, 248) - origin, QSize(369, 17)));
+}
+
+void Form6::loadWeek()
+{
+    QString *members[7] = {&sun, &mon, &tue, &wen, &thu, &fri, &sat};
+    for (int i = 0; i < 7; ++i)
+        *members[i] = AlarmSettings::readDay(AlarmSettings::dayKeys().at(i));
+}
+
+QString Form6::dayValue(int weekday) const
+{
+    const QString *members[7] = {&sun, &mon, &tue, &wen, &thu, &fri, &sat};
+    return weekday >= 1 && weekday <= 7 ? *members[weekday - 1] : QString();
+}
+
+void Form6::dayTick()
+{
+    m_tickedDate = kh::Clock::date();
+    m_form1->setWakeup(dayValue(kh::Clock::weekday(m_tickedDate)));
+    kh::ClickLabel *grid[7] = {m_form1->lsun, m_form1->lmon, m_form1->ltue, m_form1->lwen,
+                               m_form1->lthu, m_form1->lfri, m_form1->lsat};
+    for (int day = 1; day <= 7; ++day) {
+        const QString value = dayValue(day);
+        if (grid[day - 1])
+            grid[day - 1]->setText(value == QLatin1String("0") ? QStringLiteral("Disabled") : value);
+    }
+}
+
+void Form6::armDayTimer()
+{
+    const QDateTime now = kh::Clock::now();
+    const qint64 toMidnight = now.msecsTo(QDateTime(now.date().addDays(1), QTime(0, 0)));
+    // A few milliseconds past midnight, so the date has surely turned.
+    Timer1->start(int(qBound<qint64>(50, toMidnight + 5, qint64(kLongestDayWait))));
+}
+
+void Form6::selectDay(const QString &dayName)
+{
+    const int chosen = AlarmSettings::dayNames().indexOf(dayName);
+    if (chosen < 0)
+        return;
+    for (int i = 0; i < 7; ++i)
+        fillBackground(m_dayPictures[i], i == chosen ? kSelectedDay : kOtherDay);
+    Label1->setText(dayName);
+    Label12->setText(dayValue(chosen + 1));
+}
+
+void Form6::applyChanges()
+{
+    QString composed;
+    if (Check1->isChecked()) {
+        // Ticked means the day is switched off, whatever the fields hold.
+        composed = QStringLiteral("0");
+    } else {
+        QString problem;
+        if (!WakeTime::compose(Combo1->currentText(), Combo2->currentText(), Combo3->currentText(),
+                               Combo4->currentText(), &composed, &problem)) {
+            kh::MsgBox::show(this, QStringLiteral("This alarm time cannot be set. %1\n\nNothing was changed.").arg(problem),
+                             QString(), kh::MsgBox::Exclamation, kh::MsgBox::Ok);
+            return;
+        }
+    }
+    today = composed;
+    const QString key = AlarmSettings::keyForDayName(Label1->text());
+    if (!AlarmSettings::storeDay(key, today)) {
+        kh::MsgBox::show(this, QStringLiteral("The alarm time for %1 could not be saved.").arg(Label1->text()),
+                         QString(), kh::MsgBox::Exclamation, kh::MsgBox::Ok);
+    }
+    loadWeek();
+    Label12->setText(today);
+    dayTick();
+}
+
+void Form6::fadeClicked(bool ticked)
+{
+    const QString level = ticked ? QStringLiteral("-2000") : QStringLiteral("0");
+    AlarmSettings::storeFade(level);
+    m_form1->Fadein = level;
+}
+
+void Form6::closeEvent(QCloseEvent *event)
+{
+    // The dialog holds the week table and the day timer: it only hides.
+    event->ignore();
+    hide();
+}
+
+} // namespace wakesong
