@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QDateTime>
-#include <QPointer>
+#include "WakeTrigger.h"
+
+#include <QColor>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -22,8 +24,6 @@ class TrayIcon;
 
 namespace wakesong {
 
-class Form2;
-class Form5;
 class Form6;
 class AlarmRun;
 
@@ -95,9 +95,8 @@ public:
     // Opens the options dialog with the given day selected (1 = Sunday).
     void showOptionsOnDay(int weekday);
     void showEditor();
-    void showFullScreen();
+    void showFullScreenClock();
     void showAbout();
-    Form5 *fullScreenClock() const { return m_form5; }
 
     // ---- engine handlers (public so tests drive them through the clock) ----
     // Clock text, then the trigger; runs just after every wall-clock second.
@@ -121,6 +120,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void buildWindow();
@@ -130,7 +130,6 @@ private:
     void showIdleDisplay(const QColor &clockColor);
     void updateTrayTip();
     void readPlaylist();
-    void playerStateChanged();
     void followSelection();
 
     kh::ClickLabel *Label4 = nullptr;
@@ -150,11 +149,10 @@ private:
     QAction *daline = nullptr;
 
     AlarmRun *m_run = nullptr;
-    QPointer<Form5> m_form5;
-    QDateTime m_checkedUpTo;  // last second the trigger has looked at
-    QDateTime m_windowStart;  // lower end of the trigger's last look
-    QDateTime m_lastFired;    // wake time that last started the alarm
-    QString m_tipFor;         // `wakeup` the tray tip was written for
+    WakeTrigger m_trigger;
+    bool m_loaded = false;
+    QString m_seenWakeup; // `wakeup` at the last clock tick
+    QPixmap m_background;
 };
 
 } // namespace wakesong

@@ -1,0 +1,488 @@
+#include "Form1.h"
+
+#include "AlarmRun.h"
+#include "Artwork.h"
+
+#include "alarm/options/AlarmSettings.h"
+#include "alarm/options/Form2.h"
+#include "alarm/options/Form5.h"
+#include "alarm/options/Form6.h"
+#include "alarm/options/FrmAbout.h"
+
+#include "common/AttenuationPlayer.h"
+#include "common/ClickLabel.h"
+#include "common/Clock.h"
+#include "common/Layout.h"
+#include "common/MsgBox.h"
+#include "common/ProgramFolder.h"
+#include "common/SecondTimer.h"
+#include "common/TrayIcon.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace wakesong {
+
+namespace {
+const QColor kClockBlack(0, 0, 0);
+const QColor kClockWhite(255, 255, 255);
+const QColor kClockGreen(0, 192, 0);
+constexpr int kFadeStepMs = 90;
+const QString kTipPrefix = QStringLiteral("Wakesong - Alarm set to ");
+
+void setTextColor(QWidget *w, const QColor &color)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, color);
+    w->setPalette(pal);
+}
+
+kh::ClickLabel *clickArea(QWidget *parent, const char *name, const QString &tip, const QRect &place)
+{
+    auto *area = new kh::ClickLabel(parent);
+    area->setObjectName(QLatin1String(name));
+    area->setToolTip(tip);
+    area->setGeometry(place);
+    return area;
+}
+
+QLabel *staticLabel(QWidget *parent, const QString &text, const QRect &place, const QFont &font,
+                    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(place);
+    label->setFont(font);
+    label->setAlignment(align);
+    return label;
+}
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    MediaPlayer1 = new kh::AttenuationPlayer(this);
+    MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
+    buildWindow();
+    buildMenus();
+    buildTray();
+    m_run = new AlarmRun(List1, MediaPlayer1, this);
+
+    Timer1 = new kh::SecondTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &kh::SecondTimer::tick, this, &Form1::clockTick);
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setInterval(kFadeStepMs);
+    connect(Timer3, &QTimer::timeout, this, &Form1::fadeStep);
+}
+
+Form1::~Form1()
+{
+    // The options dialog reaches back into this window; it goes first.
+    delete form6;
+    form6 = nullptr;
+}
+
+void Form1::buildWindow()
+{
+    setWindowTitle(QStringLiteral("Wakesong 1.0 - Kestrelholm Software Div."));
+    setFixedSize(kh::sizeUnits(6540, 4185));
+    m_background = Artwork::background(size());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Image1 = clickArea(this, "Image1", QStringLiteral("Edit Playlist"), kh::rectUnits(120, 120, 1905, 465));
+    Image2 = clickArea(this, "Image2", QStringLiteral("Options"), kh::rectUnits(60, 600, 1980, 405));
+    Image4 = clickArea(this, "Image4", QStringLiteral("Full Screen Clock"), kh::rectUnits(120, 1080, 1935, 495));
+    Image3 = clickArea(this, "Image3", QStringLiteral("About Wakesong"), kh::rectUnits(120, 1560, 1935, 360));
+    connect(Image1, &kh::ClickLabel::clicked, this, &Form1::showEditor);
+    connect(Image2, &kh::ClickLabel::clicked, this, &Form1::showOptions);
+    connect(Image4, &kh::ClickLabel::clicked, this, &Form1::showFullScreenClock);
+    connect(Image3, &kh::ClickLabel::clicked, this, &Form1::showAbout);
+
+    Label1 = staticLabel(this, QStringLiteral("12:00:00 AM"), kh::rectUnits(2280, 240, 4275, 1020),
+                         kh::designFont(QStringLiteral("Arial"), 36), Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    setTextColor(Label1, kClockBlack);
+
+    Label2 = staticLabel(this, QStringLiteral("Current Fade:"), kh::rectUnits(2400, 960, 1575, 255),
+                         kh::designFont(QStringLiteral("Arial"), 9.75, true), Qt::AlignRight | Qt::AlignVCenter);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(kh::rectUnits(4080, 960, 2415, 255));
+    ProgressBar1->setRange(0, 2000);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->installEventFilter(this);
+
+    Label5 = new kh::ClickLabel(
+        QStringLiteral("If you exit out of this window, the alarm clock will still work. to exit, right click on "
+                       "the system tray icon and select exit."),
+        this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setGeometry(kh::rectUnits(2400, 1080, 4020, 750));
+    Label5->setFont(kh::designFont(QStringLiteral("Arial"), 9.75));
+    Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label5->setTextColor(QColor(128, 0, 0));
+    connect(Label5, &kh::ClickLabel::clicked, this, &Form1::showAbout);
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(kh::rectUnits(2520, 1440, 3975, 285));
+    Text1->setReadOnly(true);
+
+    // Last of the top controls, so the silencer lies over the clock.
+    Label4 = new kh::ClickLabel(QStringLiteral("CLICK TO SHUT UP!"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setGeometry(kh::rectUnits(2520, 480, 4005, 495));
+    Label4->setFont(kh::designFont(QStringLiteral("Arial"), 18, true));
+    Label4->setAlignment(Qt::AlignCenter);
+    Label4->setTextColor(Qt::white);
+    Label4->setBackgroundColor(QColor(176, 0, 0));
+    connect(Label4, &kh::ClickLabel::clicked, this, [this] { shutUp(kClockBlack); });
+
+    // Week grid.
+    staticLabel(this, QStringLiteral("Alarm Sounding Grid"), kh::rectUnits(480, 2160, 5655, 375),
+                kh::designFont(QStringLiteral("Verdana"), 12, true), Qt::AlignCenter);
+    const QFont gridFont = kh::designFont(QStringLiteral("MS Sans Serif"), 12, true);
+    const int rows[] = {2640, 3000, 3360, 3720};
+    const char *leftNames[] = {"Sunday", "Monday", "Tuesday", "Wensday"};
+    for (int i = 0; i < 4; ++i)
+        staticLabel(this, QLatin1String(leftNames[i]), kh::rectUnits(240, rows[i], 1215, 375), gridFont);
+    staticLabel(this, QStringLiteral("Thursday"), kh::rectUnits(3240, rows[0], 1455, 375), gridFont);
+    staticLabel(this, QStringLiteral("Friday"), kh::rectUnits(3360, rows[1], 1215, 375), gridFont);
+    staticLabel(this, QStringLiteral("Saturday"), kh::rectUnits(3360, rows[2], 1215, 375), gridFont);
+
+    auto value = [&](const char *name, int left, int top) {
+        auto *label = new kh::ClickLabel(QStringLiteral("12:00:00 PM"), this);
+        label->setObjectName(QLatin1String(name));
+        label->setGeometry(kh::rectUnits(left, top, 1695, 375));
+        label->setFont(gridFont);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(false);
+        return label;
+    };
+    lsun = value("lsun", 1440, rows[0]);
+    lmon = value("lmon", 1440, rows[1]);
+    ltue = value("ltue", 1440, rows[2]);
+    lwen = value("lwen", 1440, rows[3]);
+    lthu = value("lthu", 4800, rows[0]);
+    lfri = value("lfri", 4800, rows[1]);
+    lsat = value("lsat", 4800, rows[2]);
+    // Some days open on a single click, the others want a double click.
+    connect(lsun, &kh::ClickLabel::doubleClicked, this, [this] { showOptionsOnDay(1); });
+    connect(lmon, &kh::ClickLabel::clicked, this, [this] { showOptionsOnDay(2); });
+    connect(ltue, &kh::ClickLabel::doubleClicked, this, [this] { showOptionsOnDay(3); });
+    connect(lwen, &kh::ClickLabel::clicked, this, [this] { showOptionsOnDay(4); });
+    connect(lthu, &kh::ClickLabel::doubleClicked, this, [this] { showOptionsOnDay(5); });
+    connect(lfri, &kh::ClickLabel::doubleClicked, this, [this] { showOptionsOnDay(6); });
+    connect(lsat, &kh::ClickLabel::clicked, this, [this] { showOptionsOnDay(7); });
+
+    QLabel *credit = staticLabel(this, QStringLiteral("Kestrelholm Software Div."), kh::rectUnits(3120, 3960, 3255, 255),
+                                 kh::designFont(QStringLiteral("Verdana"), 8.25, true), Qt::AlignRight | Qt::AlignVCenter);
+    setTextColor(credit, Qt::white);
+
+    wakeupbar = new kh::ClickLabel(QStringLiteral("Clock Online: Wake up time set to:"), this);
+    wakeupbar->setObjectName(QStringLiteral("wakeupbar"));
+    wakeupbar->setGeometry(kh::rectUnits(360, 4680, 5760, 315));
+    wakeupbar->setFont(kh::designFont(QStringLiteral("Arial"), 12, true));
+    wakeupbar->setAlignment(Qt::AlignCenter);
+    wakeupbar->setTextColor(kClockBlack);
+    connect(wakeupbar, &kh::ClickLabel::clicked, this, &Form1::showFullScreenClock);
+
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(kh::rectUnits(2760, 4200, 1215, 255));
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->hide();
+    connect(List1, &QListWidget::currentRowChanged, this, &Form1::followSelection);
+
+    showIdleDisplay(kClockBlack);
+}
+
+void Form1::buildMenus()
+{
+    auto item = [](QMenu *menu, const char *name, const QString &caption) {
+        QAction *action = caption.isEmpty() ? menu->addSeparator() : menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    Mnu = new QMenu(QStringLiteral("Right Click Menu"), this);
+    Mnu->setObjectName(QStringLiteral("Mnu"));
+    shutup = item(Mnu, "shutup", QStringLiteral("Shut this thing up!!"));
+    daline = item(Mnu, "daline", QString());
+    QAction *MnuShow = item(Mnu, "MnuShow", QStringLiteral("Show Alarm Clock"));
+    QAction *MnuFullScreen = item(Mnu, "MnuFullScreen", QStringLiteral("Go to Full Screen Mode"));
+    item(Mnu, "mnyline1", QString());
+    QAction *eidt = item(Mnu, "eidt", QStringLiteral("Edit Playlist"));
+    QAction *set = item(Mnu, "set", QStringLiteral("Options Menu"));
+    item(Mnu, "mnuline2", QString());
+    QAction *about = item(Mnu, "about", QStringLiteral("About Wakesong"));
+    item(Mnu, "mnuLine3", QString());
+    QAction *exit = item(Mnu, "exit", QStringLiteral("Exit Wakesong"));
+    item(Mnu, "mxline", QString());
+    connect(shutup, &QAction::triggered, this, [this] { shutUp(kClockWhite); });
+    connect(MnuShow, &QAction::triggered, this, &Form1::showMainWindow);
+    connect(MnuFullScreen, &QAction::triggered, this, &Form1::showFullScreenClock);
+    connect(eidt, &QAction::triggered, this, &Form1::showEditor);
+    connect(set, &QAction::triggered, this, &Form1::showOptions);
+    connect(about, &QAction::triggered, this, &Form1::showAbout);
+    connect(exit, &QAction::triggered, this, &Form1::exitWithConfirmation);
+
+    mnurc = new QMenu(QStringLiteral("another right click menu"), this);
+    mnurc->setObjectName(QStringLiteral("mnurc"));
+    MnuExit = item(mnurc, "MnuExit", QStringLiteral("Exit Full Screen mode"));
+    item(mnurc, "rcline", QString());
+    QAction *rcchange = item(mnurc, "rcchange", QStringLiteral("Show Options"));
+    QAction *rcedit = item(mnurc, "rcedit", QStringLiteral("Edit the playlist"));
+    item(mnurc, "rcline2", QString());
+    QAction *rcshowac = item(mnurc, "rcshowac", QStringLiteral("View alarm clock"));
+    connect(MnuExit, &QAction::triggered, this, [] { Form5::unload(); });
+    connect(rcchange, &QAction::triggered, this, &Form1::showOptions);
+    connect(rcedit, &QAction::triggered, this, &Form1::showEditor);
+    connect(rcshowac, &QAction::triggered, this, &Form1::showMainWindow);
+}
+
+void Form1::buildTray()
+{
+    cSysTray1 = new kh::TrayIcon(this);
+    cSysTray1->setObjectName(QStringLiteral("cSysTray1"));
+    cSysTray1->setIcon(Artwork::trayIcon());
+    cSysTray1->setTip(QStringLiteral("Wakesong 1.0"));
+    connect(cSysTray1, &kh::TrayIcon::buttonEvent, this, [this](int button) {
+        if (button == 2)
+            Mnu->popup(QCursor::pos());
+    });
+    connect(cSysTray1, &kh::TrayIcon::doubleClicked, this, &Form1::showMainWindow);
+}
+
+void Form1::load()
+{
+    form6 = new Form6(this);
+    m_trigger.start(kh::Clock::now());
+    m_loaded = true;
+    Timer1->start();
+    clockTick();
+
+    Fadein = AlarmSettings::readFade();
+    MediaPlayer1->setVolume(0);
+    Oktoplay = false;
+    QDir::setCurrent(kh::ProgramFolder::path());
+    cSysTray1->setInTray(true);
+    readPlaylist();
+
+    // Without a notification area the window is the only way in.
+    if (!kh::TrayIcon::available())
+        showMainWindow();
+}
+
+void Form1::readPlaylist()
+{
+    QStringList entries;
+    const bool ok = AlarmSettings::readPlaylist(&entries);
+    List1->addItems(entries);
+    if (ok)
+        return;
+    kh::MsgBox::show(this, QStringLiteral("It appears you do not have a playlist. Please choose on now."),
+                     QStringLiteral("Error - No Playlist."), kh::MsgBox::Exclamation, kh::MsgBox::Ok);
+    Form2::showModal(this);
+}
+
+void Form1::setWakeup(const QString &text)
+{
+    const bool changed = text != wakeup;
+    wakeup = text;
+    updateTrayTip();
+    if (changed && m_loaded)
+        checkTrigger();
+}
+
+void Form1::updateTrayTip()
+{
+    m_seenWakeup = wakeup;
+    const QString tip = kTipPrefix + wakeup;
+    if (cSysTray1->tip() != tip)
+        cSysTray1->setTip(tip);
+}
+
+void Form1::clockTick()
+{
+    Label1->setText(kh::timeText(kh::Clock::time()));
+    if (wakeup != m_seenWakeup)
+        updateTrayTip();
+    checkTrigger();
+    emit clockTicked();
+}
+
+void Form1::checkTrigger()
+{
+    if (m_trigger.check(wakeup, kh::Clock::now()))
+        startAlarm();
+}
+
+void Form1::startAlarm()
+{
+    Oktoplay = true;
+    showSoundingDisplay();
+    m_run->start(Fadein);
+    if (MediaPlayer1->volume() < 0)
+        Timer3->start();
+}
+
+void Form1::fadeStep()
+{
+    const int volume = MediaPlayer1->volume();
+    if (!Oktoplay || volume >= 0) {
+        Timer3->stop();
+        return;
+    }
+    // A hand-edited start level off the 10-step grid lands on 0, not past it.
+    MediaPlayer1->setVolume(qMin(volume + 10, 0));
+    ProgressBar1->setValue(MediaPlayer1->volume() + 2000);
+    ProgressBar1->setToolTip(QString::number(MediaPlayer1->volume()));
+    if (MediaPlayer1->volume() >= 0)
+        Timer3->stop();
+}
+
+void Form1::showSoundingDisplay()
+{
+    shutup->setVisible(true);
+    daline->setVisible(true);
+    Label5->hide();
+    ProgressBar1->show();
+    Text1->show();
+    Label2->show();
+    setTextColor(Label1, kClockGreen);
+    Label4->show();
+}
+
+void Form1::showIdleDisplay(const QColor &clockColor)
+{
+    if (shutup) {
+        shutup->setVisible(false);
+        daline->setVisible(false);
+    }
+    Label5->show();
+    ProgressBar1->hide();
+    Text1->hide();
+    Label2->hide();
+    setTextColor(Label1, clockColor);
+    Label4->hide();
+}
+
+void Form1::shutUp(const QColor &clockColor)
+{
+    showIdleDisplay(clockColor);
+    Timer3->stop();
+    m_run->stop();
+    Oktoplay = false;
+}
+
+void Form1::followSelection()
+{
+    QListWidgetItem *current = List1->currentItem();
+    Text1->setText(current ? current->text() : QString());
+}
+
+void Form1::showMainWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form1::showOptions()
+{
+    if (!form6)
+        return;
+    form6->show();
+    form6->raise();
+    form6->activateWindow();
+}
+
+void Form1::showOptionsOnDay(int weekday)
+{
+    showOptions();
+    const QStringList &names = AlarmSettings::dayNames();
+    if (form6 && weekday >= 1 && weekday <= names.size())
+        form6->selectDay(names.at(weekday - 1));
+}
+
+void Form1::showEditor()
+{
+    Form2::showModeless(this);
+}
+
+void Form1::showFullScreenClock()
+{
+    Form5::open(this);
+}
+
+void Form1::showAbout()
+{
+    FrmAbout::open();
+}
+
+void Form1::exitWithConfirmation()
+{
+    const auto answer = kh::MsgBox::show(this, QStringLiteral("Are you absolutly positive you want to exit Wakesong?"),
+                                         QStringLiteral("Are you sure you want to exit?"), kh::MsgBox::Question,
+                                         kh::MsgBox::YesNo);
+    if (answer != kh::MsgBox::AnswerYes)
+        return;
+    cSysTray1->setInTray(false);
+    close();
+    // Ends every event loop, the menu's and the main one: nothing more runs.
+    QCoreApplication::exit(0);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // The alarm must keep working: closing only hides the window.
+    event->ignore();
+    hide();
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ProgressBar1 && event->type() == QEvent::MouseButtonPress) {
+        kh::MsgBox::show(this, QString::number(MediaPlayer1->volume()), QStringLiteral("Wakesong"));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_background);
+    // Grid lines, two pixels wide, at their designed places.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    auto across = [&](int y, int x1, int x2) { painter.drawRect(kh::px(x1), kh::px(y) - 1, kh::px(x2 - x1), 2); };
+    auto down = [&](int x, int y1, int y2) { painter.drawRect(kh::px(x) - 1, kh::px(y1), 2, kh::px(y2 - y1)); };
+    across(2520, 480, 6135);
+    across(3000, 240, 6360);
+    across(3360, 240, 6360);
+    across(3720, 240, 3120);
+    down(1440, 2640, 4080);
+    down(3120, 2640, 4080);
+    down(4800, 2640, 3720);
+}
+
+} // namespace wakesong
