@@ -1,0 +1,148 @@
+#include "BlankForm.h"
+
+#include "PictureLoader.h"
+#include "SaverSettings.h"
+
+#include "common/Clock.h"
+#include "common/Layout.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace glimmerreel {
+
+namespace {
+
+QLabel *caption(const QString &text, Qt::Alignment alignment, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(kh::designFont(QStringLiteral("Arial"), 9.75, true, true));
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->resize(kh::sizeUnits(3615, 255));
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(pal);
+    // The captions lie on top and take the pointer's movement for themselves.
+    label->setAttribute(Qt::WA_NoMousePropagation);
+    return label;
+}
+
+} // namespace
+
+BlankForm::BlankForm(QWidget *parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("BlankForm"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setMouseTracking(true);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    Shape1 = new QWidget(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setAutoFillBackground(true);
+    Shape1->setPalette(pal);
+    Shape1->resize(width(), kh::px(375));
+    Label1 = caption(titleCaption(), Qt::AlignRight, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = caption(QStringLiteral("10:35:00 PM"), Qt::AlignLeft, this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    connect(&Timer1, &QTimer::timeout, this, &BlankForm::Timer1_Timer);
+    connect(&Timer2, &kh::SecondTimer::tick, this, &BlankForm::Timer2_Timer);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_cursor.show(); });
+
+    PathLoc = SaverSettings::path();
+    Timer1.setInterval(SaverSettings::intervalSeconds(SaverSettings::intervalText()) * 1000);
+    m_cursor.hide();
+    setGeometry(screen()->geometry());
+    File1.setPath(PathLoc);
+    File1.findFirstPicture();
+    layOut();
+
+    Timer2_Timer();
+    Timer1.start();
+    Timer2.start();
+    // The first picture is decoded once the black screen is up.
+    QTimer::singleShot(0, this, &BlankForm::loadAhead);
+}
+
+BlankForm::~BlankForm() = default;
+
+QString BlankForm::titleCaption()
+{
+    return QStringLiteral("Kestrelholm Picture Slide Show 1.0  ");
+}
+
+QString BlankForm::noPicturesCaption()
+{
+    return QStringLiteral("No pictures were found  ");
+}
+
+void BlankForm::layOut()
+{
+    const int screenWidth = width();
+    const int screenHeight = height();
+    Image1->setGeometry(0, 0, screenWidth, screenHeight);
+    Label1->move(screenWidth - Label1->width(), screenHeight - Label1->height() - kh::px(70));
+    Label2->move(0, screenHeight - Label2->height() - kh::px(70));
+    Shape1->setGeometry(0, screenHeight - Shape1->height(), screenWidth, Shape1->height());
+    Shape1->raise();
+    Label1->raise();
+    Label2->raise();
+}
+
+void BlankForm::loadAhead()
+{
+    const QImage picture = loadNextPicture(File1, geometry().size() * devicePixelRatio());
+    m_next = QPixmap::fromImage(picture);
+    Label1->setText(picture.isNull() ? noPicturesCaption() : titleCaption());
+}
+
+void BlankForm::Timer1_Timer()
+{
+    if (m_next.isNull()) {
+        Image1->hide();
+    } else {
+        Image1->setPixmap(m_next);
+        Image1->show();
+        Image1->repaint();
+    }
+    QTimer::singleShot(0, this, &BlankForm::loadAhead);
+}
+
+void BlankForm::Timer2_Timer()
+{
+    Label2->setText(QStringLiteral("  ") + kh::timeText() + QStringLiteral(" - ")
+                    + kh::shortDateText(kh::Clock::date()));
+}
+
+void BlankForm::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (!m_recorded) {
+        m_recorded = true;
+        m_mouse = at;
+    } else if (at != m_mouse) {
+        close();
+    }
+}
+
+void BlankForm::closeEvent(QCloseEvent *event)
+{
+    m_cursor.show();
+    Timer1.stop();
+    Timer2.stop();
+    QWidget::closeEvent(event);
+}
+
+} // namespace glimmerreel

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+
+namespace kh {
+class ClickLabel;
+}
+
+namespace glimmerreel {
+
+class FolderList;
+
+// The setup: the picture folder and the seconds between pictures. Browse
+// slides a panel with a drive list and a folder list open to the right;
+// Select slides it closed. Ok stores both and closes; Cancel only closes.
+class Form1 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Form1(QWidget *parent = nullptr);
+
+    // The outer width in 1/1440 inch, as the slide changes it.
+    int formWidth() const { return m_width; }
+
+    static constexpr int kClosedWidth = 5265;
+
+private:
+    void Form_Load();
+    void setFormWidth(int units);
+    void Dir1_Change(const QString &path);
+    void Drive1_Change();
+    void Browse_Click();
+    void Select_Click();
+    void Timer1_Timer();
+    void Ok_Click();
+    void Cancel_Click();
+
+    // Outline, caption and click area of one drawn button.
+    struct DrawnButton {
+        QFrame *shape;
+        QLabel *caption;
+        kh::ClickLabel *area;
+    };
+    DrawnButton drawnButton(const QString &text, const QRect &place, const char *shapeName, const char *areaName);
+    void line(int x1, int y1, int x2, int y2);
+    // What the slide reveals, in the order it is shown and hidden.
+    QList<QWidget *> panel() const;
+
+    bool Extended = false;
+    int m_width = kClosedWidth;
+
+    QLineEdit *Text2;
+    QLineEdit *Text1;
+    QComboBox *Drive1;
+    FolderList *Dir1;
+    DrawnButton Select;
+    QTimer Timer1;
+};
+
+} // namespace glimmerreel
