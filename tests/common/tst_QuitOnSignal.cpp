@@ -24,7 +24,10 @@ private slots:
         bool aboutToQuit = false;
         auto c = connect(qApp, &QCoreApplication::aboutToQuit, this, [&] { aboutToQuit = true; });
         QTimer::singleShot(50, [sig] { ::raise(sig); });
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(2); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        watchdog.start(5000);
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(aboutToQuit);
         disconnect(c);
