@@ -1,0 +1,87 @@
+#include "STAPlaylist.h"
+
+#include "Form1.h"
+
+#include "common/FieldFile.h"
+#include "common/MsgBox.h"
+#include "common/ProgramFolder.h"
+#include "common/SafeFile.h"
+
+#include <QFileInfo>
+#include <QListWidget>
+
+namespace dawn::STAPlaylist {
+
+QString filePath()
+{
+    return kh::ProgramFolder::join(kh::ProgramFolder::path(), QStringLiteral("playlist.dat"));
+}
+
+ReadResult readEntries(const QString &path, QStringList *entries, QString *error)
+{
+    if (!QFileInfo::exists(path))
+        return ReadResult::Missing;
+    QByteArray bytes;
+    if (!kh::readWholeFile(path, &bytes, error))
+        return ReadResult::Failed;
+    QString text = kh::decodeText(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.isEmpty())
+        return ReadResult::Read;
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    *entries += text.split(QLatin1Char('\n'));
+    return ReadResult::Read;
+}
+
+bool writeEntries(const QString &path, const QStringList &entries, QString *error)
+{
+    return kh::FieldFile::writeLines(path, entries, error);
+}
+
+int nextIndex(int current, int count)
+{
+    if (count <= 0)
+        return -1;
+    return current + 1 >= count || current < 0 ? 0 : current + 1;
+}
+
+void ReadPlaylist(Form1 &form)
+{
+    QStringList entries;
+    QString error;
+    const ReadResult result = readEntries(filePath(), &entries, &error);
+    form.playlistUnreadable = result == ReadResult::Failed;
+    if (form.playlistUnreadable) {
+        kh::MsgBox::show(&form,
+                         QStringLiteral("The playlist file \"%1\" could not be read: %2\n\n"
+                                        "The playlist starts empty, and the file is left as it is.")
+                             .arg(filePath(), error),
+                         QString(), kh::MsgBox::Exclamation);
+    }
+    form.sPlaylist->addItems(entries);
+}
+
+bool WritePlaylist(Form1 &form)
+{
+    QStringList entries;
+    for (int i = 0; i < form.sPlaylist->count(); ++i)
+        entries << form.sPlaylist->item(i)->text();
+    form.sPlaylist->setCurrentRow(form.sPlaylist->count() - 1);
+
+    QString error;
+    // Never overwrite a file whose songs could not be read: they would be lost.
+    if (form.playlistUnreadable)
+        error = QStringLiteral("it could not be read when the program started, so it is left untouched");
+    else if (writeEntries(filePath(), entries, &error))
+        return true;
+    kh::MsgBox::show(&form,
+                     QStringLiteral("The playlist could not be saved to \"%1\": %2\n\n"
+                                    "The song stays in the list until the program ends.")
+                         .arg(filePath(), error),
+                     QString(), kh::MsgBox::Exclamation);
+    return false;
+}
+
+} // namespace dawn::STAPlaylist

@@ -1,0 +1,106 @@
+#include "STAlarm.h"
+
+#include "Band.h"
+#include "Form1.h"
+
+#include "common/AttenuationPlayer.h"
+#include "common/Clock.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTimer>
+
+namespace dawn::STAlarm {
+
+namespace {
+constexpr int kShortPathLength = 30;
+
+// Digits only, so "7:" or "-1" are not quietly taken for a number.
+bool readNumber(const QString &text, int low, int high, int *value)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 4)
+        return false;
+    for (const QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    *value = t.toInt();
+    return *value >= low && *value <= high;
+}
+} // namespace
+
+QString Face::hourText() const
+{
+    return QString::number(hour);
+}
+
+QString Face::minuteText() const
+{
+    return minute < 10 ? QLatin1Char('0') + QString::number(minute) : QString::number(minute);
+}
+
+Face faceAt(const QDateTime &now)
+{
+    const QTime time = now.time();
+    const QString rTime = kh::timeText(time);
+    Face face;
+    face.hour = time.hour() > 12 ? time.hour() - 12 : time.hour();
+    // The hour after midnight reads 12, as the hour list and the preset do.
+    if (face.hour == 0)
+        face.hour = 12;
+    face.minute = time.minute();
+    face.marker = rTime.right(2);
+    face.minuteStart = QDateTime(now.date(), QTime(time.hour(), time.minute()));
+    return face;
+}
+
+bool SetTime::matches(const Face &face) const
+{
+    return valid() && marker == face.marker && hour == face.hour && minute == face.minute;
+}
+
+SetTime parseSetTime(const QString &hour, const QString &minute, const QString &marker)
+{
+    SetTime set;
+    set.hourValid = readNumber(hour, 1, 12, &set.hour);
+    set.minuteValid = readNumber(minute, 0, 59, &set.minute);
+    set.marker = marker.trimmed().toUpper();
+    set.markerValid = set.marker == QLatin1String("AM") || set.marker == QLatin1String("PM");
+    return set;
+}
+
+QString shortPath(const QString &filename)
+{
+    return QStringLiteral("...") + filename.right(kShortPathLength);
+}
+
+bool bandGrowth(double outerWidthUnits, double durationSeconds, double *growth)
+{
+    if (!(durationSeconds > 0))
+        return false;
+    *growth = outerWidthUnits / durationSeconds;
+    return true;
+}
+
+void CurTime(Form1 &form)
+{
+    const Face face = faceAt(kh::Clock::now());
+    form.dHour->setText(face.hourText());
+    form.dMin->setText(face.minuteText());
+    form.dSec->setText(face.marker);
+    form.shown = face;
+}
+
+void SoundAlarm(Form1 &form)
+{
+    // A song that cannot be handed over is passed over; with nothing left
+    // the built-in tone sounds, so an alarm is never silent.
+    if (!form.Player->setUrl(form.filename) && !form.passOverUnplayable())
+        form.Player->playAlarmTone();
+    form.Timer2->start();
+    form.ind1->show();
+    emit form.alarmSounded();
+}
+
+} // namespace dawn::STAlarm

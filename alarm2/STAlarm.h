@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace dawn {
+
+class Form1;
+
+// The clock refresh and the alarm start shared by both builds, with the
+// pieces of the alarm check that need no window.
+namespace STAlarm {
+
+// What the clock display shows for a time of day.
+struct Face
+{
+    int hour = 0;      // 1 to 12
+    int minute = 0;    // 0 to 59
+    QString marker;    // "AM" or "PM"
+    QDateTime minuteStart; // the shown minute, date included
+
+    QString hourText() const;
+    QString minuteText() const;
+};
+
+Face faceAt(const QDateTime &now);
+
+// The set time as read from the three lists.
+struct SetTime
+{
+    bool hourValid = false;
+    bool minuteValid = false;
+    bool markerValid = false;
+    int hour = 0;
+    int minute = 0;
+    QString marker;
+
+    bool valid() const { return hourValid && minuteValid && markerValid; }
+    bool matches(const Face &face) const;
+};
+
+// Compared as a time: "07", "5" and "am" stand for 7, 05 and AM.
+SetTime parseSetTime(const QString &hour, const QString &minute, const QString &marker);
+
+// "..." and the last 30 characters of the path.
+QString shortPath(const QString &filename);
+
+// Growth of the band per second: the window's outer width over the song's
+// length; false when the length is not known.
+bool bandGrowth(double outerWidthUnits, double durationSeconds, double *growth);
+
+// Refreshes the clock display of `form` from kh::Clock.
+void CurTime(Form1 &form);
+// Starts the current song (or the alarm tone), the band and its timer.
+void SoundAlarm(Form1 &form);
+
+} // namespace STAlarm
+
+} // namespace dawn

@@ -1,0 +1,13 @@
+#include "alarm2/Form1.h"
+#include "common/Application.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    kh::initApplication(app, QStringLiteral("dawnchorus"), QStringLiteral("Kestrelholm Alarm Clock 2.0 Demo"));
+    dawn::Form1 form(dawn::Form1::Dawnchorus);
+    form.show();
+    return app.exec();
+}
