@@ -1,0 +1,400 @@
+#include "OptionsTestSupport.h"
+
+#include "alarm/engine/Form1.h"
+#include "alarm/options/AlarmSettings.h"
+#include "alarm/options/Form6.h"
+
+#include "common/ClickLabel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace wakesong;
+
+namespace {
+// 2026-12-14 is a Monday, 2026-12-19 a Saturday.
+const QDate kMonday(2026, 12, 14);
+const QDate kSaturday(2026, 12, 19);
+const char *kPictures[7] = {"Picture3", "Picture4", "Picture5", "Picture6", "Picture7", "Picture8", "Picture9"};
+const char *kLabels[7] = {"Label5", "Label6", "Label7", "Label8", "Label9", "Label10", "Label11"};
+} // namespace
+
+class TestOptionsDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstShowing();
+    void fieldListsAsDesigned();
+    void loadHandsTodayAndTheGridToTheMainWindow();
+    void daySelection_data();
+    void daySelection();
+    void applyShapesTheTime_data();
+    void applyShapesTheTime();
+    void applyRefusesATimeThatCannotExist_data();
+    void applyRefusesATimeThatCannotExist();
+    void tickedBoxStoresDisabledWhateverTheFields();
+    void applyForTodayReachesTheMainWindowAtOnce();
+    void applyRereadsTheWholeWeek();
+    void fadeBoxWritesStoreAndMainWindow();
+    void closingOnlyHidesAndKeepsState();
+    void newDayTakesOverAfterMidnight();
+
+private:
+    Form6 *dialog() const { return m_form1->form6; }
+    template<typename T>
+    T *child(const char *name) const
+    {
+        T *w = dialog()->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    void makeWindows();
+    void setFields(const QString &h, const QString &m, const QString &s, const QString &marker);
+    kh::ClickLabel *gridLabel(int weekday) const;
+
+    std::unique_ptr<OptionsSandbox> m_box;
+    Form1 *m_form1 = nullptr;
+};
+
+void TestOptionsDialog::init()
+{
+    m_box.reset(new OptionsSandbox);
+    kh::Clock::setNow(QDateTime(kMonday, QTime(9, 0)));
+}
+
+void TestOptionsDialog::cleanup()
+{
+    delete m_form1;
+    m_form1 = nullptr;
+    m_box.reset();
+}
+
+void TestOptionsDialog::makeWindows()
+{
+    m_form1 = new Form1;
+    m_form1->form6 = new Form6(m_form1);
+}
+
+void TestOptionsDialog::setFields(const QString &h, const QString &m, const QString &s, const QString &marker)
+{
+    child<QComboBox>("Combo1")->setEditText(h);
+    child<QComboBox>("Combo2")->setEditText(m);
+    child<QComboBox>("Combo3")->setEditText(s);
+    child<QComboBox>("Combo4")->setEditText(marker);
+}
+
+kh::ClickLabel *TestOptionsDialog::gridLabel(int weekday) const
+{
+    kh::ClickLabel *grid[7] = {m_form1->lsun, m_form1->lmon, m_form1->ltue, m_form1->lwen,
+                               m_form1->lthu, m_form1->lfri, m_form1->lsat};
+    return grid[weekday - 1];
+}
+
+void TestOptionsDialog::firstShowing()
+{
+    // "Fadein" holds "0", yet the fade box starts ticked.
+    AlarmSettings::storeFade(QStringLiteral("0"));
+    makeWindows();
+    QVERIFY(!dialog()->isVisible());
+    dialog()->show();
+    QCOMPARE(dialog()->windowTitle(), QStringLiteral("Alarm Clock Options..."));
+    QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("Sunday"));
+    QCOMPARE(child<QLabel>("Label12")->text(), QStringLiteral("Current Set Time"));
+    QCOMPARE(child<QWidget>("Picture3")->palette().color(QPalette::Window), QColor(128, 128, 255));
+    for (int i = 1; i < 7; ++i)
+        QCOMPARE(child<QWidget>(kPictures[i])->palette().color(QPalette::Window), QColor(192, 192, 255));
+    QCOMPARE(child<QComboBox>("Combo1")->currentText(), QStringLiteral("12"));
+    QCOMPARE(child<QComboBox>("Combo2")->currentText(), QStringLiteral("00"));
+    QCOMPARE(child<QComboBox>("Combo3")->currentText(), QStringLiteral("00"));
+    QCOMPARE(child<QComboBox>("Combo4")->currentText(), QStringLiteral("AM"));
+    QVERIFY(!child<QCheckBox>("Check1")->isChecked());
+    QVERIFY(child<QCheckBox>("Check2")->isChecked());
+    QCOMPARE(child<QCheckBox>("Check2")->text(), QStringLiteral("Enable Volume Fading?"));
+    QCOMPARE(child<QPushButton>("Command2")->text(), QStringLiteral("Apply Changes"));
+    QCOMPARE(dialog()->size(), QSize(447, 326));
+    // Nothing was written by merely opening.
+    QCOMPARE(AlarmSettings::readDay(QStringLiteral("sun")), QString());
+    QCOMPARE(AlarmSettings::readFade(), QStringLiteral("0"));
+}
+
+void TestOptionsDialog::fieldListsAsDesigned()
+{
+    makeWindows();
+    auto entries = [](QComboBox *c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    };
+    const QStringList hours = entries(child<QComboBox>("Combo1"));
+    QCOMPARE(hours.size(), 12);
+    QCOMPARE(hours.first(), QStringLiteral("1"));
+    QCOMPARE(hours.last(), QStringLiteral("12"));
+    for (const char *name : {"Combo2", "Combo3"}) {
+        const QStringList list = entries(child<QComboBox>(name));
+        QCOMPARE(list.size(), 59);
+        QCOMPARE(list.first(), QStringLiteral("01"));
+        QCOMPARE(list.last(), QStringLiteral("59"));
+        QVERIFY(!list.contains(QStringLiteral("00")));
+    }
+    QCOMPARE(entries(child<QComboBox>("Combo4")), QStringList({QStringLiteral("AM"), QStringLiteral("PM")}));
+    for (const char *name : {"Combo1", "Combo2", "Combo3", "Combo4"})
+        QVERIFY(child<QComboBox>(name)->isEditable());
+}
+
+void TestOptionsDialog::loadHandsTodayAndTheGridToTheMainWindow()
+{
+    AlarmSettings::storeDay(QStringLiteral("sun"), QStringLiteral("9:00:00 AM"));
+    AlarmSettings::storeDay(QStringLiteral("mon"), QStringLiteral("6:30:00 AM"));
+    AlarmSettings::storeDay(QStringLiteral("tue"), QStringLiteral("0"));
+    AlarmSettings::storeDay(QStringLiteral("wen"), QStringLiteral("7:5:00 AM"));
+    makeWindows();
+    QCOMPARE(dialog()->mon, QStringLiteral("6:30:00 AM"));
+    QCOMPARE(m_form1->wakeup, QStringLiteral("6:30:00 AM"));
+    QCOMPARE(gridLabel(1)->text(), QStringLiteral("9:00:00 AM"));
+    QCOMPARE(gridLabel(2)->text(), QStringLiteral("6:30:00 AM"));
+    QCOMPARE(gridLabel(3)->text(), QStringLiteral("Disabled"));
+    // A hand-stored text is shown unchanged; a day never set is empty.
+    QCOMPARE(gridLabel(4)->text(), QStringLiteral("7:5:00 AM"));
+    for (int day = 5; day <= 7; ++day)
+        QCOMPARE(gridLabel(day)->text(), QString());
+}
+
+void TestOptionsDialog::daySelection_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    const QStringList names = AlarmSettings::dayNames();
+    QTest::newRow("Monday with a time") << 1 << "6:30:00 AM" << "6:30:00 AM";
+    QTest::newRow("Wensday disabled") << 3 << "0" << "0";
+    QTest::newRow("Saturday never stored") << 6 << QString() << QString();
+    QTest::newRow("Sunday again") << 0 << "10:00:00 AM" << "10:00:00 AM";
+}
+
+void TestOptionsDialog::daySelection()
+{
+    QFETCH(int, index);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    const QString key = AlarmSettings::dayKeys().at(index);
+    if (!stored.isNull())
+        AlarmSettings::storeDay(key, stored);
+    makeWindows();
+    dialog()->show();
+    setFields(QStringLiteral("3"), QStringLiteral("15"), QStringLiteral("45"), QStringLiteral("PM"));
+    child<QCheckBox>("Check1")->setChecked(true);
+    // First away to another day, then a click on the day's label.
+    QTest::mouseClick(child<kh::ClickLabel>(kLabels[(index + 2) % 7]), Qt::LeftButton);
+    QTest::mouseClick(child<kh::ClickLabel>(kLabels[index]), Qt::LeftButton);
+
+    QCOMPARE(child<QLabel>("Label1")->text(), AlarmSettings::dayNames().at(index));
+    QCOMPARE(child<QLabel>("Label12")->text(), shown);
+    for (int i = 0; i < 7; ++i) {
+        QCOMPARE(child<QWidget>(kPictures[i])->palette().color(QPalette::Window),
+                 i == index ? QColor(128, 128, 255) : QColor(192, 192, 255));
+    }
+    // The fields and the box stay as they were.
+    QCOMPARE(child<QComboBox>("Combo1")->currentText(), QStringLiteral("3"));
+    QCOMPARE(child<QComboBox>("Combo2")->currentText(), QStringLiteral("15"));
+    QCOMPARE(child<QComboBox>("Combo3")->currentText(), QStringLiteral("45"));
+    QCOMPARE(child<QComboBox>("Combo4")->currentText(), QStringLiteral("PM"));
+    QVERIFY(child<QCheckBox>("Check1")->isChecked());
+    QVERIFY(kh::MsgBox::shown().isEmpty());
+}
+
+void TestOptionsDialog::applyShapesTheTime_data()
+{
+    QTest::addColumn<QString>("hour");
+    QTest::addColumn<QString>("minute");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("fields at creation") << "12" << "00" << "00" << "AM" << "12:00:00 AM";
+    QTest::newRow("picked from the lists") << "7" << "30" << "00" << "AM" << "7:30:00 AM";
+    QTest::newRow("07 becomes 7") << "07" << "30" << "00" << "AM" << "7:30:00 AM";
+    QTest::newRow("5 becomes 05") << "7" << "5" << "00" << "AM" << "7:05:00 AM";
+    QTest::newRow("am becomes AM") << "6" << "45" << "10" << "am" << "6:45:10 AM";
+    QTest::newRow("typed 00 minute") << "11" << "00" << "59" << "pm" << "11:00:59 PM";
+}
+
+void TestOptionsDialog::applyShapesTheTime()
+{
+    QFETCH(QString, hour);
+    QFETCH(QString, minute);
+    QFETCH(QString, second);
+    QFETCH(QString, marker);
+    QFETCH(QString, stored);
+    makeWindows();
+    dialog()->show();
+    QTest::mouseClick(child<kh::ClickLabel>("Label8"), Qt::LeftButton); // "Wensday"
+    setFields(hour, minute, second, marker);
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+
+    QVERIFY(kh::MsgBox::shown().isEmpty());
+    QCOMPARE(AlarmSettings::readDay(QStringLiteral("wen")), stored);
+    QCOMPARE(dialog()->wen, stored);
+    QCOMPARE(dialog()->today, stored);
+    QCOMPARE(child<QLabel>("Label12")->text(), stored);
+    QCOMPARE(gridLabel(4)->text(), stored);
+    for (const QString &key : AlarmSettings::dayKeys()) {
+        if (key != QLatin1String("wen"))
+            QCOMPARE(AlarmSettings::readDay(key), QString());
+    }
+}
+
+void TestOptionsDialog::applyRefusesATimeThatCannotExist_data()
+{
+    QTest::addColumn<QString>("hour");
+    QTest::addColumn<QString>("minute");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("hour 13") << "13" << "00" << "00" << "AM" << "\"13\"";
+    QTest::newRow("hour 0") << "0" << "30" << "00" << "PM" << "\"0\"";
+    QTest::newRow("hour empty") << "" << "30" << "00" << "AM" << "hour";
+    QTest::newRow("minute 60") << "7" << "60" << "00" << "AM" << "\"60\"";
+    QTest::newRow("second 99") << "7" << "30" << "99" << "AM" << "\"99\"";
+    QTest::newRow("minute letters") << "7" << "3o" << "00" << "AM" << "\"3o\"";
+    QTest::newRow("marker XM") << "7" << "30" << "00" << "XM" << "\"XM\"";
+}
+
+void TestOptionsDialog::applyRefusesATimeThatCannotExist()
+{
+    QFETCH(QString, hour);
+    QFETCH(QString, minute);
+    QFETCH(QString, second);
+    QFETCH(QString, marker);
+    QFETCH(QString, named);
+    AlarmSettings::storeDay(QStringLiteral("mon"), QStringLiteral("6:30:00 AM"));
+    makeWindows();
+    dialog()->show();
+    QTest::mouseClick(child<kh::ClickLabel>("Label6"), Qt::LeftButton); // Monday
+    setFields(hour, minute, second, marker);
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+
+    QCOMPARE(kh::MsgBox::shown().size(), 1);
+    const kh::MsgBox::Shown box = kh::MsgBox::shown().first();
+    QCOMPARE(box.icon, kh::MsgBox::Exclamation);
+    QCOMPARE(box.buttons, kh::MsgBox::Ok);
+    QVERIFY2(box.text.contains(named), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("Nothing was changed")), qPrintable(box.text));
+    // Nothing stored, nothing changed in memory or on screen.
+    QCOMPARE(AlarmSettings::readDay(QStringLiteral("mon")), QStringLiteral("6:30:00 AM"));
+    QCOMPARE(dialog()->mon, QStringLiteral("6:30:00 AM"));
+    QCOMPARE(dialog()->today, QString());
+    QCOMPARE(child<QLabel>("Label12")->text(), QStringLiteral("6:30:00 AM"));
+    QCOMPARE(m_form1->wakeup, QStringLiteral("6:30:00 AM"));
+}
+
+void TestOptionsDialog::tickedBoxStoresDisabledWhateverTheFields()
+{
+    AlarmSettings::storeDay(QStringLiteral("fri"), QStringLiteral("8:00:00 AM"));
+    makeWindows();
+    dialog()->show();
+    QTest::mouseClick(child<kh::ClickLabel>("Label10"), Qt::LeftButton); // Friday
+    setFields(QStringLiteral("99"), QStringLiteral(""), QStringLiteral("x"), QStringLiteral("?"));
+    // A click on the wrapped caption ticks the box as a click on the box does.
+    QTest::mouseClick(child<kh::ClickLabel>("Check1Caption"), Qt::LeftButton);
+    QVERIFY(child<QCheckBox>("Check1")->isChecked());
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+
+    QVERIFY(kh::MsgBox::shown().isEmpty());
+    QCOMPARE(AlarmSettings::readDay(QStringLiteral("fri")), QStringLiteral("0"));
+    QCOMPARE(child<QLabel>("Label12")->text(), QStringLiteral("0"));
+    QCOMPARE(gridLabel(6)->text(), QStringLiteral("Disabled"));
+}
+
+void TestOptionsDialog::applyForTodayReachesTheMainWindowAtOnce()
+{
+    makeWindows();
+    QCOMPARE(m_form1->wakeup, QString()); // Monday, never set
+    dialog()->show();
+    QTest::mouseClick(child<kh::ClickLabel>("Label6"), Qt::LeftButton); // Monday
+    setFields(QStringLiteral("9"), QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("AM"));
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QCOMPARE(m_form1->wakeup, QStringLiteral("9:01:00 AM"));
+    QCOMPARE(gridLabel(2)->text(), QStringLiteral("9:01:00 AM"));
+
+    child<QCheckBox>("Check1")->setChecked(true);
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QCOMPARE(m_form1->wakeup, QStringLiteral("0"));
+    QCOMPARE(gridLabel(2)->text(), QStringLiteral("Disabled"));
+}
+
+void TestOptionsDialog::applyRereadsTheWholeWeek()
+{
+    makeWindows();
+    // Changed behind the dialog's back: seen only after the next Apply.
+    AlarmSettings::storeDay(QStringLiteral("thu"), QStringLiteral("5:00:00 AM"));
+    QCOMPARE(dialog()->thu, QString());
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton); // Sunday, 12:00:00 AM
+    QCOMPARE(dialog()->thu, QStringLiteral("5:00:00 AM"));
+    QCOMPARE(dialog()->sun, QStringLiteral("12:00:00 AM"));
+    QCOMPARE(gridLabel(5)->text(), QStringLiteral("5:00:00 AM"));
+}
+
+void TestOptionsDialog::fadeBoxWritesStoreAndMainWindow()
+{
+    AlarmSettings::storeFade(QStringLiteral("-2000"));
+    makeWindows();
+    dialog()->show();
+    auto *fade = child<QCheckBox>("Check2");
+    fade->click();
+    QCOMPARE(AlarmSettings::readFade(), QStringLiteral("0"));
+    QCOMPARE(m_form1->Fadein, QStringLiteral("0"));
+    fade->click();
+    QCOMPARE(AlarmSettings::readFade(), QStringLiteral("-2000"));
+    QCOMPARE(m_form1->Fadein, QStringLiteral("-2000"));
+    // Written exactly as the key the main window reads at start-up.
+    QCOMPARE(kh::SettingsStore::get(QStringLiteral("Kestrelholm Wakesong"), QStringLiteral("Settings"),
+                                    QStringLiteral("Fadein")),
+             QStringLiteral("-2000"));
+}
+
+void TestOptionsDialog::closingOnlyHidesAndKeepsState()
+{
+    makeWindows();
+    dialog()->show();
+    QTest::mouseClick(child<kh::ClickLabel>("Label9"), Qt::LeftButton); // Thursday
+    setFields(QStringLiteral("4"), QStringLiteral("20"), QStringLiteral("00"), QStringLiteral("PM"));
+    QPointer<Form6> alive(dialog());
+    QVERIFY(dialog()->close() == false || !dialog()->isVisible());
+    QVERIFY(!dialog()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(alive);
+    dialog()->show();
+    QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("Thursday"));
+    QCOMPARE(child<QComboBox>("Combo1")->currentText(), QStringLiteral("4"));
+    QCOMPARE(child<QComboBox>("Combo4")->currentText(), QStringLiteral("PM"));
+    // The day timer keeps running while hidden.
+    QVERIFY(child<QTimer>("Timer1")->isActive());
+}
+
+void TestOptionsDialog::newDayTakesOverAfterMidnight()
+{
+    AlarmSettings::storeDay(QStringLiteral("sat"), QStringLiteral("10:00:00 AM"));
+    AlarmSettings::storeDay(QStringLiteral("sun"), QStringLiteral("12:00:00 AM"));
+    kh::Clock::setNow(QDateTime(kSaturday, QTime(23, 59, 59, 900)));
+    makeWindows();
+    QCOMPARE(m_form1->wakeup, QStringLiteral("10:00:00 AM"));
+    // The timer waits for midnight, not a poll: its wait is the 100 ms left.
+    QVERIFY(child<QTimer>("Timer1")->interval() <= 200);
+    kh::Clock::setNow(QDateTime(kSaturday.addDays(1), QTime(0, 0, 0, 1)));
+    QTRY_COMPARE(m_form1->wakeup, QStringLiteral("12:00:00 AM"));
+    // Then it sleeps long: at most a minute, so a changed clock is noticed.
+    QTRY_VERIFY(child<QTimer>("Timer1")->interval() > 10000);
+    QVERIFY(child<QTimer>("Timer1")->interval() <= 60000);
+}
+
+QTEST_MAIN(TestOptionsDialog)
+#include "tst_OptionsDialog.moc"
