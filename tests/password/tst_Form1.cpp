@@ -1,0 +1,345 @@
+#include "password/Form1.h"
+#include "password/FrmAbout.h"
+
+#include "common/ClickLabel.h"
+#include "common/Layout.h"
+#include "common/MsgBox.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QtTest>
+
+using kh::MsgBox;
+
+namespace {
+
+const QString kDisgardText = QStringLiteral("If you continue, you will clear out your last generated password! Continue?");
+const QString kDisgardTitle = QStringLiteral("Kestrelholm Password Generator 1.0 - Disgard previous password?");
+const QString kEmptyText = QStringLiteral("Please insert the number of characters of this password.");
+const QString kEmptyTitle = QStringLiteral("Kestrelholm Password Cracker 1.0 - Error");
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void opensAsDesigned();
+    void controlsSitWhereDesigned_data();
+    void controlsSitWhereDesigned();
+    void countOfOneGivesOneCharacterAndHidesTheBar();
+    void eachOptionKeepsItsAlphabet_data();
+    void eachOptionKeepsItsAlphabet();
+    void runOrder_data();
+    void runOrder();
+    void refusedCountChangesNothing_data();
+    void refusedCountChangesNothing();
+    void typedTextCountsAsAPassword();
+    void millionCharactersWrapAnywhere();
+    void helpAboutOpensTheAboutWindowModally();
+    void pictureIsDrawn();
+
+private:
+    template<typename T> T *child(const char *name)
+    {
+        T *found = form->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    void generate(const QString &count)
+    {
+        child<QLineEdit>("camount")->setText(count);
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+    }
+    QString passwordText() { return child<QPlainTextEdit>("password")->toPlainText(); }
+
+    keymint::Form1 *form = nullptr;
+};
+
+void TestForm1::init()
+{
+    MsgBox::setTestMode(true);
+    MsgBox::clear();
+    form = new keymint::Form1;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+}
+
+void TestForm1::cleanup()
+{
+    delete form;
+    form = nullptr;
+    MsgBox::clear();
+}
+
+void TestForm1::opensAsDesigned()
+{
+    QCOMPARE(form->windowTitle(), QStringLiteral("The Kestrelholm Password Generator 1.0"));
+    QCOMPARE(form->size(), kh::sizeUnits(8160, 6390));
+    QCOMPARE(form->palette().color(QPalette::Window), QColor(Qt::black));
+
+    QCOMPARE(child<QLabel>("Label4")->text(), QStringLiteral("Kestrelholm Password Generator 1.0"));
+    QCOMPARE(child<QLabel>("Label4")->font().pointSizeF(), 20.25);
+    QCOMPARE(child<QLabel>("Label4")->palette().color(QPalette::WindowText), QColor(192, 192, 192));
+    QVERIFY(child<QLabel>("Label5")->font().italic());
+    QCOMPARE(child<QLabel>("Label5")->font().pointSizeF(), 14.25);
+    auto *help = child<kh::ClickLabel>("Label6");
+    QCOMPARE(help->text(), QStringLiteral("Help/About..."));
+    QVERIFY(help->font().bold());
+    QCOMPARE(help->font().pointSizeF(), 12.0);
+    QVERIFY(help->alignment() & Qt::AlignRight);
+    QCOMPARE(help->focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(child<QLabel>("Label2")->text(), QStringLiteral("How Many Characters:"));
+    QCOMPARE(child<QLabel>("Label3")->text(), QStringLiteral("Generated Password..."));
+    QVERIFY(child<QLabel>("Label3")->font().bold());
+    QVERIFY(child<QLabel>("Label1")->text().contains(QLatin1String("Help/About")));
+    QVERIFY(child<QLabel>("Label1")->alignment() & Qt::AlignHCenter);
+    QCOMPARE(child<QPushButton>("Command1")->text(), QStringLiteral("Generate"));
+    QVERIFY(child<QLineEdit>("camount")->text().isEmpty());
+    QVERIFY(passwordText().isEmpty());
+
+    QCOMPARE(child<QRadioButton>("Option1(0)")->text(), QStringLiteral("Letters Only"));
+    QCOMPARE(child<QRadioButton>("Option1(1)")->text(), QStringLiteral("Numbers Only"));
+    QCOMPARE(child<QRadioButton>("Option1(2)")->text(), QStringLiteral("Letters And Numbers"));
+    QVERIFY(!child<QRadioButton>("Option1(0)")->isChecked());
+    QVERIFY(!child<QRadioButton>("Option1(1)")->isChecked());
+    QVERIFY(child<QRadioButton>("Option1(2)")->isChecked());
+
+    auto *box = child<QPlainTextEdit>("password");
+    QVERIFY(!box->isReadOnly());
+    QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(!child<QProgressBar>("percent")->isVisible());
+}
+
+void TestForm1::controlsSitWhereDesigned_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("Label4") << "Label4" << kh::rectUnits(600, 120, 6975, 495);
+    QTest::newRow("Label5") << "Label5" << kh::rectUnits(600, 600, 6855, 375);
+    QTest::newRow("Label6") << "Label6" << kh::rectUnits(6000, 720, 1815, 255);
+    QTest::newRow("Label2") << "Label2" << kh::rectUnits(240, 1200, 2055, 255);
+    QTest::newRow("camount") << "camount" << kh::rectUnits(2400, 1200, 1815, 285);
+    QTest::newRow("Command1") << "Command1" << kh::rectUnits(5880, 1200, 1935, 735);
+    QTest::newRow("Label3") << "Label3" << kh::rectUnits(240, 2280, 2895, 375);
+    QTest::newRow("password") << "password" << kh::rectUnits(225, 2625, 7575, 1125);
+    QTest::newRow("percent") << "percent" << kh::rectUnits(240, 4065, 4965, 285);
+    QTest::newRow("Label1") << "Label1" << kh::rectUnits(300, 4560, 4935, 1455);
+    QTest::newRow("Image1") << "Image1" << kh::rectUnits(5625, 4005, 2400, 2265);
+}
+
+void TestForm1::controlsSitWhereDesigned()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QWidget *control = form->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), place);
+}
+
+void TestForm1::countOfOneGivesOneCharacterAndHidesTheBar()
+{
+    generate(QStringLiteral("1"));
+    QCOMPARE(passwordText().size(), 1);
+    auto *bar = child<QProgressBar>("percent");
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(bar->maximum(), 1);
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(MsgBox::shown().isEmpty());
+}
+
+void TestForm1::eachOptionKeepsItsAlphabet_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("Letters Only") << "Option1(0)" << "^[B-Z]{5000}$";
+    QTest::newRow("Numbers Only") << "Option1(1)" << "^[1-9]{5000}$";
+    QTest::newRow("Letters And Numbers") << "Option1(2)" << "^[B-Z1-9]{5000}$";
+}
+
+void TestForm1::eachOptionKeepsItsAlphabet()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, pattern);
+    QTest::mouseClick(form->findChild<QRadioButton *>(option), Qt::LeftButton);
+    generate(QStringLiteral("5000"));
+    QVERIFY(QRegularExpression(pattern).match(passwordText()).hasMatch());
+    QVERIFY(!child<QProgressBar>("percent")->isVisible());
+}
+
+void TestForm1::runOrder_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("lengthAfter"); // -1: the old password is kept
+
+    const int ok = MsgBox::AnswerOk, cancel = MsgBox::AnswerCancel;
+    QTest::newRow("empty box, count") << "" << "8" << ok << QStringList() << 8;
+    QTest::newRow("empty box, no count") << "" << "" << ok << QStringList{kEmptyText} << 0;
+    QTest::newRow("old password, OK") << "OLDPASS1" << "12" << ok << QStringList{kDisgardText} << 12;
+    QTest::newRow("old password, Cancel") << "OLDPASS1" << "12" << cancel << QStringList{kDisgardText} << -1;
+    QTest::newRow("old password, OK, no count") << "OLDPASS1" << "" << ok << QStringList{kDisgardText, kEmptyText} << 0;
+    QTest::newRow("old password, Cancel, no count") << "OLDPASS1" << "" << cancel << QStringList{kDisgardText} << -1;
+}
+
+void TestForm1::runOrder()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, count);
+    QFETCH(int, answer);
+    QFETCH(QStringList, messages);
+    QFETCH(int, lengthAfter);
+
+    if (!before.isEmpty()) {
+        child<QRadioButton>("Option1(1)")->setChecked(true);
+        child<QPlainTextEdit>("password")->setPlainText(before);
+    }
+    MsgBox::setNextAnswer(MsgBox::Answer(answer));
+    generate(count);
+
+    QStringList texts;
+    for (const MsgBox::Shown &box : MsgBox::shown())
+        texts << box.text;
+    QCOMPARE(texts, messages);
+    for (const MsgBox::Shown &box : MsgBox::shown()) {
+        if (box.text == kDisgardText) {
+            QCOMPARE(box.title, kDisgardTitle);
+            QCOMPARE(box.icon, MsgBox::Question);
+            QCOMPARE(box.buttons, MsgBox::OkCancel);
+        } else {
+            QCOMPARE(box.title, kEmptyTitle);
+            QCOMPARE(box.icon, MsgBox::Exclamation);
+            QCOMPARE(box.buttons, MsgBox::Ok);
+        }
+    }
+    if (lengthAfter < 0)
+        QCOMPARE(passwordText(), before);
+    else
+        QCOMPARE(passwordText().size(), lengthAfter);
+    QCOMPARE(child<QLineEdit>("camount")->text(), count);
+    QVERIFY(child<QRadioButton>("Option1(1)")->isChecked() == !before.isEmpty());
+    QVERIFY(!child<QProgressBar>("percent")->isVisible());
+}
+
+void TestForm1::refusedCountChangesNothing_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("letters") << "abc" << "whole number";
+    QTest::newRow("fraction") << "2.5" << "whole number";
+    QTest::newRow("blanks") << "  " << "whole number";
+    QTest::newRow("zero") << "0" << "at least 1";
+    QTest::newRow("negative") << "-4" << "at least 1";
+    QTest::newRow("over the limit") << "1000001" << "at most 1,000,000";
+    QTest::newRow("beyond 32 bits") << "4294967296" << "at most 1,000,000";
+}
+
+// Refused before the question, so neither an old password nor an empty box is touched.
+void TestForm1::refusedCountChangesNothing()
+{
+    QFETCH(QString, count);
+    QFETCH(QString, says);
+
+    for (const QString &before : {QString(), QStringLiteral("KEEPME42")}) {
+        MsgBox::clear();
+        child<QPlainTextEdit>("password")->setPlainText(before);
+        generate(count);
+        QCOMPARE(MsgBox::shown().size(), 1);
+        const MsgBox::Shown box = MsgBox::shown().first();
+        QVERIFY2(box.text.contains(says), qPrintable(box.text));
+        QCOMPARE(box.icon, MsgBox::Exclamation);
+        QCOMPARE(box.buttons, MsgBox::Ok);
+        QVERIFY(!box.title.isEmpty());
+        QCOMPARE(passwordText(), before);
+        QCOMPARE(child<QLineEdit>("camount")->text(), count);
+        QVERIFY(!child<QProgressBar>("percent")->isVisible());
+    }
+}
+
+void TestForm1::typedTextCountsAsAPassword()
+{
+    auto *box = child<QPlainTextEdit>("password");
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("x"));
+    MsgBox::setNextAnswer(MsgBox::AnswerCancel);
+    generate(QStringLiteral("4"));
+    QCOMPARE(MsgBox::shown().size(), 1);
+    QCOMPARE(MsgBox::shown().first().text, kDisgardText);
+    QCOMPARE(passwordText(), QStringLiteral("x"));
+
+    generate(QStringLiteral("4"));
+    QCOMPARE(passwordText().size(), 4);
+    QVERIFY(!passwordText().contains(QLatin1Char('x')));
+}
+
+void TestForm1::millionCharactersWrapAnywhere()
+{
+    auto *box = child<QPlainTextEdit>("password");
+    QCOMPARE(box->wordWrapMode(), QTextOption::WrapAnywhere);
+    QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    generate(QStringLiteral("1000000"));
+    QCOMPARE(passwordText().size(), 1000000);
+    // Wrapped into many lines: the scroll bar has somewhere to go.
+    QTRY_VERIFY(box->verticalScrollBar()->maximum() > 1000);
+}
+
+void TestForm1::helpAboutOpensTheAboutWindowModally()
+{
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *about = qobject_cast<keymint::FrmAbout *>(QApplication::activeModalWidget());
+        if (about) {
+            seen = about->isVisible() && about->isModal();
+            QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("Cmdok")), Qt::LeftButton);
+        }
+    });
+    QTest::mouseClick(child<kh::ClickLabel>("Label6"), Qt::LeftButton);
+    // Back here only once the window has closed again.
+    QVERIFY(seen);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(form->findChildren<keymint::FrmAbout *>().isEmpty());
+
+    // The keyboard reaches it too; the close box closes it.
+    seen = false;
+    auto *help = child<kh::ClickLabel>("Label6");
+    help->setFocus();
+    QTimer::singleShot(0, this, [&] {
+        if (auto *about = qobject_cast<keymint::FrmAbout *>(QApplication::activeModalWidget())) {
+            seen = true;
+            about->close();
+        }
+    });
+    QTest::keyClick(help, Qt::Key_Space);
+    QVERIFY(seen);
+}
+
+void TestForm1::pictureIsDrawn()
+{
+    const QPixmap picture = child<QLabel>("Image1")->pixmap();
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.deviceIndependentSize().toSize(), kh::sizeUnits(2400, 2265));
+    // Not a black square: something was drawn on it.
+    const QImage image = picture.toImage();
+    int lit = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            lit += qGray(image.pixel(x, y)) > 60;
+    QVERIFY(lit > 50);
+    QVERIFY(!form->windowIcon().pixmap(32, 32).isNull());
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_Form1.moc"
