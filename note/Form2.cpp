@@ -1,0 +1,55 @@
+#include "Form2.h"
+
+#include "Settings.h"
+
+#include "common/Layout.h"
+#include "common/MsgBox.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace jotterly {
+
+Form2::Form2(QWidget *parent)
+    : QWidget(parent, Qt::Tool)
+    , Label1(new QLabel(this))
+    , Command1(new QPushButton(QStringLiteral("Done"), this))
+{
+    setObjectName(QStringLiteral("Form2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Relocate Jotterly"));
+    resize(kh::sizeUnits(3510, 2220));
+
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setText(QStringLiteral("Position this window where you want Jotterly to appear. "
+                                   "Also, you can resize this window to how you want Jotterly to look."));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    Command1->setObjectName(QStringLiteral("Command1"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addStretch();
+    layout->addWidget(Command1, 0, Qt::AlignHCenter);
+
+    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+}
+
+void Form2::Command1_Click()
+{
+    const QRect outer = frameGeometry();
+    const bool stored = Settings::save(QStringLiteral("Width"), QString::number(kh::units(outer.width())))
+        && Settings::save(QStringLiteral("Height"), QString::number(kh::units(outer.height())))
+        && Settings::save(QStringLiteral("Top"), QString::number(kh::units(outer.top())))
+        && Settings::save(QStringLiteral("Left"), QString::number(kh::units(outer.left())));
+    if (!stored) {
+        // Closing would lose the place the user just set.
+        kh::MsgBox::show(this, QStringLiteral("The note's place and size could not be stored in the settings."),
+                         QString(), kh::MsgBox::Exclamation);
+        return;
+    }
+    close();
+}
+
+} // namespace jotterly

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace jotterly {
+
+// "Notes.sts": the whole note as one quoted field followed by CR LF, line
+// breaks inside the quotes as CR LF. A quote in the note is written doubled
+// so it comes back as typed; notes without quotes keep the old format.
+class NoteFile
+{
+public:
+    enum Status { Read, Missing, Empty, Unreadable };
+
+    struct Content {
+        Status status = Missing;
+        QString text;  // line breaks as "\n", as the text box holds them
+        QString error; // why an unreadable file could not be read
+    };
+
+    // The one file the note is read from and written to, beside the program.
+    static QString path();
+
+    static Content read(const QString &path);
+    // Atomic: on failure the old file stays and *error says why.
+    static bool write(const QString &path, const QString &text, QString *error = nullptr);
+
+    // The note is the first quoted field of the file's text.
+    static QString noteFromFileText(const QString &fileText);
+};
+
+} // namespace jotterly

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+namespace jotterly {
+
+class Form1;
+class Form2;
+class Loader;
+
+// The program's windows and how they reach each other: the hidden `Loader`
+// with the tray icon, the note window `Form1` and the relocation window
+// `Form2`, each loaded on demand. The program runs while any is loaded.
+class NoteProgram : public QObject
+{
+    Q_OBJECT
+public:
+    explicit NoteProgram(QObject *parent = nullptr);
+    ~NoteProgram() override;
+
+    // Loads `Loader` hidden, which puts the icon in the tray.
+    void start();
+
+    Loader *loader() const;
+    Form1 *form1() const;
+    Form2 *form2() const;
+
+    // The note window, loaded first when it is not; null when its load
+    // closed it again for the relocation window.
+    Form1 *loadNote();
+    void showNote();
+    void openRelocation();
+    // "Exit ": the open note is written first, then the process ends.
+    void exitProgram();
+    // Logout or a termination request: the open note is written.
+    void saveOnSessionEnd();
+
+signals:
+    // The process should end now.
+    void finished();
+
+private:
+    void windowGone();
+
+    QPointer<Loader> m_loader;
+    QPointer<Form1> m_form1;
+    QPointer<Form2> m_form2;
+};
+
+} // namespace jotterly

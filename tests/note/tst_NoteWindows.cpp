@@ -1,0 +1,548 @@
+#include "note/Form1.h"
+#include "note/Form2.h"
+#include "note/Loader.h"
+#include "note/NoteProgram.h"
+
+#include "common/ClickLabel.h"
+#include "common/Layout.h"
+#include "common/MsgBox.h"
+#include "common/ProgramFolder.h"
+#include "common/SettingsStore.h"
+#include "common/TrayIcon.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace jotterly;
+
+namespace {
+const QString kApp = QStringLiteral("Kestrelholm");
+const QString kSection = QStringLiteral("Jotterly");
+
+QString stored(const QString &key)
+{
+    return kh::SettingsStore::get(kApp, kSection, key);
+}
+
+void store(const QString &key, const QString &value)
+{
+    QVERIFY(kh::SettingsStore::save(kApp, kSection, key, value));
+}
+} // namespace
+
+class TestNoteWindows : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<NoteProgram> m_program;
+
+    QString notePath() const { return m_dir->filePath("program/Notes.sts"); }
+
+    QByteArray noteBytes() const
+    {
+        QFile file(notePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return "<no file>";
+        return file.readAll();
+    }
+
+    void putNote(const QByteArray &bytes)
+    {
+        QFile file(notePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    void storePlace(int left, int top, int width, int height)
+    {
+        store("Left", QString::number(left));
+        store("Top", QString::number(top));
+        store("Width", QString::number(width));
+        store("Height", QString::number(height));
+    }
+
+    static void type(QPlainTextEdit *edit, const QString &text)
+    {
+        edit->moveCursor(QTextCursor::End);
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClicks(edit, lines.at(i));
+        }
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir(m_dir->path()).mkdir("program"));
+        kh::ProgramFolder::setPath(m_dir->filePath("program"));
+        kh::SettingsStore::setFolder(m_dir->filePath("settings"));
+        kh::MsgBox::setTestMode(true);
+        kh::MsgBox::clear();
+        m_program = std::make_unique<NoteProgram>();
+        m_program->start();
+    }
+
+    void cleanup()
+    {
+        m_program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        kh::ProgramFolder::setPath(QString());
+        kh::SettingsStore::setFolder(QString());
+        kh::MsgBox::clear();
+        m_dir.reset();
+    }
+
+    void startsInTheTrayOnly()
+    {
+        Loader *loader = m_program->loader();
+        QVERIFY(loader);
+        QVERIFY(!loader->isVisible());
+        QCOMPARE(loader->trayIcon()->tip(), QStringLiteral("Kestrelholm Jotterly 1.0"));
+        QVERIFY(loader->trayIcon()->inTray());
+        QVERIFY(!m_program->form1());
+        QVERIFY(!m_program->form2());
+        QVERIFY(!QFile::exists(notePath()));
+    }
+
+    void trayAndAboutArtwork()
+    {
+        QIcon icon(":/jotterly/jotterly.svg");
+        QVERIFY(!icon.isNull());
+        QVERIFY(!icon.pixmap(32, 32).isNull());
+        auto *picture = m_program->loader()->findChild<QLabel *>("Image1");
+        QVERIFY(picture);
+        QVERIFY(!picture->pixmap().isNull());
+    }
+
+    void designedWindows()
+    {
+        Loader *loader = m_program->loader();
+        QCOMPARE(loader->windowTitle(), QStringLiteral("About Kestrelholm Jotterly"));
+        QCOMPARE(loader->size(), kh::sizeUnits(3615, 5175));
+        QVERIFY(loader->windowFlags() & Qt::Tool);
+        auto *ok = loader->findChild<kh::ClickLabel *>("Label3");
+        QVERIFY(ok);
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        QCOMPARE(ok->textColor(), QColor(255, 0, 0));
+        QVERIFY(ok->font().bold() && ok->font().italic());
+        QCOMPARE(ok->font().family(), kh::fontFamily("Comic Sans MS"));
+
+        QMenu *menu = loader->menu();
+        QCOMPARE(menu->objectName(), QStringLiteral("mnuimenu"));
+        QStringList captions;
+        for (QAction *action : menu->actions())
+            captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(captions, (QStringList{"Relocate", "About...", "-", "Exit "}));
+        QVERIFY(loader->findChild<QAction *>("mnuRelocate"));
+        QVERIFY(loader->findChild<QAction *>("mnuabout"));
+        QVERIFY(loader->findChild<QAction *>("MnuExit"));
+
+        storePlace(1500, 1500, 4500, 3000);
+        Form1 *note = m_program->loadNote();
+        QVERIFY(note);
+        QCOMPARE(note->windowTitle(), QStringLiteral("Kestrelholm Jotterly 1.0"));
+        QVERIFY(note->windowFlags() & Qt::Tool);
+        QVERIFY(!(note->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QPlainTextEdit *text = note->findChild<QPlainTextEdit *>("Text1");
+        QCOMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 192));
+        QCOMPARE(text->font().family(), kh::fontFamily("Comic Sans MS"));
+        QCOMPARE(text->font().pointSizeF(), 9.0);
+        QCOMPARE(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+        m_program->openRelocation();
+        Form2 *relocate = m_program->form2();
+        QCOMPARE(relocate->windowTitle(), QStringLiteral("Relocate Jotterly"));
+        QCOMPARE(relocate->size(), kh::sizeUnits(3510, 2220));
+        QCOMPARE(relocate->findChild<QPushButton *>("Command1")->text(), QStringLiteral("Done"));
+        QCOMPARE(relocate->findChild<QLabel *>("Label1")->text(),
+                 QStringLiteral("Position this window where you want Jotterly to appear. Also, you can "
+                                "resize this window to how you want Jotterly to look."));
+    }
+
+    // First run: no place stored. The first click writes the (empty) note
+    // back, leaves no note window and opens the relocation window.
+    void firstClickOpensRelocation_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("left") << 1;
+        QTest::newRow("right") << 2;
+    }
+
+    void firstClickOpensRelocation()
+    {
+        QFETCH(int, button);
+        m_program->loader()->cSysTray1_MouseDown(button);
+        QVERIFY(!m_program->form1());
+        QVERIFY(m_program->form2());
+        QVERIFY(m_program->form2()->isVisible());
+        QVERIFY(!m_program->loader()->menu()->isVisible());
+        QCOMPARE(noteBytes(), QByteArray("\"\"\r\n"));
+        QVERIFY(kh::MsgBox::shown().isEmpty());
+        QTRY_VERIFY(std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+                                 [](QWidget *w) { return qobject_cast<Form1 *>(w); }));
+    }
+
+    void noTopWritesTheTextBack()
+    {
+        putNote("\"kept\r\nas it was\"");
+        store("Left", "300");
+        m_program->loader()->cSysTray1_MouseDown(1);
+        QVERIFY(!m_program->form1());
+        QVERIFY(m_program->form2()->isVisible());
+        QCOMPARE(noteBytes(), QByteArray("\"kept\r\nas it was\"\r\n"));
+    }
+
+    // "Done" stores the outer place and size in units of 1/1440 inch; the
+    // next click shows the note there.
+    void doneStoresThePlaceAndTheNoteOpensThere()
+    {
+        m_program->loader()->cSysTray1_MouseDown(1);
+        Form2 *relocate = m_program->form2();
+        QVERIFY(relocate);
+        relocate->setGeometry(100, 60, 300, 200);
+        QVERIFY(QTest::qWaitForWindowExposed(relocate));
+        const QRect outer = relocate->frameGeometry();
+        QTest::mouseClick(relocate->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        QCOMPARE(stored("Width"), QString::number(outer.width() * 15));
+        QCOMPARE(stored("Height"), QString::number(outer.height() * 15));
+        QCOMPARE(stored("Top"), QString::number(outer.top() * 15));
+        QCOMPARE(stored("Left"), QString::number(outer.left() * 15));
+        QTRY_VERIFY(!m_program->form2());
+
+        m_program->loader()->cSysTray1_MouseDown(1);
+        Form1 *note = m_program->form1();
+        QVERIFY(note);
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->pos(), outer.topLeft());
+        const QSize inside(kh::px(outer.width() * 15 - 55), kh::px(outer.height() * 15 - 325));
+        QCOMPARE(note->size(), inside);
+        QCOMPARE(note->text1()->geometry(), QRect(QPoint(0, 0), inside));
+    }
+
+    void closeBoxOfRelocationStoresNothing()
+    {
+        storePlace(150, 300, 4500, 3000);
+        m_program->openRelocation();
+        m_program->form2()->move(500, 400);
+        QVERIFY(m_program->form2()->close());
+        QCOMPARE(stored("Left"), QStringLiteral("150"));
+        QCOMPARE(stored("Top"), QStringLiteral("300"));
+    }
+
+    void relocateTwiceIsOneWindow()
+    {
+        m_program->openRelocation();
+        Form2 *first = m_program->form2();
+        m_program->openRelocation();
+        QCOMPARE(m_program->form2(), first);
+    }
+
+    void absentValuesHaveDefaults_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QRect>("geometry"); // pixels: left, top, inside width, inside height
+        QTest::newRow("all") << "1500" << "4500" << "3000" << QRect(100, 50, 296, 178);
+        QTest::newRow("no Left") << "" << "4500" << "3000" << QRect(1, 50, 296, 178);
+        QTest::newRow("no Width") << "1500" << "" << "3000" << QRect(100, 50, 16, 178);
+        QTest::newRow("no Height") << "1500" << "4500" << "" << QRect(100, 50, 296, 0);
+    }
+
+    void absentValuesHaveDefaults()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QFETCH(QRect, geometry);
+        store("Top", "750");
+        if (!left.isEmpty())
+            store("Left", left);
+        if (!width.isEmpty())
+            store("Width", width);
+        if (!height.isEmpty())
+            store("Height", height);
+        Form1 *note = m_program->loadNote();
+        QVERIFY(note);
+        QCOMPARE(note->pos(), geometry.topLeft());
+        QCOMPARE(note->text1()->size(), geometry.size());
+    }
+
+    void offScreenPlaceFallsBack_data()
+    {
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("far right") << "1500" << "150000";
+        QTest::newRow("far above") << "-90000" << "1500";
+        QTest::newRow("not a number") << "top" << "1500";
+    }
+
+    void offScreenPlaceFallsBack()
+    {
+        QFETCH(QString, top);
+        QFETCH(QString, left);
+        store("Top", top);
+        store("Left", left);
+        store("Width", "4500");
+        store("Height", "3000");
+        Form1 *note = m_program->loadNote();
+        QVERIFY(note);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.contains(QRect(note->pos(), note->size())), "the note is on the screen");
+    }
+
+    void doubleClickClosesAndWrites()
+    {
+        storePlace(1500, 1500, 4500, 3000);
+        putNote("\"first\"\r\n");
+        m_program->showNote();
+        Form1 *note = m_program->form1();
+        QCOMPARE(note->text1()->toPlainText(), QStringLiteral("first"));
+        type(note->text1(), " and more");
+        QTest::mouseDClick(note->text1()->viewport(), Qt::LeftButton);
+        QTRY_VERIFY(!m_program->form1());
+        QCOMPARE(noteBytes(), QByteArray("\"first and more\"\r\n"));
+
+        // Shown again, the note is read again.
+        putNote("\"changed on disk\"\r\n");
+        m_program->showNote();
+        QCOMPARE(m_program->form1()->text1()->toPlainText(), QStringLiteral("changed on disk"));
+    }
+
+    // The place stored by "Done" waits until the note is loaded again.
+    void openNoteKeepsItsPlace()
+    {
+        storePlace(1500, 1500, 4500, 3000);
+        m_program->loader()->cSysTray1_MouseDown(2); // loads the note hidden, as the menu's owner
+        Form1 *note = m_program->form1();
+        QVERIFY(note);
+        QVERIFY(!note->isVisible());
+        m_program->loader()->menu()->hide();
+        m_program->openRelocation();
+        m_program->form2()->move(400, 300);
+        QTest::mouseClick(m_program->form2()->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        m_program->showNote();
+        QCOMPARE(m_program->form1(), note);
+        QCOMPARE(note->pos(), QPoint(100, 100));
+        note->close();
+        QTRY_VERIFY(!m_program->form1());
+        m_program->showNote();
+        QCOMPARE(m_program->form1()->pos(), QPoint(400, 300));
+    }
+
+    void exitWritesTheOpenNote()
+    {
+        storePlace(1500, 1500, 4500, 3000);
+        m_program->showNote();
+        type(m_program->form1()->text1(), "Line one\nLine \"two\"");
+        QSignalSpy finished(m_program.get(), &NoteProgram::finished);
+        m_program->loader()->findChild<QAction *>("MnuExit")->trigger();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(noteBytes(), QByteArray("\"Line one\r\nLine \"\"two\"\"\"\r\n"));
+        QVERIFY(kh::MsgBox::shown().isEmpty());
+    }
+
+    void exitWithoutANoteJustEnds()
+    {
+        QSignalSpy finished(m_program.get(), &NoteProgram::finished);
+        m_program->loader()->findChild<QAction *>("MnuExit")->trigger();
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!QFile::exists(notePath()));
+    }
+
+    // Typing restarts a 2-second single-shot timer; when it fires the note
+    // is written. The timer is fired here instead of waited for.
+    void autosaveAfterTyping()
+    {
+        storePlace(1500, 1500, 4500, 3000);
+        m_program->showNote();
+        Form1 *note = m_program->form1();
+        auto *timer = note->findChild<QTimer *>("autosave");
+        QVERIFY(timer);
+        QVERIFY(timer->isSingleShot());
+        QCOMPARE(timer->interval(), 2000);
+        QVERIFY(!timer->isActive());
+        QVERIFY(!QFile::exists(notePath()));
+
+        type(note->text1(), "a");
+        QVERIFY(timer->isActive());
+        QVERIFY(!QFile::exists(notePath()));
+        type(note->text1(), "b");
+        QVERIFY(timer->remainingTime() > 1500);
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        QCOMPARE(noteBytes(), QByteArray("\"ab\"\r\n"));
+        QVERIFY(!note->hasUnsavedTyping());
+    }
+
+    void sessionEndWritesTypedText()
+    {
+        storePlace(1500, 1500, 4500, 3000);
+        m_program->showNote();
+        type(m_program->form1()->text1(), "before logout");
+        QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+        QCOMPARE(noteBytes(), QByteArray("\"before logout\"\r\n"));
+    }
+
+    void missingOrEmptyFileOpensEmptyNote_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("missing") << false;
+        QTest::newRow("empty") << true;
+    }
+
+    void missingOrEmptyFileOpensEmptyNote()
+    {
+        QFETCH(bool, exists);
+        if (exists)
+            putNote(QByteArray());
+        storePlace(1500, 1500, 4500, 3000);
+        m_program->showNote();
+        QVERIFY(m_program->form1()->isVisible());
+        QVERIFY(m_program->form1()->text1()->toPlainText().isEmpty());
+        QVERIFY(kh::MsgBox::shown().isEmpty());
+    }
+
+    // An unreadable note is reported and kept until the user types.
+    void unreadableFileIsKept()
+    {
+        QVERIFY(QDir(m_dir->filePath("program")).mkdir("Notes.sts"));
+        storePlace(1500, 1500, 4500, 3000);
+        m_program->showNote();
+        QCOMPARE(kh::MsgBox::shown().size(), 1);
+        const kh::MsgBox::Shown box = kh::MsgBox::shown().first();
+        QVERIFY(box.text.contains("could not be read"));
+        QVERIFY(box.text.contains(notePath()));
+        QCOMPARE(box.icon, kh::MsgBox::Exclamation);
+
+        m_program->form1()->close();
+        QTRY_VERIFY(!m_program->form1());
+        QVERIFY(QFileInfo(notePath()).isDir());
+        QCOMPARE(kh::MsgBox::shown().size(), 1);
+
+        QSignalSpy finished(m_program.get(), &NoteProgram::finished);
+        m_program->showNote();
+        m_program->loader()->findChild<QAction *>("MnuExit")->trigger();
+        QVERIFY(QFileInfo(notePath()).isDir());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(kh::MsgBox::shown().size(), 2);
+
+        // Once the user types, the note is written (here it still cannot be).
+        type(m_program->form1()->text1(), "x");
+        QVERIFY(!m_program->form1()->close());
+        QCOMPARE(kh::MsgBox::shown().size(), 3);
+        QVERIFY(kh::MsgBox::shown().last().text.contains("could not be saved"));
+    }
+
+    void unreadableFileIsReplacedWhenTheUserTypes()
+    {
+        putNote("\"old\"\r\n");
+        QFile::setPermissions(notePath(), QFileDevice::Permissions());
+        if (QFile(notePath()).open(QIODevice::ReadOnly))
+            QSKIP("running with rights that read any file");
+        storePlace(1500, 1500, 4500, 3000);
+        m_program->showNote();
+        QCOMPARE(kh::MsgBox::shown().size(), 1);
+        type(m_program->form1()->text1(), "new");
+        m_program->form1()->close();
+        QTRY_VERIFY(!m_program->form1());
+        QFile::setPermissions(notePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(noteBytes(), QByteArray("\"new\"\r\n"));
+    }
+
+    // Typed text that cannot be written is never dropped without a word:
+    // the note stays open, and Exit asks first.
+    void failedWriteKeepsTheNoteOpen()
+    {
+        storePlace(1500, 1500, 4500, 3000);
+        m_program->showNote();
+        Form1 *note = m_program->form1();
+        QVERIFY(QDir(m_dir->filePath("program")).mkdir("Notes.sts")); // now nothing can be written there
+        type(note->text1(), "precious");
+
+        QVERIFY(QMetaObject::invokeMethod(note->findChild<QTimer *>("autosave"), "timeout"));
+        QCOMPARE(kh::MsgBox::shown().size(), 1);
+        QVERIFY(kh::MsgBox::shown().last().text.contains("could not be saved"));
+
+        QVERIFY(!note->close());
+        QCOMPARE(m_program->form1(), note);
+        QCOMPARE(kh::MsgBox::shown().size(), 2);
+
+        QSignalSpy finished(m_program.get(), &NoteProgram::finished);
+        kh::MsgBox::setNextAnswer(kh::MsgBox::AnswerNo);
+        m_program->loader()->findChild<QAction *>("MnuExit")->trigger();
+        QCOMPARE(kh::MsgBox::shown().size(), 3);
+        QCOMPARE(kh::MsgBox::shown().last().buttons, kh::MsgBox::YesNo);
+        QCOMPARE(finished.count(), 0);
+
+        QVERIFY(QDir(m_dir->filePath("program")).rmdir("Notes.sts"));
+        QVERIFY(note->close());
+        QCOMPARE(noteBytes(), QByteArray("\"precious\"\r\n"));
+    }
+
+    void aboutShowsHidesAndUnloads()
+    {
+        Loader *loader = m_program->loader();
+        QAction *about = loader->findChild<QAction *>("mnuabout");
+        about->trigger();
+        about->trigger();
+        QVERIFY(loader->isVisible());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(qAbs(loader->frameGeometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(loader->frameGeometry().center().y() - screen.center().y()) <= 1);
+        QTest::mouseClick(loader->findChild<kh::ClickLabel *>("Label3"), Qt::LeftButton);
+        QVERIFY(!loader->isVisible());
+        QVERIFY(m_program->loader());
+        QVERIFY(loader->trayIcon()->inTray());
+
+        // The close box unloads it; with no other window the program ends.
+        QSignalSpy finished(m_program.get(), &NoteProgram::finished);
+        about->trigger();
+        QVERIFY(loader->close());
+        QTRY_VERIFY(!m_program->loader());
+        QTRY_COMPARE(finished.count(), 1);
+    }
+
+    void unloadedLoaderWaitsForTheLastWindow()
+    {
+        storePlace(1500, 1500, 4500, 3000);
+        m_program->showNote();
+        QSignalSpy finished(m_program.get(), &NoteProgram::finished);
+        m_program->loader()->close();
+        QTRY_VERIFY(!m_program->loader());
+        QTest::qWait(50);
+        QCOMPARE(finished.count(), 0);
+        m_program->form1()->close();
+        QTRY_COMPARE(finished.count(), 1);
+    }
+
+    void closingTheNoteKeepsTheProgram()
+    {
+        storePlace(1500, 1500, 4500, 3000);
+        m_program->showNote();
+        QSignalSpy finished(m_program.get(), &NoteProgram::finished);
+        m_program->form1()->close();
+        QTRY_VERIFY(!m_program->form1());
+        QTest::qWait(50);
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(m_program->loader()->trayIcon()->inTray());
+    }
+};
+
+QTEST_MAIN(TestNoteWindows)
+#include "tst_NoteWindows.moc"
