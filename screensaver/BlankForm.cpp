@@ -47,6 +47,8 @@ BlankForm::BlankForm(QWidget *parent)
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setScaledContents(true);
+    // The picture reacts to the pointer exactly as the window does.
+    Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Shape1 = new QWidget(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setAutoFillBackground(true);
@@ -56,6 +58,7 @@ BlankForm::BlankForm(QWidget *parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2 = caption(QStringLiteral("10:35:00 PM"), Qt::AlignLeft, this);
     Label2->setObjectName(QStringLiteral("Label2"));
+    Timer1.setParent(this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
     connect(&Timer1, &QTimer::timeout, this, &BlankForm::Timer1_Timer);
     connect(&Timer2, &kh::SecondTimer::tick, this, &BlankForm::Timer2_Timer);

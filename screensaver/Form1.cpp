@@ -99,6 +99,7 @@ Form1::Form1(QWidget *parent)
     line(120, 2220, 4920, 2220);
     line(5115, 105, 5115, 2880);
 
+    Timer1.setParent(this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(1);
     connect(&Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
