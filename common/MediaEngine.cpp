@@ -48,6 +48,8 @@ bool MediaEngine::open(const QString &path, QString *error)
     m_tone = false;
     m_file = path;
     m_player->setLoops(1);
+    // QMediaPlayer keeps reporting the last error after a new source is set.
+    m_failed = false;
     m_player->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
     setState(Stopped);
     return true;
@@ -70,7 +72,7 @@ bool MediaEngine::play(QString *error)
             *error = QStringLiteral("No file is open.");
         return false;
     }
-    if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia || m_player->error() != QMediaPlayer::NoError) {
+    if (m_failed || m_player->mediaStatus() == QMediaPlayer::InvalidMedia) {
         if (error)
             *error = m_player->errorString();
         setState(Closed);
@@ -136,6 +138,7 @@ void MediaEngine::onStatus()
             setState(Stopped);
         break;
     case QMediaPlayer::InvalidMedia:
+        m_failed = true;
         setState(Closed);
         break;
     default:
@@ -145,8 +148,10 @@ void MediaEngine::onStatus()
 
 void MediaEngine::onError()
 {
-    if (m_player->error() != QMediaPlayer::NoError && !m_file.isEmpty())
+    if (m_player->error() != QMediaPlayer::NoError && !m_file.isEmpty()) {
+        m_failed = true;
         setState(Closed);
+    }
 }
 
 } // namespace kh

@@ -54,6 +54,7 @@ private:
     State m_state = Closed;
     QString m_file;
     bool m_tone = false;
+    bool m_failed = false; // the current source failed
 };
 
 } // namespace kh
