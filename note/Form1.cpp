@@ -2,6 +2,7 @@
 
 #include "NoteFile.h"
 #include "NotePlace.h"
+#include "ProgramTitle.h"
 #include "Settings.h"
 
 #include "common/Layout.h"
@@ -50,7 +51,7 @@ bool Form1::load()
                          QStringLiteral("The note in \"%1\" could not be read (%2).\n\n"
                                         "The file is left as it is. Anything you type in the note "
                                         "will replace it.").arg(file, note.error),
-                         QString(), kh::MsgBox::Exclamation);
+                         programTitle(), kh::MsgBox::Exclamation);
     }
     Text1->setPlainText(note.text);
     connect(Text1, &QPlainTextEdit::textChanged, this, &Form1::Text1_Change);
@@ -105,7 +106,7 @@ void Form1::autosave()
                      QStringLiteral("The note could not be saved to \"%1\" (%2).\n\n"
                                     "Your text is still in the note; it will be saved again "
                                     "when you type or close the note.").arg(NoteFile::path(), error),
-                     QString(), kh::MsgBox::Exclamation);
+                     programTitle(), kh::MsgBox::Exclamation);
 }
 
 bool Form1::saveNote(QString *error)
@@ -128,7 +129,7 @@ bool Form1::unload()
                      QStringLiteral("The note could not be saved to \"%1\" (%2).\n\n"
                                     "The note stays open so that your text is not lost.")
                          .arg(NoteFile::path(), error),
-                     QString(), kh::MsgBox::Exclamation);
+                     programTitle(), kh::MsgBox::Exclamation);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "Form2.h"
 
+#include "ProgramTitle.h"
 #include "Settings.h"
 
 #include "common/Layout.h"
@@ -12,7 +13,7 @@
 namespace jotterly {
 
 Form2::Form2(QWidget *parent)
-    : QWidget(parent, Qt::Tool)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , Label1(new QLabel(this))
     , Command1(new QPushButton(QStringLiteral("Done"), this))
 {
@@ -46,7 +47,7 @@ void Form2::Command1_Click()
     if (!stored) {
         // Closing would lose the place the user just set.
         kh::MsgBox::show(this, QStringLiteral("The note's place and size could not be stored in the settings."),
-                         QString(), kh::MsgBox::Exclamation);
+                         programTitle(), kh::MsgBox::Exclamation);
         return;
     }
     close();

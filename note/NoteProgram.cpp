@@ -4,6 +4,7 @@
 #include "Form2.h"
 #include "Loader.h"
 #include "NoteFile.h"
+#include "ProgramTitle.h"
 
 #include "common/MsgBox.h"
 
@@ -82,7 +83,7 @@ void NoteProgram::exitProgram()
             QStringLiteral("The note could not be saved to \"%1\" (%2).\n\n"
                            "Exit anyway and lose what you typed since it was last saved?")
                 .arg(NoteFile::path(), error),
-            QString(), kh::MsgBox::Exclamation, kh::MsgBox::YesNo);
+            programTitle(), kh::MsgBox::Exclamation, kh::MsgBox::YesNo);
         if (answer != kh::MsgBox::AnswerYes)
             return;
     }

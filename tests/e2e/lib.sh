@@ -55,20 +55,21 @@ kh_click() {
 }
 
 # kh_tray_icon: prints the window id of the newest icon docked in the tray host.
+# trayer's visible panel (instance "panel", class "trayer") holds one socket
+# window per docked icon, with the program's icon window inside; sockets are
+# made in docking order, so the highest socket id is the newest icon.
 kh_tray_icon() {
-  local secs=${1:-10} deadline tray id
+  local secs=${1:-10} deadline panel socket child best best_socket
   deadline=$((SECONDS + secs))
   while ((SECONDS < deadline)); do
-    tray=$(xdotool search --classname trayer 2>/dev/null | head -1)
-    if [ -n "$tray" ]; then
-      id=$(xwininfo -children -id "$tray" 2>/dev/null | awk '/^ +0x/ {print $1}' | tail -1)
-      if [ -n "$id" ]; then
-        # the docked icon is a child of the socket window trayer made for it
-        local child
-        child=$(xwininfo -children -id "$id" 2>/dev/null | awk '/^ +0x/ {print $1}' | tail -1)
-        echo "${child:-$id}"; return 0
-      fi
-    fi
+    best= best_socket=0
+    for panel in $(xdotool search --class '^trayer$' 2>/dev/null); do
+      for socket in $(xwininfo -children -id "$panel" 2>/dev/null | awk '/^ +0x/ {print $1}'); do
+        child=$(xwininfo -children -id "$socket" 2>/dev/null | awk '/^ +0x/ {print $1}' | head -1)
+        if [ -n "$child" ] && ((socket > best_socket)); then best=$child best_socket=$socket; fi
+      done
+    done
+    if [ -n "$best" ]; then echo "$best"; return 0; fi
     sleep 0.1
   done
   return 1

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# jotterly on a real desktop: the first tray click opens the relocation
+# window, "Done" stores its place, the next click shows the note there; typed
+# text survives "Exit " and a termination signal, and is back after a restart.
+# The note lives beside the program, so the program runs from a copy in a
+# temporary folder, started from another working folder.
+source "$KH_E2E_LIB"
+set -o pipefail
+
+home=$(mktemp -d)
+trap 'kh_cleanup; sleep 0.3; rm -rf "$home"' EXIT
+cp "$KH_BIN/jotterly" "$home/"
+note=$home/Notes.sts
+cd /
+
+start() {
+  KH_BIN=$home kh_start jotterly
+  pid=$KH_LAST_PID
+  icon=$(kh_tray_icon 15) || kh_fail "no tray icon"
+}
+
+click_icon() { kh_click "$icon" 4 4 "$1"; }
+
+# The note window; the docked icon window carries the same caption.
+note_window() {
+  local deadline=$((SECONDS + ${1:-10})) id
+  while ((SECONDS < deadline)); do
+    for id in $(xdotool search --onlyvisible --name '^Kestrelholm Jotterly 1\.0$' 2>/dev/null); do
+      ((id != icon)) && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+ended() {
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  return 1
+}
+
+note_text() { # copies the note's text through the clipboard
+  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  kh_click "$1" 20 20
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  sleep 0.3
+  xclip -o -selection clipboard 2>/dev/null
+}
+
+kh_log "start: only the tray icon"
+start
+sleep 0.5
+kh_shot jotterly-start
+note_window 1 >/dev/null && kh_fail "the note showed at start"
+xdotool search --onlyvisible --name 'Relocate|About' >/dev/null 2>&1 && kh_fail "a window showed at start"
+
+kh_log "first click opens the relocation window"
+click_icon 1
+relocate=$(kh_wait_window '^Relocate Jotterly$' 10) || kh_fail "relocation window did not open"
+note_window 1 >/dev/null && kh_fail "a note window stayed open"
+[ "$(od -An -c "$note")" = "$(printf '""\r\n' | od -An -c)" ] || kh_fail "the empty note was not written back: $(od -c "$note")"
+
+kh_log "drag and size it, then Done"
+xdotool windowsize --sync "$relocate" 320 200
+xdotool windowmove --sync "$relocate" 400 300
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$relocate")"
+kh_shot jotterly-relocate
+kh_click "$relocate" $((WIDTH / 2)) $((HEIGHT - 24))
+kh_wait_gone '^Relocate Jotterly$' 10 || kh_fail "Done did not close the relocation window"
+
+kh_log "a click shows the note there"
+click_icon 1
+win=$(note_window) || kh_fail "the note did not show"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$win")"
+kh_log "note at $X,$Y size ${WIDTH}x$HEIGHT"
+((X >= 390 && X <= 420 && Y >= 290 && Y <= 340)) || kh_fail "note at $X,$Y, not where the relocation window was"
+((WIDTH >= 300 && WIDTH <= 330 && HEIGHT >= 170 && HEIGHT <= 215)) || kh_fail "note sized ${WIDTH}x$HEIGHT"
+
+kh_log "type and Exit"
+kh_click "$win" 20 20
+xdotool type --delay 20 'Milk, "eggs"'
+xdotool key --clearmodifiers Return
+xdotool type --delay 20 'and bread'
+kh_shot jotterly-typed
+click_icon 3
+sleep 0.5
+kh_shot jotterly-menu
+xdotool key --clearmodifiers Up Return
+ended || kh_fail "Exit did not end the program"
+expected=$(printf '"Milk, ""eggs""\r\nand bread"\r\n' | od -An -c)
+[ "$(od -An -c "$note")" = "$expected" ] || kh_fail "Notes.sts after Exit: $(od -c "$note")"
+
+kh_log "start again: the text is back"
+start
+click_icon 1
+win=$(note_window) || kh_fail "the note did not show after the restart"
+text=$(note_text "$win")
+kh_shot jotterly-again
+[ "$text" = $'Milk, "eggs"\nand bread' ] || kh_fail "the note reads '$text'"
+
+kh_log "typed text survives a termination signal"
+xdotool key --clearmodifiers ctrl+End
+xdotool type --delay 20 ' and tea'
+kill -TERM "$pid"
+ended || kh_fail "SIGTERM did not end the program"
+expected=$(printf '"Milk, ""eggs""\r\nand bread and tea"\r\n' | od -An -c)
+[ "$(od -An -c "$note")" = "$expected" ] || kh_fail "Notes.sts after SIGTERM: $(od -c "$note")"
+kh_log "PASS"
