@@ -64,7 +64,8 @@ void AlarmRun::look()
         // Someone stopped the tone (the editor): give the list another go.
         m_onTone = false;
         m_failures = 0;
-    } else if (state == 6) {
+    } else if (state == 6 || m_player->engine().durationSeconds() <= 0) {
+        // Closed, or ended without ever knowing its length: nothing was heard.
         ++m_failures;
     } else {
         m_failures = 0;

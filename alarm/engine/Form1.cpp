@@ -76,6 +76,7 @@ Form1::Form1(QWidget *parent)
     buildWindow();
     buildMenus();
     buildTray();
+    showIdleDisplay(kClockBlack);
     m_run = new AlarmRun(List1, MediaPlayer1, this);
 
     Timer1 = new kh::SecondTimer(this);
@@ -210,8 +211,6 @@ void Form1::buildWindow()
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->hide();
     connect(List1, &QListWidget::currentRowChanged, this, &Form1::followSelection);
-
-    showIdleDisplay(kClockBlack);
 }
 
 void Form1::buildMenus()
@@ -339,7 +338,11 @@ void Form1::startAlarm()
     Oktoplay = true;
     showSoundingDisplay();
     m_run->start(Fadein);
-    if (MediaPlayer1->volume() < 0)
+    // Only a stored start level fades; without one the alarm keeps the
+    // volume the player already has.
+    bool numeric = false;
+    Fadein.toInt(&numeric);
+    if (numeric && MediaPlayer1->volume() < 0)
         Timer3->start();
 }
 
@@ -372,10 +375,8 @@ void Form1::showSoundingDisplay()
 
 void Form1::showIdleDisplay(const QColor &clockColor)
 {
-    if (shutup) {
-        shutup->setVisible(false);
-        daline->setVisible(false);
-    }
+    shutup->setVisible(false);
+    daline->setVisible(false);
     Label5->show();
     ProgressBar1->hide();
     Text1->hide();

@@ -1,0 +1,507 @@
+#include "EngineTestSupport.h"
+
+#include "alarm/engine/Artwork.h"
+#include "alarm/options/Form2.h"
+#include "alarm/options/Form6.h"
+
+#include "common/AttenuationPlayer.h"
+#include "common/ClickLabel.h"
+#include "common/TrayIcon.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTimer>
+#include <QtTest>
+
+using namespace enginetest;
+using wakesong::Form1;
+
+namespace {
+const QColor kBlack(0, 0, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kGreen(0, 192, 0);
+
+QColor clockColor(const Form1 &form)
+{
+    return form.Label1->palette().color(QPalette::WindowText);
+}
+
+QAction *menuItem(const Form1 &form, const char *name)
+{
+    return form.findChild<QAction *>(QLatin1String(name));
+}
+
+QWidget *control(const Form1 &form, const char *name)
+{
+    return form.findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+}
+
+kh::TrayIcon *tray(const Form1 &form)
+{
+    return form.findChild<kh::TrayIcon *>(QStringLiteral("cSysTray1"));
+}
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Sandbox> m_box;
+    QString m_song;
+
+    // The main window loaded with a playlist of one real file and the clock
+    // frozen at `now`.
+    std::unique_ptr<Form1> loaded(const QDateTime &now)
+    {
+        kh::Clock::setNow(now);
+        if (!QFile::exists(m_box->programFile("playlist.sts")))
+            m_box->writePlaylist({m_song});
+        auto form = std::make_unique<Form1>();
+        form->load();
+        return form;
+    }
+
+    // Ticks the clock a second at a time from `from` to `to`, as the real
+    // timer does just after each second.
+    static void tickThrough(Form1 &form, const QDateTime &from, const QDateTime &to)
+    {
+        for (QDateTime t = from; t <= to; t = t.addSecs(1)) {
+            kh::Clock::setNow(t.addMSecs(2));
+            form.clockTick();
+        }
+    }
+
+private slots:
+    void init()
+    {
+        m_box = std::make_unique<Sandbox>();
+        m_song = writeWav(m_box->file("song.wav"), 2.0);
+        QVERIFY(!m_song.isEmpty());
+    }
+    void cleanup()
+    {
+        m_box.reset();
+    }
+
+    void startupReadsFadeAndPlaylistAndStaysIdle()
+    {
+        Sandbox::storeFade("-2000");
+        QVERIFY(m_box->writePlaylist({"/music/a.mp3", "/music/b, with comma.mp3", "/music/c.ogg"}));
+        auto form = loaded(monday(5, 0, 0));
+        QCOMPARE(form->Fadein, QString("-2000"));
+        QCOMPARE(entries(form->List1), (QStringList{"/music/a.mp3", "/music/b", "with comma.mp3", "/music/c.ogg"}));
+        QCOMPARE(form->List1->currentRow(), -1);
+        QCOMPARE(form->MediaPlayer1->volume(), 0);
+        QVERIFY(!form->Oktoplay);
+        QVERIFY(form->form6);
+        QVERIFY(!form->form6->isVisible());
+        QVERIFY(kh::MsgBox::shown().isEmpty());
+        QVERIFY(control(*form, "Label5")->isVisible() || !form->isVisible());
+        QVERIFY(!control(*form, "Label4")->isVisibleTo(form.get()));
+        QVERIFY(!menuItem(*form, "shutup")->isVisible());
+        QVERIFY(!menuItem(*form, "daline")->isVisible());
+        QCOMPARE(form->Label1->text(), QString("5:00:00 AM"));
+    }
+
+    void emptyPlaylistGivesNoMessageAndAnEmptyList()
+    {
+        QVERIFY(writeText(m_box->programFile("playlist.sts"), QByteArray()));
+        auto form = loaded(monday(5, 0, 0));
+        QCOMPARE(form->List1->count(), 0);
+        QVERIFY(kh::MsgBox::shown().isEmpty());
+    }
+
+    void startupWithoutPlaylistAsksThenOpensTheEditorModally()
+    {
+        kh::Clock::setNow(monday(5, 0, 0));
+        bool windowVisibleAtMessage = true;
+        kh::MsgBox::setHandler([&](const kh::MsgBox::Shown &) {
+            windowVisibleAtMessage = false;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                windowVisibleAtMessage = windowVisibleAtMessage || w->isVisible();
+            return kh::MsgBox::AnswerOk;
+        });
+        bool editorWasModal = false;
+        QString song = m_song;
+        std::function<void()> closeEditor = [&] {
+            auto *editor = qobject_cast<wakesong::Form2 *>(QApplication::activeModalWidget());
+            if (!editor) {
+                QTimer::singleShot(20, closeEditor);
+                return;
+            }
+            editorWasModal = editor->isModal() || editor->windowModality() != Qt::NonModal;
+            editor->findChild<QListWidget *>("List1")->addItem(song);
+            editor->close();
+        };
+        QTimer::singleShot(0, closeEditor);
+
+        Form1 form;
+        form.load();
+
+        const auto shown = kh::MsgBox::shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QString("It appears you do not have a playlist. Please choose on now."));
+        QCOMPARE(shown[0].title, QString("Error - No Playlist."));
+        QCOMPARE(shown[0].icon, kh::MsgBox::Exclamation);
+        QCOMPARE(shown[0].buttons, kh::MsgBox::Ok);
+        QVERIFY(!windowVisibleAtMessage);
+        QVERIFY(editorWasModal);
+        // The editor saved the list and the main window took it.
+        QCOMPARE(entries(form.List1), QStringList{m_song});
+        QVERIFY(QFile::exists(m_box->programFile("playlist.sts")));
+    }
+
+    void withoutATrayTheWindowShowsAtStartup()
+    {
+        QVERIFY(!kh::TrayIcon::available()); // offscreen has none
+        auto form = loaded(monday(5, 0, 0));
+        QVERIFY(form->isVisible());
+    }
+
+    void trayTipFollowsTodaysWakeTime_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("time") << "6:30:00 AM" << "Wakesong - Alarm set to 6:30:00 AM" << "6:30:00 AM";
+        QTest::newRow("disabled") << "0" << "Wakesong - Alarm set to 0" << "Disabled";
+        QTest::newRow("never set") << QString() << "Wakesong - Alarm set to " << "";
+    }
+    void trayTipFollowsTodaysWakeTime()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, tip);
+        QFETCH(QString, cell);
+        if (!stored.isNull())
+            Sandbox::storeDay("mon", stored);
+        auto form = loaded(monday(5, 0, 0));
+        QCOMPARE(form->wakeup, stored.isNull() ? QString() : stored);
+        QCOMPARE(tray(*form)->tip(), tip);
+        QCOMPARE(form->lmon->text(), cell);
+        form->setWakeup("7:15:00 AM");
+        QCOMPARE(tray(*form)->tip(), QString("Wakesong - Alarm set to 7:15:00 AM"));
+    }
+
+    void firesAtTheStoredTime()
+    {
+        Sandbox::storeDay("mon", "6:30:00 AM");
+        Sandbox::storeFade("0");
+        auto form = loaded(monday(6, 29, 58, 500));
+        tickThrough(*form, monday(6, 29, 59), monday(6, 29, 59));
+        QVERIFY(!form->Oktoplay);
+        QCOMPARE(form->Label1->text(), QString("6:29:59 AM"));
+        tickThrough(*form, monday(6, 30, 0), monday(6, 30, 0));
+        QCOMPARE(form->Label1->text(), QString("6:30:00 AM"));
+        QVERIFY(form->Oktoplay);
+        QCOMPARE(form->List1->currentRow(), 0);
+        QCOMPARE(form->MediaPlayer1->fileName(), m_song);
+        QCOMPARE(form->MediaPlayer1->playState(), 2);
+        QCOMPARE(clockColor(*form), kGreen);
+        QVERIFY(control(*form, "Label4")->isVisible());
+        QVERIFY(!control(*form, "Label5")->isVisible());
+        QVERIFY(control(*form, "ProgressBar1")->isVisible());
+        QVERIFY(control(*form, "Text1")->isVisible());
+        QVERIFY(control(*form, "Label2")->isVisible());
+        QCOMPARE(qobject_cast<QLineEdit *>(control(*form, "Text1"))->text(), m_song);
+        QVERIFY(menuItem(*form, "shutup")->isVisible());
+        QVERIFY(menuItem(*form, "daline")->isVisible());
+        QCOMPARE(form->Mnu->actions().first(), menuItem(*form, "shutup"));
+    }
+
+    void doesNotFire_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("leading zero typed by hand") << "06:30:00 AM";
+        QTest::newRow("day disabled") << "0";
+        QTest::newRow("day never set") << QString();
+        QTest::newRow("one-digit minute") << "6:3:00 AM";
+    }
+    void doesNotFire()
+    {
+        QFETCH(QString, stored);
+        if (!stored.isNull())
+            Sandbox::storeDay("mon", stored);
+        Sandbox::storeDay("tue", "6:30:00 AM"); // another day's time is not today's
+        auto form = loaded(monday(6, 29, 50));
+        tickThrough(*form, monday(6, 29, 51), monday(6, 30, 10));
+        QVERIFY(!form->Oktoplay);
+        QCOMPARE(form->MediaPlayer1->playState(), 6);
+        QCOMPARE(clockColor(*form), kBlack);
+    }
+
+    void silencingWithinTheMatchingSecondHolds()
+    {
+        Sandbox::storeDay("mon", "6:30:00 AM");
+        auto form = loaded(monday(6, 29, 59, 100));
+        kh::Clock::setNow(monday(6, 30, 0, 2));
+        form->clockTick();
+        QVERIFY(form->Oktoplay);
+        kh::Clock::setNow(monday(6, 30, 0, 300));
+        QTest::mouseClick(control(*form, "Label4"), Qt::LeftButton);
+        QVERIFY(!form->Oktoplay);
+        // The rest of the second, and the seconds after it, stay silent.
+        for (int ms : {400, 600, 990}) {
+            kh::Clock::setNow(monday(6, 30, 0, ms));
+            form->clockTick();
+            form->checkTrigger();
+        }
+        tickThrough(*form, monday(6, 30, 1), monday(6, 30, 5));
+        QVERIFY(!form->Oktoplay);
+        QCOMPARE(form->MediaPlayer1->playState(), 0);
+        QCOMPARE(clockColor(*form), kBlack);
+    }
+
+    void lateWakeTime_data()
+    {
+        QTest::addColumn<int>("lateSecs");
+        QTest::addColumn<bool>("fires");
+        QTest::newRow("4 min late") << 240 << true;
+        QTest::newRow("10 min late") << 600 << true;
+        QTest::newRow("11 min late") << 660 << false;
+    }
+    void lateWakeTime()
+    {
+        QFETCH(int, lateSecs);
+        QFETCH(bool, fires);
+        Sandbox::storeDay("mon", "6:30:00 AM");
+        auto form = loaded(monday(6, 29, 0));
+        tickThrough(*form, monday(6, 29, 1), monday(6, 29, 30));
+        // The machine slept through the wake time.
+        tickThrough(*form, monday(6, 30, 0).addSecs(lateSecs), monday(6, 30, 0).addSecs(lateSecs));
+        QCOMPARE(form->Oktoplay, fires);
+    }
+
+    void startedAfterTheWakeTimeDoesNotFire()
+    {
+        Sandbox::storeDay("mon", "6:30:00 AM");
+        auto form = loaded(monday(6, 32, 0));
+        tickThrough(*form, monday(6, 32, 1), monday(6, 32, 5));
+        QVERIFY(!form->Oktoplay);
+    }
+
+    void silencing_data()
+    {
+        QTest::addColumn<bool>("fromTray");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("big label") << false << kBlack;
+        QTest::newRow("tray menu") << true << kWhite;
+    }
+    void silencing()
+    {
+        QFETCH(bool, fromTray);
+        QFETCH(QColor, color);
+        Sandbox::storeFade("-2000");
+        auto form = loaded(monday(6, 0, 0));
+        form->startAlarm();
+        for (int i = 0; i < 100; ++i)
+            form->fadeStep();
+        QCOMPARE(form->MediaPlayer1->volume(), -1000);
+        if (fromTray)
+            menuItem(*form, "shutup")->trigger();
+        else
+            QTest::mouseClick(control(*form, "Label4"), Qt::LeftButton);
+        QVERIFY(!form->Oktoplay);
+        QCOMPARE(clockColor(*form), color);
+        QCOMPARE(form->MediaPlayer1->playState(), 0);
+        QVERIFY(!menuItem(*form, "shutup")->isVisible());
+        QVERIFY(!menuItem(*form, "daline")->isVisible());
+        QVERIFY(!control(*form, "Label4")->isVisible());
+        QVERIFY(control(*form, "Label5")->isVisible());
+        QVERIFY(!control(*form, "ProgressBar1")->isVisible());
+        QVERIFY(!control(*form, "Text1")->isVisible());
+        QVERIFY(!control(*form, "Label2")->isVisible());
+        // The fade stops where it stood, with its bar and the entry kept.
+        QVERIFY(!form->findChild<QTimer *>("Timer3")->isActive());
+        QCOMPARE(form->MediaPlayer1->volume(), -1000);
+        QCOMPARE(qobject_cast<QProgressBar *>(control(*form, "ProgressBar1"))->value(), 1000);
+        QCOMPARE(form->List1->currentRow(), 0);
+        QCOMPARE(form->MediaPlayer1->fileName(), m_song);
+        // The clock keeps its colour as the seconds go by.
+        tickThrough(*form, monday(6, 0, 1), monday(6, 0, 3));
+        QCOMPARE(clockColor(*form), color);
+    }
+
+    void closeBoxOnlyHides()
+    {
+        Sandbox::storeDay("mon", "6:30:00 AM");
+        auto form = loaded(monday(6, 29, 0));
+        form->showMainWindow();
+        QVERIFY(form->isVisible());
+        QVERIFY(!form->close());
+        QVERIFY(!form->isVisible());
+        QVERIFY(tray(*form)->inTray());
+        tickThrough(*form, monday(6, 29, 59), monday(6, 30, 0));
+        QVERIFY(form->Oktoplay);
+    }
+
+    void exitAsksFirst_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void exitAsksFirst()
+    {
+        QFETCH(bool, yes);
+        auto form = loaded(monday(6, 0, 0));
+        form->showMainWindow();
+        kh::MsgBox::setNextAnswer(yes ? kh::MsgBox::AnswerYes : kh::MsgBox::AnswerNo);
+        menuItem(*form, "exit")->trigger();
+        const auto shown = kh::MsgBox::shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QString("Are you absolutly positive you want to exit Wakesong?"));
+        QCOMPARE(shown[0].title, QString("Are you sure you want to exit?"));
+        QCOMPARE(shown[0].icon, kh::MsgBox::Question);
+        QCOMPARE(shown[0].buttons, kh::MsgBox::YesNo);
+        QCOMPARE(tray(*form)->inTray(), !yes);
+        QCOMPARE(form->isVisible(), !yes);
+    }
+
+    void menusHoldTheirItemsInOrder()
+    {
+        auto form = loaded(monday(6, 0, 0));
+        auto names = [](QMenu *menu) {
+            QStringList out;
+            for (QAction *a : menu->actions())
+                out << (a->isSeparator() ? QStringLiteral("-") + a->objectName() : a->objectName() + "=" + a->text());
+            return out;
+        };
+        QCOMPARE(names(form->Mnu),
+                 (QStringList{"shutup=Shut this thing up!!", "-daline", "MnuShow=Show Alarm Clock",
+                              "MnuFullScreen=Go to Full Screen Mode", "-mnyline1", "eidt=Edit Playlist",
+                              "set=Options Menu", "-mnuline2", "about=About Wakesong", "-mnuLine3",
+                              "exit=Exit Wakesong", "-mxline"}));
+        QCOMPARE(names(form->mnurc),
+                 (QStringList{"MnuExit=Exit Full Screen mode", "-rcline", "rcchange=Show Options",
+                              "rcedit=Edit the playlist", "-rcline2", "rcshowac=View alarm clock"}));
+    }
+
+    void menuItemsOpenTheirWindows()
+    {
+        auto form = loaded(monday(6, 0, 0));
+        form->hide();
+        menuItem(*form, "MnuShow")->trigger();
+        QVERIFY(form->isVisible());
+        form->hide();
+        menuItem(*form, "rcshowac")->trigger();
+        QVERIFY(form->isVisible());
+        menuItem(*form, "set")->trigger();
+        QVERIFY(form->form6->isVisible());
+        form->form6->hide();
+        menuItem(*form, "rcchange")->trigger();
+        QVERIFY(form->form6->isVisible());
+        form->form6->hide();
+
+        auto visibleOf = [](const char *className) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->inherits(className))
+                    return w;
+            return static_cast<QWidget *>(nullptr);
+        };
+        menuItem(*form, "MnuFullScreen")->trigger();
+        QVERIFY(visibleOf("wakesong::Form5"));
+        menuItem(*form, "MnuExit")->trigger();
+        QTRY_VERIFY(!visibleOf("wakesong::Form5"));
+        QTest::mouseClick(control(*form, "Image4"), Qt::LeftButton);
+        QVERIFY(visibleOf("wakesong::Form5"));
+        form->MnuExit->trigger();
+        QTRY_VERIFY(!visibleOf("wakesong::Form5"));
+
+        menuItem(*form, "about")->trigger();
+        QWidget *about = visibleOf("wakesong::FrmAbout");
+        QVERIFY(about);
+        about->close();
+        QTest::mouseClick(control(*form, "Label5"), Qt::LeftButton);
+        QVERIFY(visibleOf("wakesong::FrmAbout"));
+        visibleOf("wakesong::FrmAbout")->close();
+
+        menuItem(*form, "eidt")->trigger();
+        QWidget *editor = visibleOf("wakesong::Form2");
+        QVERIFY(editor);
+        QVERIFY(!editor->isModal());
+        editor->close();
+        QTRY_VERIFY(!visibleOf("wakesong::Form2"));
+        QTest::mouseClick(control(*form, "Image1"), Qt::LeftButton);
+        QVERIFY(visibleOf("wakesong::Form2"));
+        visibleOf("wakesong::Form2")->close();
+        QTest::mouseClick(control(*form, "Image2"), Qt::LeftButton);
+        QVERIFY(form->form6->isVisible());
+    }
+
+    void weekGridOpensTheOptionsOnADay_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<bool>("singleClick");
+        QTest::newRow("Sunday") << "lsun" << "Sunday" << false;
+        QTest::newRow("Monday") << "lmon" << "Monday" << true;
+        QTest::newRow("Tuesday") << "ltue" << "Tuesday" << false;
+        QTest::newRow("Wednesday") << "lwen" << "Wensday" << true;
+        QTest::newRow("Thursday") << "lthu" << "Thursday" << false;
+        QTest::newRow("Friday") << "lfri" << "Friday" << false;
+        QTest::newRow("Saturday") << "lsat" << "Saturday" << true;
+    }
+    void weekGridOpensTheOptionsOnADay()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, day);
+        QFETCH(bool, singleClick);
+        Sandbox::storeDay("wen", "0");
+        auto form = loaded(monday(6, 0, 0));
+        auto *cell = form->findChild<kh::ClickLabel *>(label);
+        QVERIFY(cell);
+        auto *header = form->form6->findChild<QLabel *>("Label1");
+        QTest::mouseClick(cell, Qt::LeftButton);
+        QCOMPARE(form->form6->isVisible(), singleClick);
+        if (!singleClick) {
+            QCOMPARE(header->text(), QString("Sunday"));
+            QTest::mouseDClick(cell, Qt::LeftButton);
+            QVERIFY(form->form6->isVisible());
+        }
+        QCOMPARE(header->text(), day);
+        QCOMPARE(form->form6->findChild<QLabel *>("Label12")->text(), day == "Wensday" ? QString("0") : QString());
+    }
+
+    void fadeBarPressTellsTheVolume()
+    {
+        Sandbox::storeFade("-2000");
+        auto form = loaded(monday(6, 0, 0));
+        form->startAlarm();
+        form->fadeStep();
+        QTest::mousePress(control(*form, "ProgressBar1"), Qt::LeftButton);
+        const auto shown = kh::MsgBox::shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QString("-1990"));
+        QCOMPARE(shown[0].title, QString("Wakesong"));
+        QCOMPARE(shown[0].buttons, kh::MsgBox::Ok);
+    }
+
+    void artworkRenders()
+    {
+        QVERIFY(!wakesong::Artwork::background(QSize(436, 279)).isNull());
+        QVERIFY(!wakesong::Artwork::trayIcon().pixmap(32).isNull());
+        const QImage image = wakesong::Artwork::background(QSize(436, 279)).toImage();
+        // The clock panel is light, so the black clock text reads on it.
+        QVERIFY(qGray(image.pixel(300, 40)) > 128);
+    }
+
+    void windowLooksAsDesigned()
+    {
+        auto form = loaded(monday(6, 0, 0));
+        QCOMPARE(form->windowTitle(), QString("Wakesong 1.0 - Kestrelholm Software Div."));
+        QCOMPARE(form->size(), QSize(436, 279));
+        QCOMPARE(control(*form, "Label5")->property("text").toString(),
+                 QString("If you exit out of this window, the alarm clock will still work. to exit, right click on "
+                         "the system tray icon and select exit."));
+        QCOMPARE(control(*form, "Label4")->property("text").toString(), QString("CLICK TO SHUT UP!"));
+        QCOMPARE(control(*form, "wakeupbar")->property("text").toString(), QString("Clock Online: Wake up time set to:"));
+        QVERIFY(!form->List1->isVisible());
+        QCOMPARE(qobject_cast<QProgressBar *>(control(*form, "ProgressBar1"))->maximum(), 2000);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_MainWindow.moc"

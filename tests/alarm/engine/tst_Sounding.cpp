@@ -1,0 +1,269 @@
+#include "EngineTestSupport.h"
+
+#include "common/AttenuationPlayer.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
+#include <QtTest>
+
+using namespace enginetest;
+using wakesong::Form1;
+
+// The alarm on the real media backend, playing real short files.
+class TestSounding : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Sandbox> m_box;
+    QString m_a, m_b, m_c, m_missing, m_garbage;
+
+    std::unique_ptr<Form1> loaded(const QStringList &playlist, const QString &fade = QStringLiteral("0"))
+    {
+        kh::Clock::setNow(monday(6, 0, 0));
+        if (!fade.isNull())
+            Sandbox::storeFade(fade);
+        if (!m_box->writePlaylist(playlist))
+            return nullptr;
+        auto form = std::make_unique<Form1>();
+        form->load();
+        return form;
+    }
+
+    // Every file the player starts, in order.
+    static QStringList *recordStarts(Form1 &form)
+    {
+        auto *started = new QStringList;
+        QObject::connect(form.MediaPlayer1, &kh::AttenuationPlayer::playStateChanged, &form,
+                         [started, player = form.MediaPlayer1](int state) {
+                             if (state == 2)
+                                 started->append(player->isAlarmTone() ? QStringLiteral("tone") : player->fileName());
+                         });
+        QObject::connect(&form, &QObject::destroyed, [started] { delete started; });
+        return started;
+    }
+
+    QTimer *fadeTimer(Form1 &form) { return form.findChild<QTimer *>("Timer3"); }
+    QProgressBar *fadeBar(Form1 &form) { return form.findChild<QProgressBar *>("ProgressBar1"); }
+
+private slots:
+    void init()
+    {
+        m_box = std::make_unique<Sandbox>();
+        m_a = writeWav(m_box->file("a.wav"), 0.4, 440);
+        m_b = writeWav(m_box->file("b.wav"), 0.4, 660);
+        m_c = writeWav(m_box->file("c.wav"), 0.4, 880);
+        m_missing = m_box->file("gone.wav");
+        m_garbage = m_box->file("garbage.mp3");
+        QVERIFY(writeText(m_garbage, QByteArray(4096, '\x5a')));
+    }
+    void cleanup() { m_box.reset(); }
+
+    void playsTheListRoundAndRound()
+    {
+        auto form = loaded({m_a, m_b, m_c});
+        QStringList *started = recordStarts(*form);
+        form->startAlarm();
+        QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 4, 15000);
+        QCOMPARE(started->mid(0, 4), (QStringList{m_a, m_b, m_c, m_a}));
+        // The current-file box follows the selection, also while hidden.
+        auto *text = form->findChild<QLineEdit *>("Text1");
+        QCOMPARE(text->text(), form->List1->currentItem()->text());
+    }
+
+    void oneEntryRepeats()
+    {
+        auto form = loaded({m_a});
+        QStringList *started = recordStarts(*form);
+        form->startAlarm();
+        QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 3, 15000);
+        QCOMPARE(started->mid(0, 3), (QStringList{m_a, m_a, m_a}));
+        QVERIFY(form->Oktoplay);
+    }
+
+    void badEntryIsPassedOverToTheNext_data()
+    {
+        QTest::addColumn<QString>("bad");
+        QTest::newRow("missing file") << "missing";
+        QTest::newRow("undecodable file") << "garbage";
+    }
+    void badEntryIsPassedOverToTheNext()
+    {
+        QFETCH(QString, bad);
+        const QString badPath = bad == "missing" ? m_missing : m_garbage;
+        auto form = loaded({m_a, badPath, m_c});
+        QStringList *started = recordStarts(*form);
+        form->startAlarm();
+        QTRY_VERIFY_WITH_TIMEOUT(started->count(m_a) >= 2, 15000);
+        QStringList heard = *started;
+        heard.removeAll(badPath);
+        QCOMPARE(heard.mid(0, 3), (QStringList{m_a, m_c, m_a}));
+        QVERIFY(!started->contains("tone"));
+    }
+
+    void badFirstEntryStartsWithTheSecond()
+    {
+        auto form = loaded({m_missing, m_b, m_c});
+        QStringList *started = recordStarts(*form);
+        form->startAlarm();
+        QVERIFY(form->Oktoplay);
+        QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 15000);
+        QCOMPARE(started->mid(0, 2), (QStringList{m_b, m_c}));
+    }
+
+    void nothingPlayableSoundsTheBuiltInTone_data()
+    {
+        QTest::addColumn<QStringList>("playlist");
+        QTest::newRow("empty list") << QStringList();
+        QTest::newRow("one missing file") << QStringList{m_missing};
+        QTest::newRow("missing and undecodable") << QStringList{m_missing, m_garbage, m_missing + "2"};
+    }
+    void nothingPlayableSoundsTheBuiltInTone()
+    {
+        QFETCH(QStringList, playlist);
+        auto form = loaded(playlist);
+        form->startAlarm();
+        QVERIFY(form->Oktoplay);
+        QTRY_VERIFY_WITH_TIMEOUT(form->MediaPlayer1->isAlarmTone(), 5000);
+        QCOMPARE(form->MediaPlayer1->playState(), 2);
+        // It keeps sounding: the tone loops.
+        QTest::qWait(1500);
+        QVERIFY(form->MediaPlayer1->isAlarmTone());
+        QCOMPARE(form->MediaPlayer1->playState(), 2);
+
+        // Silenced, then the next alarm tries the playlist again.
+        form->shutUp(Qt::black);
+        QCOMPARE(form->MediaPlayer1->playState(), 0);
+        form->List1->addItem(m_a);
+        QStringList *started = recordStarts(*form);
+        form->startAlarm();
+        QTRY_VERIFY_WITH_TIMEOUT(!started->isEmpty(), 5000);
+        QCOMPARE(started->first(), m_a);
+    }
+
+    void toneStoppedFromTheEditorTriesTheListAgain()
+    {
+        auto form = loaded({m_missing});
+        form->startAlarm();
+        QTRY_VERIFY(form->MediaPlayer1->isAlarmTone());
+        // The editor saves a playable list and stops the player.
+        form->List1->clear();
+        form->List1->addItem(m_b);
+        QStringList *started = recordStarts(*form);
+        form->MediaPlayer1->stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!started->isEmpty(), 5000);
+        QCOMPARE(started->first(), m_b);
+    }
+
+    void stoppingThePlayerSkipsToTheNextEntry()
+    {
+        auto form = loaded({writeWav(m_box->file("long.wav"), 5.0), m_b});
+        QStringList *started = recordStarts(*form);
+        form->startAlarm();
+        QTest::qWait(200);
+        form->MediaPlayer1->stop();
+        QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 5000);
+        QCOMPARE(started->at(1), m_b);
+        QVERIFY(form->Oktoplay);
+    }
+
+    void fadeGoesFromMinus2000ToFullIn200Steps()
+    {
+        auto form = loaded({m_a, m_b}, "-2000");
+        form->startAlarm();
+        QCOMPARE(form->MediaPlayer1->volume(), -2000);
+        QVERIFY(fadeTimer(*form)->isActive());
+        QCOMPARE(fadeTimer(*form)->interval(), 90);
+        fadeTimer(*form)->stop(); // stepped by hand below
+        form->fadeStep();
+        QCOMPARE(form->MediaPlayer1->volume(), -1990);
+        QCOMPARE(fadeBar(*form)->value(), 10);
+        QCOMPARE(fadeBar(*form)->toolTip(), QString("-1990"));
+        for (int step = 2; step <= 200; ++step) {
+            form->fadeStep();
+            QCOMPARE(form->MediaPlayer1->volume(), -2000 + 10 * step);
+            QCOMPARE(fadeBar(*form)->value(), 10 * step);
+        }
+        QCOMPARE(form->MediaPlayer1->volume(), 0);
+        QCOMPARE(fadeBar(*form)->value(), 2000);
+        QCOMPARE(fadeBar(*form)->toolTip(), QString("0"));
+        form->fadeStep();
+        QCOMPARE(form->MediaPlayer1->volume(), 0);
+        QVERIFY(!fadeTimer(*form)->isActive());
+    }
+
+    void fadeRunsByItselfEvery90ms()
+    {
+        auto form = loaded({writeWav(m_box->file("long.wav"), 3.0)}, "-2000");
+        form->startAlarm();
+        QTRY_VERIFY_WITH_TIMEOUT(form->MediaPlayer1->volume() >= -1950, 2000);
+        QVERIFY(form->MediaPlayer1->volume() < 0);
+        form->shutUp(Qt::black);
+        const int stoppedAt = form->MediaPlayer1->volume();
+        QTest::qWait(300);
+        QCOMPARE(form->MediaPlayer1->volume(), stoppedAt);
+        QVERIFY(!fadeTimer(*form)->isActive());
+    }
+
+    void fadeOffStartsAtFullVolume()
+    {
+        auto form = loaded({m_a}, "0");
+        form->MediaPlayer1->setVolume(-1200);
+        form->startAlarm();
+        QCOMPARE(form->MediaPlayer1->volume(), 0);
+        QVERIFY(!fadeTimer(*form)->isActive());
+        QCOMPARE(fadeBar(*form)->value(), 0);
+        QVERIFY(fadeBar(*form)->toolTip().isEmpty());
+    }
+
+    void fadeLevelThatIsNotANumberPlaysTheFirstEntryAsItIs_data()
+    {
+        QTest::addColumn<QString>("fade");
+        QTest::newRow("never stored") << QString();
+        QTest::newRow("empty") << "";
+        QTest::newRow("words") << "loud";
+        QTest::newRow("beyond 32 bits") << "-99999999999";
+    }
+    void fadeLevelThatIsNotANumberPlaysTheFirstEntryAsItIs()
+    {
+        QFETCH(QString, fade);
+        auto form = loaded({m_a, m_b}, fade);
+        if (!fade.isNull())
+            QCOMPARE(form->Fadein, fade);
+        form->MediaPlayer1->setVolume(-700);
+        QStringList *started = recordStarts(*form);
+        form->startAlarm();
+        QCOMPARE(form->List1->currentRow(), 0);
+        QCOMPARE(form->MediaPlayer1->fileName(), m_a);
+        QCOMPARE(form->MediaPlayer1->playState(), 2);
+        QCOMPARE(form->MediaPlayer1->volume(), -700);
+        QVERIFY(!fadeTimer(*form)->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 5000);
+        QCOMPARE(started->at(1), m_b);
+    }
+
+    void optionsFadeClickReachesTheNextAlarm()
+    {
+        auto form = loaded({m_a}, "0");
+        form->Fadein = "-2000"; // as the options dialog's fade box does
+        form->startAlarm();
+        QCOMPARE(form->MediaPlayer1->volume(), -2000);
+    }
+
+    void wakeTimeFiresThePlaylistThroughTheClock()
+    {
+        Sandbox::storeDay("mon", "6:00:05 AM");
+        auto form = loaded({m_a, m_b}, "-2000");
+        QStringList *started = recordStarts(*form);
+        for (int s = 1; s <= 5; ++s) {
+            kh::Clock::setNow(monday(6, 0, s, 2));
+            form->clockTick();
+        }
+        QVERIFY(form->Oktoplay);
+        QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 5000);
+        QCOMPARE(started->mid(0, 2), (QStringList{m_a, m_b}));
+        QVERIFY(form->MediaPlayer1->volume() > -2000);
+    }
+};
+
+QTEST_MAIN(TestSounding)
+#include "tst_Sounding.moc"
