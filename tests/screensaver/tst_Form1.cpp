@@ -1,0 +1,284 @@
+#include "screensaver/Form1.h"
+#include "screensaver/SaverSettings.h"
+
+#include "common/ClickLabel.h"
+#include "common/Layout.h"
+#include "common/MsgBox.h"
+#include "common/SettingsStore.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using glimmerreel::Form1;
+namespace Saver = glimmerreel::SaverSettings;
+
+class tst_Form1 : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void captionsAndPlaces();
+    void loadShowsTheStoredValues();
+    void loadWithNothingStored();
+    void loadWithAFolderThatIsGone();
+    void ok_data();
+    void ok();
+    void okStoresTheFolderTheListShows();
+    void cancelAndCloseBoxStoreNothing();
+    void panelSlidesOpenAndClosed();
+    void driveThatCannotBeRead();
+    void driveChangeOpensItsFolder();
+
+private:
+    void open();
+    void click(const char *area);
+    template<typename T> T *child(const char *name) const
+    {
+        return m_form->findChild<T *>(QLatin1String(name));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_settings;
+    std::unique_ptr<QTemporaryDir> m_pictures;
+    std::unique_ptr<Form1> m_form;
+};
+
+void tst_Form1::init()
+{
+    m_settings = std::make_unique<QTemporaryDir>();
+    m_pictures = std::make_unique<QTemporaryDir>();
+    kh::SettingsStore::setFolder(m_settings->path());
+    kh::MsgBox::setTestMode(true);
+    kh::MsgBox::clear();
+}
+
+void tst_Form1::cleanup()
+{
+    m_form.reset();
+    kh::MsgBox::clear();
+    kh::SettingsStore::setFolder(QString());
+}
+
+void tst_Form1::open()
+{
+    m_form = std::make_unique<Form1>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void tst_Form1::click(const char *area)
+{
+    auto *button = child<kh::ClickLabel>(area);
+    QVERIFY2(button, area);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+void tst_Form1::captionsAndPlaces()
+{
+    open();
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Kestrelholm Picture Slide Show Setup"));
+    auto *title = child<QLabel>("Label3");
+    QCOMPARE(title->text(), QStringLiteral("Kestrelholm Picture Slide Show"));
+    QVERIFY(title->font().bold());
+    QCOMPARE(title->pos(), QPoint(kh::px(120), kh::px(120)));
+    QCOMPARE(child<QLabel>("Label4")->text(), QStringLiteral("Where are the source pictures located?"));
+    QCOMPARE(child<QLabel>("Label5")->text(), QStringLiteral("How fast should the images change?           Seconds."));
+    QCOMPARE(child<QLabel>("Label7")->text(), QStringLiteral("Select"));
+
+    auto *path = child<QLineEdit>("Text2");
+    QVERIFY(path->isReadOnly());
+    QCOMPARE(path->geometry(), kh::rectUnits(120, 915, 3870, 375));
+    auto *seconds = child<QLineEdit>("Text1");
+    QCOMPARE(seconds->maxLength(), 2);
+    QVERIFY(seconds->alignment() & Qt::AlignRight);
+    QCOMPARE(seconds->geometry(), kh::rectUnits(3345, 1740, 255, 285));
+
+    const QList<std::pair<const char *, QRect>> buttons{
+        {"Image1", kh::rectUnits(4065, 915, 960, 375)}, {"Image4", kh::rectUnits(2850, 2340, 1050, 375)},
+        {"Image3", kh::rectUnits(3990, 2340, 930, 375)}, {"Image2", kh::rectUnits(6285, 2355, 1215, 375)}};
+    const QStringList names{"Browse", "Cancel", "Ok", "Select"};
+    for (int i = 0; i < buttons.size(); ++i) {
+        auto *area = child<kh::ClickLabel>(buttons[i].first);
+        QCOMPARE(area->geometry(), buttons[i].second);
+        QCOMPARE(area->accessibleName(), names[i]);
+    }
+    QCOMPARE(child<QComboBox>("Drive1")->geometry(), kh::rectUnits(5175, 105, 2370, 315));
+    QCOMPARE(child<QListWidget>("Dir1")->geometry(), kh::rectUnits(5175, 480, 2325, 1665));
+}
+
+void tst_Form1::loadShowsTheStoredValues()
+{
+    QVERIFY(Saver::save(m_pictures->path(), "25"));
+    open();
+    QCOMPARE(child<QLineEdit>("Text2")->text(), m_pictures->path());
+    QCOMPARE(child<QLineEdit>("Text1")->text(), QStringLiteral("25"));
+    QCOMPARE(m_form->formWidth(), 5265);
+    QCOMPARE(m_form->width(), kh::px(5265 - 90));
+    for (const char *panel : {"Drive1", "Dir1", "Shape4", "Label7"})
+        QVERIFY2(!child<QWidget>(panel)->isVisible(), panel);
+    auto *drives = child<QComboBox>("Drive1");
+    QVERIFY(drives->currentIndex() >= 0);
+    QVERIFY(m_pictures->path().startsWith(drives->currentData().toString()));
+}
+
+void tst_Form1::loadWithNothingStored()
+{
+    open();
+    QCOMPARE(child<QLineEdit>("Text1")->text(), QString());
+    QCOMPARE(child<QLineEdit>("Text2")->text(), QDir::homePath());
+}
+
+void tst_Form1::loadWithAFolderThatIsGone()
+{
+    QVERIFY(Saver::save(m_pictures->filePath("gone/deeper"), "10"));
+    open();
+    QCOMPARE(child<QLineEdit>("Text2")->text(), m_pictures->path());
+}
+
+void tst_Form1::ok_data()
+{
+    QTest::addColumn<QString>("seconds");
+    QTest::addColumn<QString>("message");
+    const QString over = QStringLiteral("The Time can not be over 60 seconds");
+    const QString notWhole = QStringLiteral("The Time must be a whole number of seconds from 1 to 60");
+    QTest::newRow("60 accepted") << "60" << QString();
+    QTest::newRow("1 accepted") << "1" << QString();
+    QTest::newRow("leading zero stored as typed") << "07" << QString();
+    QTest::newRow("61 refused") << "61" << over;
+    QTest::newRow("99 refused") << "99" << over;
+    QTest::newRow("empty refused") << "" << notWhole;
+    QTest::newRow("letters refused") << "ab" << notWhole;
+    QTest::newRow("0 refused") << "0" << notWhole;
+    QTest::newRow("negative refused") << "-5" << notWhole;
+    QTest::newRow("blank refused") << " 5" << notWhole;
+}
+
+void tst_Form1::ok()
+{
+    QFETCH(QString, seconds);
+    QFETCH(QString, message);
+    QVERIFY(Saver::save(QStringLiteral("/earlier/folder"), "33"));
+    QVERIFY(QDir(m_pictures->path()).mkdir("holiday"));
+    QVERIFY(Saver::save(m_pictures->filePath("holiday"), "33"));
+    open();
+    auto *box = child<QLineEdit>("Text1");
+    box->clear();
+    QTest::keyClicks(box, seconds);
+    QCOMPARE(box->text(), seconds);
+    click("Image3");
+
+    if (message.isEmpty()) {
+        QVERIFY(kh::MsgBox::shown().isEmpty());
+        QCOMPARE(m_form->result(), int(QDialog::Accepted));
+        QVERIFY(!m_form->isVisible());
+        QCOMPARE(Saver::path(), m_pictures->filePath("holiday"));
+        QCOMPARE(Saver::intervalText(), seconds);
+    } else {
+        QCOMPARE(kh::MsgBox::shown().size(), 1);
+        const kh::MsgBox::Shown shown = kh::MsgBox::shown().first();
+        QCOMPARE(shown.text, message);
+        QCOMPARE(shown.title, QStringLiteral("Kestrelholm Pictures"));
+        QCOMPARE(shown.icon, kh::MsgBox::Information);
+        QCOMPARE(shown.buttons, kh::MsgBox::Ok);
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(Saver::intervalText(), QStringLiteral("33"));
+    }
+}
+
+void tst_Form1::okStoresTheFolderTheListShows()
+{
+    QVERIFY(QDir(m_pictures->path()).mkpath("trips/alps"));
+    QVERIFY(Saver::save(m_pictures->path(), "10"));
+    open();
+    click("Image1");
+    auto *folders = child<QListWidget>("Dir1");
+    QTRY_VERIFY(folders->isVisible());
+    const QList<QListWidgetItem *> trips = folders->findItems("trips", Qt::MatchEndsWith);
+    QCOMPARE(trips.size(), 1);
+    emit folders->itemActivated(trips.first());
+    QCOMPARE(child<QLineEdit>("Text2")->text(), m_pictures->filePath("trips"));
+    QVERIFY(!folders->findItems("alps", Qt::MatchEndsWith).isEmpty());
+
+    click("Image3"); // Ok without Select: the list's folder is stored
+    QCOMPARE(Saver::path(), m_pictures->filePath("trips"));
+    QCOMPARE(Saver::intervalText(), QStringLiteral("10"));
+}
+
+void tst_Form1::cancelAndCloseBoxStoreNothing()
+{
+    QVERIFY(QDir(m_pictures->path()).mkdir("other"));
+    QVERIFY(Saver::save(m_pictures->path(), "12"));
+    for (bool closeBox : {false, true}) {
+        open();
+        emit child<QListWidget>("Dir1")->itemActivated(child<QListWidget>("Dir1")->findItems("other", Qt::MatchEndsWith).first());
+        child<QLineEdit>("Text1")->setText("45");
+        if (closeBox)
+            m_form->close();
+        else
+            click("Image4");
+        QVERIFY(!m_form->isVisible());
+        QCOMPARE(m_form->result(), int(QDialog::Rejected));
+        QCOMPARE(Saver::path(), m_pictures->path());
+        QCOMPARE(Saver::intervalText(), QStringLiteral("12"));
+    }
+}
+
+void tst_Form1::panelSlidesOpenAndClosed()
+{
+    open();
+    const QStringList panel{"Drive1", "Dir1", "Shape4", "Label7", "Image2"};
+    click("Image1");
+    QTRY_COMPARE(m_form->formWidth(), 7865); // the first width above 7770
+    QCOMPARE(m_form->width(), kh::px(7865 - 90));
+    for (const QString &name : panel)
+        QVERIFY2(child<QWidget>(name.toLatin1().constData())->isVisible(), qPrintable(name));
+
+    click("Image1"); // Browse again changes nothing
+    QTest::qWait(20);
+    QCOMPARE(m_form->formWidth(), 7865);
+
+    click("Image2");
+    QTRY_COMPARE(m_form->formWidth(), 5265); // the first width below 5360
+    QCOMPARE(m_form->width(), kh::px(5265 - 90));
+    for (const QString &name : panel)
+        QVERIFY2(!child<QWidget>(name.toLatin1().constData())->isVisible(), qPrintable(name));
+}
+
+void tst_Form1::driveThatCannotBeRead()
+{
+    QVERIFY(Saver::save(m_pictures->path(), "10"));
+    open();
+    auto *drives = child<QComboBox>("Drive1");
+    drives->addItem("/media/gone", m_pictures->filePath("no such volume"));
+    drives->setCurrentIndex(drives->count() - 1);
+
+    QCOMPARE(kh::MsgBox::shown().size(), 1);
+    const kh::MsgBox::Shown shown = kh::MsgBox::shown().first();
+    QCOMPARE(shown.text, QStringLiteral("The Drive can not be accessed"));
+    QCOMPARE(shown.title, QStringLiteral("Kestrelholm Picture Screen Saver"));
+    QCOMPARE(shown.icon, kh::MsgBox::Critical);
+    QCOMPARE(drives->currentIndex(), drives->count() - 1);
+    QCOMPARE(child<QLineEdit>("Text2")->text(), m_pictures->path());
+}
+
+void tst_Form1::driveChangeOpensItsFolder()
+{
+    QTemporaryDir volume;
+    open();
+    auto *drives = child<QComboBox>("Drive1");
+    drives->addItem("/media/stick", volume.path());
+    drives->setCurrentIndex(drives->count() - 1);
+    QVERIFY(kh::MsgBox::shown().isEmpty());
+    QCOMPARE(child<QLineEdit>("Text2")->text(), volume.path());
+}
+
+QTEST_MAIN(tst_Form1)
+#include "tst_Form1.moc"
