@@ -33,6 +33,7 @@ constexpr int kBandWidth = 6015;
 constexpr int kLineThicknessPx = 5;
 constexpr int kFullVolume = 100;
 constexpr double kFadeBandStep = 4.95;
+constexpr int kMaxToneRestarts = 3;
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, qreal points, bool bold, const QRect &place)
 {
@@ -271,6 +272,7 @@ void Form1::fire()
     alarmisplaying = true;
     firedMinute = shown.minuteStart;
     m_failuresInARow = 0;
+    m_toneRestarts = 0;
     if (isChorus() && AlarmFade) {
         Player->setVolume(0);
         if (!Timer3->isActive())
@@ -359,17 +361,39 @@ bool Form1::passOverUnplayable()
 void Form1::onPlayerState()
 {
     const int state = Player->playState();
-    if (!alarmisplaying || Player->isAlarmTone() || state == kh::MediaEngine::Playing)
+    if (!alarmisplaying || state == kh::MediaEngine::Playing)
         return;
-    const bool failed = state == kh::MediaEngine::Closed;
-    if (!isChorus()) {
-        // The song could not be played after all: never a silent alarm.
-        if (failed)
+    if (state == kh::MediaEngine::Closed) {
+        // Closed with no file is a close of ours, or a start that failed at
+        // once and was already dealt with.
+        if (Player->url().isEmpty())
+            return;
+        // Release the failed file first and go on a moment later: the
+        // backend reports late on a failed file, and such a report must not
+        // land on the next one.
+        const bool wasTone = Player->isAlarmTone();
+        Player->close();
+        QTimer::singleShot(0, this, [this, wasTone] { afterFailure(wasTone); });
+        return;
+    }
+    // The file ended. The single song plays once; the playlist goes on.
+    if (!isChorus() || Player->isAlarmTone())
+        return;
+    m_failuresInARow = 0;
+    advancePlaylist();
+}
+
+void Form1::afterFailure(bool wasTone)
+{
+    if (!alarmisplaying)
+        return;
+    if (wasTone) {
+        if (++m_toneRestarts <= kMaxToneRestarts)
             Player->playAlarmTone();
         return;
     }
-    m_failuresInARow = failed ? m_failuresInARow + 1 : 0;
-    if (m_failuresInARow >= qMax(1, sPlaylist->count())) {
+    // Never a silent alarm: the tone when nothing in the playlist plays.
+    if (!isChorus() || ++m_failuresInARow >= sPlaylist->count()) {
         Player->playAlarmTone();
         return;
     }

@@ -97,10 +97,12 @@ private:
     void fire();
     void showSetTimeValidity();
     void onPlayerState();
+    void afterFailure(bool wasTone);
     void advancePlaylist();
 
     Build m_build;
     int m_failuresInARow = 0;
+    int m_toneRestarts = 0;
 };
 
 } // namespace dawn

@@ -1,0 +1,399 @@
+// The single-song build: its window, one alarm per arming, Reset, the song
+// choice, the band, and the alarm tone when there is nothing to play.
+#include "TestAudio.h"
+
+#include "alarm2/Band.h"
+#include "alarm2/Form1.h"
+
+#include "common/AttenuationPlayer.h"
+#include "common/ClickLabel.h"
+#include "common/Clock.h"
+#include "common/FileDialog.h"
+#include "common/Layout.h"
+#include "common/SecondTimer.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace dawn;
+
+namespace {
+QDateTime at(int h, int m, int s = 0, int day = 14)
+{
+    return QDateTime(QDate(2026, 3, day), QTime(h, m, s));
+}
+} // namespace
+
+class TestDawnbell : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_song;
+    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<QSignalSpy> m_sounded;
+
+    // A window whose clock is driven by the test alone.
+    Form1 &makeForm()
+    {
+        m_form = std::make_unique<Form1>(Form1::Dawnbell);
+        m_form->Timer1->stop();
+        m_sounded = std::make_unique<QSignalSpy>(m_form.get(), &Form1::alarmSounded);
+        return *m_form;
+    }
+    void tickAt(const QDateTime &when)
+    {
+        kh::Clock::setNow(when);
+        m_form->Timer1Tick();
+    }
+    void setLists(const QString &h, const QString &m, const QString &marker)
+    {
+        m_form->sHour->setEditText(h);
+        m_form->sMin->setEditText(m);
+        m_form->sSec->setEditText(marker);
+    }
+    void chooseSong(const QString &path)
+    {
+        kh::FileDialog::setNextFileName(path);
+        m_form->Label2->click();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        kh::FileDialog::setTestMode(true);
+        m_song = m_dir.filePath(QStringLiteral("song.wav"));
+        QVERIFY(dawntest::writeWav(m_song, 4.0));
+    }
+    void cleanup()
+    {
+        m_sounded.reset();
+        m_form.reset();
+        kh::Clock::reset();
+        kh::FileDialog::clear();
+    }
+
+    void windowAtLoad()
+    {
+        Form1 &form = makeForm();
+        QCOMPARE(form.windowTitle(), QStringLiteral("Kestrelholm Alarm Clock 2.0 Demo"));
+        QCOMPARE(form.size(), kh::sizeUnits(6000, 2775));
+        QVERIFY(form.Alarm);
+        QCOMPARE(form.sHour->count(), 12);
+        QCOMPARE(form.sHour->itemText(0), QStringLiteral("1"));
+        QCOMPARE(form.sHour->itemText(11), QStringLiteral("12"));
+        QCOMPARE(form.sMin->count(), 60);
+        QCOMPARE(form.sMin->itemText(0), QStringLiteral("00"));
+        QCOMPARE(form.sMin->itemText(9), QStringLiteral("09"));
+        QCOMPARE(form.sMin->itemText(59), QStringLiteral("59"));
+        QCOMPARE(form.sSec->count(), 2);
+        QCOMPARE(form.sSec->itemText(1), QStringLiteral("PM"));
+        QCOMPARE(form.sHour->currentText() + form.sMin->currentText() + form.sSec->currentText(), QStringLiteral("1200AM"));
+        QCOMPARE(form.dHour->text(), QStringLiteral("12"));
+        QCOMPARE(form.dMin->text(), QStringLiteral("45"));
+        QCOMPARE(form.dSec->text(), QString());
+        QCOMPARE(form.Label1->text(), QStringLiteral("No file Selected"));
+        QCOMPARE(form.Label2->text(), QStringLiteral("Select Song"));
+        QCOMPARE(form.Label3->text(), QStringLiteral("Reset"));
+        QVERIFY(!form.findChild<QWidget *>(QStringLiteral("sPlaylist")));
+        QVERIFY(!form.findChild<QWidget *>(QStringLiteral("Check1")));
+        QVERIFY(form.ind1->isHidden());
+        QCOMPARE(form.ind1->widthUnits(), 0.0);
+        QVERIFY(!form.Timer2->isActive());
+        QCOMPARE(form.Player->volume(), 50);
+
+        QCOMPARE(form.findChild<QLabel *>("dHour")->geometry(), kh::rectUnits(0, 240, 1455, 1335));
+        QCOMPARE(form.findChild<QComboBox *>("sHour")->geometry(), kh::rectUnits(2640, 240, 1815, 1290));
+        QCOMPARE(form.findChild<QComboBox *>("sSec")->geometry(), kh::rectUnits(4440, 840, 1455, 690));
+        QCOMPARE(form.findChild<QWidget *>("Label3")->geometry(), kh::rectUnits(2280, 2400, 975, 375));
+        QCOMPARE(form.findChild<QWidget *>("Line3")->geometry().center().y(), kh::px(2280));
+        QCOMPARE(form.dHour->font().pointSizeF(), 48.0);
+        QVERIFY(form.dHour->font().bold());
+        QCOMPARE(form.dSec->font().pointSizeF(), 20.25);
+        QCOMPARE(form.dHour->font().family(), kh::fontFamily(QStringLiteral("Verdana")));
+        QVERIFY(!form.Label1->font().bold());
+        QVERIFY(form.dHour->alignment() & Qt::AlignRight);
+        QCOMPARE(form.dHour->palette().color(QPalette::WindowText), form.palette().color(QPalette::Highlight));
+    }
+
+    void clockRunsOnTheSecond()
+    {
+        Form1 form(Form1::Dawnbell);
+        QVERIFY(form.Timer1->isActive());
+        // The display follows the real clock within a second.
+        QTRY_VERIFY_WITH_TIMEOUT(!form.dSec->text().isEmpty(), 3000);
+    }
+
+    void firesOncePerArming()
+    {
+        Form1 &form = makeForm();
+        chooseSong(m_song);
+        setLists("7", "30", "AM");
+        tickAt(at(7, 29, 59));
+        QCOMPARE(m_sounded->count(), 0);
+        tickAt(at(7, 30, 0));
+        QCOMPARE(m_sounded->count(), 1);
+        QVERIFY(!form.Alarm);
+        QCOMPARE(form.Player->url(), m_song);
+        QVERIFY(form.Timer2->isActive());
+        QVERIFY(form.ind1->isVisible() || !form.ind1->isHidden());
+        for (int s = 1; s < 60; s += 7)
+            tickAt(at(7, 30, s));
+        tickAt(at(7, 31, 0));
+        tickAt(at(7, 30, 0, 15)); // the next day
+        QCOMPARE(m_sounded->count(), 1);
+    }
+
+    void presetFiresAfterMidnightOnceInItsMinute()
+    {
+        Form1 &form = makeForm();
+        chooseSong(m_song);
+        tickAt(at(23, 59, 59));
+        QCOMPARE(m_sounded->count(), 0);
+        tickAt(at(0, 0, 0, 15));
+        QCOMPARE(m_sounded->count(), 1);
+        // Reset puts back 12:00 AM and re-arms; not again in this minute.
+        tickAt(at(0, 0, 20, 15));
+        form.Label3->click();
+        QVERIFY(form.Alarm);
+        for (int s = 21; s < 60; s += 5)
+            tickAt(at(0, 0, s, 15));
+        QCOMPARE(m_sounded->count(), 1);
+        tickAt(at(0, 0, 0, 16));
+        QCOMPARE(m_sounded->count(), 2);
+    }
+
+    void settingTheCurrentMinuteStartsWithinATick()
+    {
+        Form1 &form = makeForm();
+        chooseSong(m_song);
+        tickAt(at(9, 15, 20));
+        setLists("9", "15", "AM");
+        QCOMPARE(m_sounded->count(), 0);
+        tickAt(at(9, 15, 21));
+        QCOMPARE(m_sounded->count(), 1);
+        QVERIFY(!form.Alarm);
+    }
+
+    void typedTimeMatchesAsATime()
+    {
+        makeForm();
+        chooseSong(m_song);
+        setLists("07", "5", "am");
+        tickAt(at(7, 4, 59));
+        QCOMPARE(m_sounded->count(), 0);
+        tickAt(at(7, 5, 1));
+        QCOMPARE(m_sounded->count(), 1);
+    }
+
+    void impossibleTimeShowsInvalidAndNeverFires_data()
+    {
+        QTest::addColumn<QString>("hour");
+        QTest::addColumn<QString>("minute");
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<QString>("red");
+        QTest::newRow("hour 13") << "13" << "00" << "PM" << "sHour";
+        QTest::newRow("hour 0") << "0" << "00" << "AM" << "sHour";
+        QTest::newRow("minute 75") << "1" << "75" << "AM" << "sMin";
+        QTest::newRow("marker pm.") << "1" << "00" << "pm." << "sSec";
+    }
+    void impossibleTimeShowsInvalidAndNeverFires()
+    {
+        QFETCH(QString, hour);
+        QFETCH(QString, minute);
+        QFETCH(QString, marker);
+        QFETCH(QString, red);
+        Form1 &form = makeForm();
+        setLists(hour, minute, marker);
+        for (QComboBox *list : {form.sHour, form.sMin, form.sSec}) {
+            const QColor shown = list->lineEdit()->palette().color(QPalette::Text);
+            QCOMPARE(shown == QColor(Qt::red), list->objectName() == red);
+        }
+        QDateTime t = at(0, 0, 30);
+        for (int m = 0; m < 24 * 60; ++m, t = t.addSecs(60))
+            tickAt(t);
+        QCOMPARE(m_sounded->count(), 0);
+        QVERIFY(form.Alarm);
+        // Put right, the colour comes back.
+        setLists("1", "00", "PM");
+        QCOMPARE(form.sHour->lineEdit()->palette().color(QPalette::Text), form.palette().color(QPalette::Highlight));
+    }
+
+    void songChoiceShowsShortenedPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("12 characters") << "/srv/a/b.mp3" << ".../srv/a/b.mp3";
+        const QString path50 = QStringLiteral("/home/robin/music/albums/morning-birds/track01.mp3");
+        QTest::newRow("50 characters") << path50 << "...bums/morning-birds/track01.mp3";
+    }
+    void songChoiceShowsShortenedPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, shown);
+        QCOMPARE(path.size() == 12 || path.size() == 50, true);
+        Form1 &form = makeForm();
+        chooseSong(path);
+        QCOMPARE(kh::FileDialog::timesShown(), 1);
+        QCOMPARE(form.filename, path);
+        QCOMPARE(form.Label1->text(), shown);
+        QVERIFY(form.Alarm);
+        QCOMPARE(form.Player->playState(), 6);
+    }
+
+    void cancelledChoiceKeepsTheSong()
+    {
+        Form1 &form = makeForm();
+        kh::FileDialog::setNextFileName(QString());
+        form.Label2->click();
+        QCOMPARE(form.filename, QString());
+        QCOMPARE(form.Label1->text(), QStringLiteral("No file Selected"));
+        chooseSong(m_song);
+        kh::FileDialog::setNextFileName(QString());
+        form.Label2->click();
+        QCOMPARE(form.filename, m_song);
+        QVERIFY(form.Label1->text().endsWith(QStringLiteral("song.wav")));
+    }
+
+    void choiceWhileSoundingPlaysAtNextAlarm()
+    {
+        Form1 &form = makeForm();
+        chooseSong(m_song);
+        tickAt(at(0, 0, 1));
+        QCOMPARE(form.Player->url(), m_song);
+        const QString other = m_dir.filePath(QStringLiteral("other.wav"));
+        QVERIFY(dawntest::writeWav(other, 1.0));
+        chooseSong(other);
+        QCOMPARE(form.Player->url(), m_song);
+        QCOMPARE(form.Player->playState(), 2);
+        form.Label3->click();
+        tickAt(at(0, 0, 1, 15));
+        QCOMPARE(form.Player->url(), other);
+    }
+
+    void resetBeforeAnyAlarm()
+    {
+        Form1 &form = makeForm();
+        setLists("5", "45", "PM");
+        form.Label3->click();
+        QCOMPARE(form.sHour->currentText() + form.sMin->currentText() + form.sSec->currentText(), QStringLiteral("1200AM"));
+        QVERIFY(form.Alarm);
+        QCOMPARE(form.Player->playState(), 6);
+        QVERIFY(form.ind1->isHidden());
+        QVERIFY(!form.Timer2->isActive());
+    }
+
+    void resetSilencesAndKeepsTheSong()
+    {
+        Form1 &form = makeForm();
+        form.show();
+        chooseSong(m_song);
+        setLists("6", "00", "AM");
+        tickAt(at(6, 0, 0));
+        QTRY_VERIFY(form.Player->currentPosition() > 0);
+        form.Timer2Tick();
+        QVERIFY(form.ind1->widthUnits() > 0);
+        form.Label3->click();
+        QCOMPARE(form.Player->playState(), 6);
+        QVERIFY(!form.Timer2->isActive());
+        QCOMPARE(form.ind1->widthUnits(), 0.0);
+        QVERIFY(form.ind1->isVisible());
+        QCOMPARE(form.filename, m_song);
+        QVERIFY(form.Label1->text().endsWith(QStringLiteral("song.wav")));
+        QCOMPARE(form.sHour->currentText() + form.sMin->currentText() + form.sSec->currentText(), QStringLiteral("1200AM"));
+        QVERIFY(form.Alarm);
+    }
+
+    void bandGrowsByTheSongsLengthEachSecond()
+    {
+        Form1 &form = makeForm();
+        form.show();
+        chooseSong(m_song);
+        tickAt(at(0, 0, 0));
+        QCOMPARE(form.ind1->widthUnits(), 0.0);
+        double duration = 0;
+        QTRY_VERIFY(form.Player->currentMediaDuration(&duration) && duration > 0);
+        QVERIFY(qAbs(duration - 4.0) < 0.05);
+        const double step = kh::units(form.frameGeometry().width()) / duration;
+        form.Timer2Tick();
+        QCOMPARE(form.ind1->widthUnits(), step);
+        form.Timer2Tick();
+        QCOMPARE(form.ind1->widthUnits(), 2 * step);
+        QCOMPARE(form.ind1->width(), kh::px(int(2 * step)) + (kh::px(int(2 * step)) < int(std::lround(2 * step / 15)) ? 1 : 0));
+        // It goes on past the right edge until Reset.
+        for (int i = 0; i < 6; ++i)
+            form.Timer2Tick();
+        QVERIFY(form.ind1->widthUnits() > kh::units(form.frameGeometry().width()));
+        QCOMPARE(form.Player->volume(), 50);
+    }
+
+    void bandDrawsMergePenNot()
+    {
+        Form1 &form = makeForm();
+        form.show();
+        form.Label1->setText(QString());
+        form.ind1->setWidthUnits(3000);
+        form.ind1->show();
+        const QImage image = form.grab().toImage();
+        QVERIFY(!image.isNull());
+        const QPoint inside = form.ind1->geometry().center();
+        const QColor face = form.palette().color(QPalette::Window);
+        QCOMPARE(image.pixelColor(inside), Band::mergePenNot(face));
+        const QColor navyOverBlack = Band::mergePenNot(Qt::black);
+        QCOMPARE(navyOverBlack, QColor(255, 255, 255));
+        const QColor navyOverWhite = Band::mergePenNot(Qt::white);
+        QCOMPARE(navyOverWhite, QColor(0, 0, 128));
+        // Right of the band the face shows unchanged.
+        QCOMPARE(image.pixelColor(form.ind1->geometry().right() + 20, inside.y()), face);
+    }
+
+    void noSongSoundsTheAlarmTone()
+    {
+        Form1 &form = makeForm();
+        tickAt(at(0, 0, 0));
+        QCOMPARE(m_sounded->count(), 1);
+        QVERIFY(form.Player->isAlarmTone());
+        QCOMPARE(form.Player->playState(), 2);
+        QVERIFY(!form.ind1->isHidden());
+        form.Timer2Tick();
+        QCOMPARE(form.ind1->widthUnits(), 0.0);
+        QTRY_VERIFY(form.Player->currentPosition() > 0);
+        form.Label3->click();
+        QVERIFY(!form.Player->isAlarmTone());
+        QCOMPARE(form.Player->playState(), 6);
+    }
+
+    void unplayableSongSoundsTheAlarmTone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("missing") << "gone.mp3" << QByteArray();
+        QTest::newRow("not audio") << "notes.mp3" << QByteArray("these are not the sounds you are looking for\n").repeated(50);
+    }
+    void unplayableSongSoundsTheAlarmTone()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const QString path = m_dir.filePath(name);
+        if (!bytes.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        Form1 &form = makeForm();
+        chooseSong(path);
+        tickAt(at(0, 0, 0));
+        QTRY_VERIFY(form.Player->isAlarmTone());
+        QTRY_COMPARE(form.Player->playState(), 2);
+    }
+};
+
+QTEST_MAIN(TestDawnbell)
+#include "tst_dawnbell.moc"
