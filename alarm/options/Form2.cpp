@@ -49,7 +49,10 @@ Form2::Form2(Form1 *form1, QWidget *parent)
     listPal.setColor(QPalette::Base, Qt::white);
     listPal.setColor(QPalette::Text, Qt::black);
     List1->setPalette(listPal);
-    connect(List1, &QListWidget::itemDoubleClicked, this, &Form2::playSelected);
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        List1->setCurrentItem(item);
+        playSelected();
+    });
 
     connect(makeButton("Label6", QStringLiteral("Play"), 32, 56, 39, 33), &kh::ClickLabel::clicked, this,
             &Form2::playSelected);

@@ -1,0 +1,474 @@
+#include "OptionsTestSupport.h"
+
+#include "alarm/engine/Form1.h"
+#include "alarm/options/AlarmSettings.h"
+#include "alarm/options/Form2.h"
+#include "alarm/options/OptionsArt.h"
+
+#include "common/AttenuationPlayer.h"
+#include "common/ClickLabel.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+#include <QtTest>
+
+using namespace wakesong;
+
+namespace {
+const QString kPlayError = QStringLiteral(
+    "there has been an error playing the selected file, since this will disrupt the alarm clocks playability, the "
+    "file will be removed from the playlist.");
+const QString kPlayErrorTitle = QStringLiteral("Error Playing File - Kestrelholm Wakesong");
+
+QStringList entriesOf(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+} // namespace
+
+class TestPlaylistEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loadReadsThePlaylistFile();
+    void missingFileGivesEmptyListWithoutMessage();
+    void addFile_data();
+    void addFile();
+    void cancelAfterAnEarlierAddAddsNothing();
+    void removeFile_data();
+    void removeFile();
+    void moveUpAndDown_data();
+    void moveUpAndDown();
+    void playPreviewsThroughTheMainPlayer();
+    void playFailure_data();
+    void playFailure();
+    void undecodableFileIsRemovedOnceThePlayerGivesUp();
+    void playWithNothingSelectedKeepsTheList();
+    void stopStopsTheMainPlayer();
+    void hoverCaption();
+    void emptyListRefusesToClose();
+    void closeSavesInCrLfAndRefillsTheMainList();
+    void closeWithEscapeFollowsTheSameRules();
+    void failedSaveNamesTheFileAndKeepsTheEntriesInMemory();
+    void modalEditorReturnsWhenClosed();
+    void openingTwiceRaisesTheSameEditor();
+    void artworkRenders();
+
+private:
+    Form2 *openEditor();
+    template<typename T>
+    T *child(Form2 *editor, const char *name) const
+    {
+        T *w = editor->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    void click(Form2 *editor, const char *name) { QTest::mouseClick(child<kh::ClickLabel>(editor, name), Qt::LeftButton); }
+
+    QTemporaryDir m_media;
+    QString m_songA, m_songB, m_songC, m_garbage;
+    std::unique_ptr<OptionsSandbox> m_box;
+    Form1 *m_form1 = nullptr;
+};
+
+void TestPlaylistEditor::initTestCase()
+{
+    m_songA = writeWav(m_media.filePath(QStringLiteral("a.wav")), 3.0, 440);
+    m_songB = writeWav(m_media.filePath(QStringLiteral("b.wav")), 3.0, 660);
+    m_songC = writeWav(m_media.filePath(QStringLiteral("c.wav")), 3.0, 880);
+    QVERIFY(!m_songA.isEmpty() && !m_songB.isEmpty() && !m_songC.isEmpty());
+    m_garbage = m_media.filePath(QStringLiteral("garbage.mp3"));
+    QVERIFY(writeBytes(m_garbage, QByteArray(4096, '\x5a')));
+}
+
+void TestPlaylistEditor::init()
+{
+    m_box.reset(new OptionsSandbox);
+    m_form1 = new Form1;
+}
+
+void TestPlaylistEditor::cleanup()
+{
+    if (Form2 *editor = Form2::instance()) {
+        editor->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete editor;
+    }
+    delete m_form1;
+    m_form1 = nullptr;
+    m_box.reset();
+}
+
+Form2 *TestPlaylistEditor::openEditor()
+{
+    Form2 *editor = Form2::showModeless(m_form1);
+    return editor;
+}
+
+void TestPlaylistEditor::loadReadsThePlaylistFile()
+{
+    QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")),
+                       (m_songA + "\r\n" + m_songB + "\r\n").toUtf8()));
+    Form2 *editor = openEditor();
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Add/Remove Songs From Playlist"));
+    QCOMPARE(entriesOf(child<QListWidget>(editor, "List1")), QStringList({m_songA, m_songB}));
+    QCOMPARE(child<QListWidget>(editor, "List1")->currentRow(), -1);
+    QVERIFY(kh::MsgBox::shown().isEmpty());
+}
+
+void TestPlaylistEditor::missingFileGivesEmptyListWithoutMessage()
+{
+    Form2 *editor = openEditor();
+    QCOMPARE(child<QListWidget>(editor, "List1")->count(), 0);
+    QVERIFY(kh::MsgBox::shown().isEmpty());
+}
+
+void TestPlaylistEditor::addFile_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("a file") << "/music/wake up.mp3" << true;
+    QTest::newRow("cancelled") << "" << false;
+    QTest::newRow("pattern left in the name box") << "*.mp3; *.wav; *.wma; *.mid; *.midi" << false;
+}
+
+void TestPlaylistEditor::addFile()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, added);
+    QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")), (m_songA + "\r\n" + m_songB + "\r\n").toUtf8()));
+    Form2 *editor = openEditor();
+    auto *list = child<QListWidget>(editor, "List1");
+    list->setCurrentRow(0);
+    kh::FileDialog::setNextFileName(chosen);
+    click(editor, "Label1");
+    QCOMPARE(kh::FileDialog::timesShown(), 1);
+    QStringList expected{m_songA, m_songB};
+    if (added)
+        expected << chosen;
+    QCOMPARE(entriesOf(list), expected);
+    QCOMPARE(list->currentRow(), 0); // the selection does not move
+}
+
+void TestPlaylistEditor::cancelAfterAnEarlierAddAddsNothing()
+{
+    Form2 *editor = openEditor();
+    kh::FileDialog::setNextFileName(m_songA);
+    click(editor, "Label1");
+    kh::FileDialog::setNextFileName(QString());
+    click(editor, "Label1");
+    QCOMPARE(entriesOf(child<QListWidget>(editor, "List1")), QStringList({m_songA}));
+}
+
+void TestPlaylistEditor::removeFile_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::newRow("first selects the new first") << 0 << QStringList{"b", "c"} << 0;
+    QTest::newRow("middle selects the one above") << 1 << QStringList{"a", "c"} << 0;
+    QTest::newRow("third selects the second") << 2 << QStringList{"a", "b"} << 1;
+    QTest::newRow("nothing selected") << -1 << QStringList{"a", "b", "c"} << -1;
+}
+
+void TestPlaylistEditor::removeFile()
+{
+    QFETCH(int, selected);
+    QFETCH(QStringList, left);
+    QFETCH(int, selectedAfter);
+    QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")), "a\r\nb\r\nc\r\n"));
+    Form2 *editor = openEditor();
+    auto *list = child<QListWidget>(editor, "List1");
+    list->setCurrentRow(selected);
+    click(editor, "Label2");
+    QCOMPARE(entriesOf(list), left);
+    QCOMPARE(list->currentRow(), selectedAfter);
+    // The file changes only when the editor closes.
+    QCOMPARE(readBytes(m_box->programFile(QStringLiteral("playlist.sts"))), QByteArray("a\r\nb\r\nc\r\n"));
+}
+
+void TestPlaylistEditor::moveUpAndDown_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::newRow("up from the middle") << "Label3" << 1 << QStringList{"b", "a", "c"} << 0;
+    QTest::newRow("up from the last") << "Label3" << 2 << QStringList{"a", "c", "b"} << 1;
+    QTest::newRow("up on the first") << "Label3" << 0 << QStringList{"a", "b", "c"} << 0;
+    QTest::newRow("up with none") << "Label3" << -1 << QStringList{"a", "b", "c"} << -1;
+    QTest::newRow("down from the first") << "Label4" << 0 << QStringList{"b", "a", "c"} << 1;
+    QTest::newRow("down from the middle") << "Label4" << 1 << QStringList{"a", "c", "b"} << 2;
+    QTest::newRow("down on the last") << "Label4" << 2 << QStringList{"a", "b", "c"} << 2;
+    QTest::newRow("down with none") << "Label4" << -1 << QStringList{"a", "b", "c"} << -1;
+}
+
+void TestPlaylistEditor::moveUpAndDown()
+{
+    QFETCH(QString, button);
+    QFETCH(int, selected);
+    QFETCH(QStringList, after);
+    QFETCH(int, selectedAfter);
+    QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")), "a\r\nb\r\nc\r\n"));
+    Form2 *editor = openEditor();
+    auto *list = child<QListWidget>(editor, "List1");
+    list->setCurrentRow(selected);
+    click(editor, qPrintable(button));
+    QCOMPARE(entriesOf(list), after);
+    QCOMPARE(list->currentRow(), selectedAfter);
+}
+
+void TestPlaylistEditor::playPreviewsThroughTheMainPlayer()
+{
+    QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")), (m_songA + "\r\n" + m_songB + "\r\n").toUtf8()));
+    Form2 *editor = openEditor();
+    auto *list = child<QListWidget>(editor, "List1");
+    list->setCurrentRow(1);
+    click(editor, "Label6");
+    QCOMPARE(m_form1->MediaPlayer1->fileName(), m_songB);
+    QCOMPARE(m_form1->MediaPlayer1->playState(), 2);
+    // A double click on an entry plays it too.
+    QSignalSpy doubled(list, &QListWidget::itemDoubleClicked);
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(doubled.count(), 1);
+    QCOMPARE(m_form1->MediaPlayer1->fileName(), m_songA);
+    QCOMPARE(m_form1->MediaPlayer1->playState(), 2);
+    // Real playback goes on without complaint.
+    QTest::qWait(300);
+    QCOMPARE(m_form1->MediaPlayer1->playState(), 2);
+    QVERIFY(kh::MsgBox::shown().isEmpty());
+    QCOMPARE(list->count(), 2);
+}
+
+void TestPlaylistEditor::playFailure_data()
+{
+    QTest::addColumn<QString>("bad");
+    QTest::newRow("missing file") << "/no/such/song.mp3";
+    QTest::newRow("a folder") << "/";
+    QTest::newRow("empty entry") << "";
+}
+
+void TestPlaylistEditor::playFailure()
+{
+    QFETCH(QString, bad);
+    QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")),
+                       (m_songA + "\r\n" + bad + "\r\n" + m_songC + "\r\n").toUtf8()));
+    Form2 *editor = openEditor();
+    auto *list = child<QListWidget>(editor, "List1");
+    QCOMPARE(list->count(), 3);
+    list->setCurrentRow(1);
+    click(editor, "Label6");
+    QCOMPARE(kh::MsgBox::shown().size(), 1);
+    const kh::MsgBox::Shown box = kh::MsgBox::shown().first();
+    QCOMPARE(box.text, kPlayError);
+    QCOMPARE(box.title, kPlayErrorTitle);
+    QCOMPARE(box.icon, kh::MsgBox::Information);
+    QCOMPARE(box.buttons, kh::MsgBox::Ok);
+    QCOMPARE(entriesOf(list), QStringList({m_songA, m_songC}));
+}
+
+void TestPlaylistEditor::undecodableFileIsRemovedOnceThePlayerGivesUp()
+{
+    QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")), (m_songA + "\r\n" + m_garbage + "\r\n").toUtf8()));
+    Form2 *editor = openEditor();
+    auto *list = child<QListWidget>(editor, "List1");
+    list->setCurrentRow(1);
+    click(editor, "Label6");
+    // The player takes the file and rejects it only once it has looked inside.
+    QTRY_COMPARE_WITH_TIMEOUT(kh::MsgBox::shown().size(), 1, 10000);
+    QCOMPARE(kh::MsgBox::shown().first().text, kPlayError);
+    QCOMPARE(entriesOf(list), QStringList({m_songA}));
+}
+
+void TestPlaylistEditor::playWithNothingSelectedKeepsTheList()
+{
+    QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")), (m_songA + "\r\n").toUtf8()));
+    Form2 *editor = openEditor();
+    click(editor, "Label6");
+    QCOMPARE(kh::MsgBox::shown().size(), 1);
+    QCOMPARE(entriesOf(child<QListWidget>(editor, "List1")), QStringList({m_songA}));
+}
+
+void TestPlaylistEditor::stopStopsTheMainPlayer()
+{
+    QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")), (m_songA + "\r\n").toUtf8()));
+    Form2 *editor = openEditor();
+    child<QListWidget>(editor, "List1")->setCurrentRow(0);
+    click(editor, "Label6");
+    QCOMPARE(m_form1->MediaPlayer1->playState(), 2);
+    click(editor, "Label7");
+    QCOMPARE(m_form1->MediaPlayer1->playState(), 0);
+    QVERIFY(kh::MsgBox::shown().isEmpty());
+}
+
+void TestPlaylistEditor::hoverCaption()
+{
+    Form2 *editor = openEditor();
+    auto *caption = child<QLabel>(editor, "Label5");
+    QCOMPARE(caption->text(), QString());
+    const QList<QPair<const char *, QString>> areas = {
+        {"Label6", "Play"},        {"Label7", "Stop"},    {"Label1", "Add File"},
+        {"Label2", "Remove File"}, {"Label3", "Move Up"}, {"Label4", "Move Down"},
+    };
+    for (const auto &area : areas) {
+        auto *button = child<kh::ClickLabel>(editor, area.first);
+        QTest::mouseMove(button);
+        QCOMPARE(caption->text(), area.second);
+        // Named for keyboard and screen-reader users by the same text.
+        QCOMPARE(button->accessibleName(), area.second);
+        QVERIFY(button->focusPolicy() & Qt::TabFocus);
+    }
+    // Over the list the caption stays; over the background it clears.
+    QTest::mouseMove(child<QListWidget>(editor, "List1")->viewport());
+    QCOMPARE(caption->text(), QStringLiteral("Move Down"));
+    QTest::mouseMove(editor, QPoint(100, 420));
+    QCOMPARE(caption->text(), QString());
+}
+
+void TestPlaylistEditor::emptyListRefusesToClose()
+{
+    Form2 *editor = openEditor();
+    QPointer<Form2> alive(editor);
+    QVERIFY(!editor->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(alive);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(kh::MsgBox::shown().size(), 1);
+    const kh::MsgBox::Shown box = kh::MsgBox::shown().first();
+    QCOMPARE(box.text, QStringLiteral("There must be a Media File in the playlist for the alarm clock to work"));
+    QCOMPARE(box.title, QStringLiteral("Error: No File in the playlist."));
+    QCOMPARE(box.icon, kh::MsgBox::NoIcon);
+    QCOMPARE(box.buttons, kh::MsgBox::Ok);
+    QCOMPARE(readBytes(m_box->programFile(QStringLiteral("playlist.sts"))), QByteArray("<missing>"));
+
+    // Removing the only entry brings the same refusal.
+    kh::FileDialog::setNextFileName(m_songA);
+    click(editor, "Label1");
+    child<QListWidget>(editor, "List1")->setCurrentRow(0);
+    click(editor, "Label2");
+    QVERIFY(!editor->close());
+    QCOMPARE(kh::MsgBox::shown().size(), 2);
+}
+
+void TestPlaylistEditor::closeSavesInCrLfAndRefillsTheMainList()
+{
+    m_form1->List1->addItems({QStringLiteral("old one"), QStringLiteral("old two")});
+    m_form1->List1->setCurrentRow(1);
+    Form2 *editor = openEditor();
+    for (const QString &song : {m_songA, m_songB, m_songC}) {
+        kh::FileDialog::setNextFileName(song);
+        click(editor, "Label1");
+    }
+    child<QListWidget>(editor, "List1")->setCurrentRow(2);
+    click(editor, "Label6");
+    QCOMPARE(m_form1->MediaPlayer1->playState(), 2);
+
+    QPointer<Form2> alive(editor);
+    QVERIFY(editor->close());
+    QTRY_VERIFY(!alive);
+    QVERIFY(!Form2::instance());
+    QCOMPARE(readBytes(m_box->programFile(QStringLiteral("playlist.sts"))),
+             (m_songA + "\r\n" + m_songB + "\r\n" + m_songC + "\r\n").toUtf8());
+    QCOMPARE(entriesOf(m_form1->List1), QStringList({m_songA, m_songB, m_songC}));
+    QCOMPARE(m_form1->List1->currentRow(), -1);
+    // Closing stops whatever the main player was playing.
+    QCOMPARE(m_form1->MediaPlayer1->playState(), 0);
+    QVERIFY(kh::MsgBox::shown().isEmpty());
+}
+
+void TestPlaylistEditor::closeWithEscapeFollowsTheSameRules()
+{
+    Form2 *editor = openEditor();
+    QPointer<Form2> alive(editor);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(alive && editor->isVisible());
+    QCOMPARE(kh::MsgBox::shown().size(), 1);
+
+    kh::FileDialog::setNextFileName(m_songB);
+    click(editor, "Label1");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(!alive);
+    QCOMPARE(readBytes(m_box->programFile(QStringLiteral("playlist.sts"))), (m_songB + "\r\n").toUtf8());
+}
+
+void TestPlaylistEditor::failedSaveNamesTheFileAndKeepsTheEntriesInMemory()
+{
+    // A folder where the file should be: it can be neither written nor read.
+    QVERIFY(QDir().mkpath(m_box->programFile(QStringLiteral("playlist.sts"))));
+    m_form1->List1->addItem(QStringLiteral("stale"));
+    Form2 *editor = openEditor();
+    QVERIFY(kh::MsgBox::shown().isEmpty());
+    const QString withComma = m_media.filePath(QStringLiteral("Bach, Air.wav"));
+    for (const QString &song : {m_songA, withComma}) {
+        kh::FileDialog::setNextFileName(song);
+        click(editor, "Label1");
+    }
+    QPointer<Form2> alive(editor);
+    QVERIFY(editor->close());
+    QTRY_VERIFY(!alive);
+
+    QCOMPARE(kh::MsgBox::shown().size(), 1);
+    const kh::MsgBox::Shown box = kh::MsgBox::shown().first();
+    QVERIFY2(box.text.contains(AlarmSettings::playlistPath()), qPrintable(box.text));
+    QCOMPARE(box.icon, kh::MsgBox::Exclamation);
+    // The reason follows the file name.
+    const QString afterName = box.text.mid(box.text.indexOf(AlarmSettings::playlistPath())
+                                           + AlarmSettings::playlistPath().size());
+    QVERIFY2(afterName.trimmed().size() > 10, qPrintable(box.text));
+    // The alarm plays what the user built, entries exactly as typed.
+    QCOMPARE(entriesOf(m_form1->List1), QStringList({m_songA, withComma}));
+    QCOMPARE(m_form1->List1->currentRow(), -1);
+}
+
+void TestPlaylistEditor::modalEditorReturnsWhenClosed()
+{
+    QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")), (m_songC + "\r\n").toUtf8()));
+    bool sawModal = false;
+    QStringList shownEntries;
+    QTimer::singleShot(0, this, [&sawModal, &shownEntries] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *editor = qobject_cast<Form2 *>(w); editor && editor->isVisible()) {
+                sawModal = QApplication::activeModalWidget() == editor;
+                shownEntries = entriesOf(editor->findChild<QListWidget *>(QStringLiteral("List1")));
+                editor->close();
+            }
+        }
+    });
+    Form2::showModal(m_form1);
+    QVERIFY(sawModal);
+    QCOMPARE(shownEntries, QStringList({m_songC}));
+    QCOMPARE(entriesOf(m_form1->List1), QStringList({m_songC}));
+    QVERIFY(!Form2::instance());
+}
+
+void TestPlaylistEditor::openingTwiceRaisesTheSameEditor()
+{
+    Form2 *first = openEditor();
+    QCOMPARE(Form2::showModeless(m_form1), first);
+}
+
+void TestPlaylistEditor::artworkRenders()
+{
+    const QPixmap art = OptionsArt::pixmap(QStringLiteral(":/wakesong/editor.svg"), QSize(478, 436));
+    QVERIFY(!art.isNull());
+    // A drawn button sits under the Play area, on a black window.
+    const QImage image = art.toImage();
+    QVERIFY(image.pixelColor(51, 72) != QColor(Qt::black));
+    QCOMPARE(image.pixelColor(300, 430), QColor(Qt::black));
+    QVERIFY(OptionsArt::pixmap(QStringLiteral(":/wakesong/no-such.svg"), QSize(10, 10)).isNull());
+}
+
+QTEST_MAIN(TestPlaylistEditor)
+#include "tst_PlaylistEditor.moc"
