@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QScreen>
 
 namespace jotterly {
@@ -114,10 +115,19 @@ bool Form1::saveNote(QString *error)
     m_autosave.stop();
     if (!m_mayWrite)
         return true;
-    if (!NoteFile::write(NoteFile::path(), Text1->toPlainText(), error))
+    if (!NoteFile::write(NoteFile::path(), noteText(), error))
         return !m_typed;
     m_typed = false;
     return true;
+}
+
+QString Form1::noteText() const
+{
+    // toPlainText() would turn no-break spaces into plain ones.
+    QString text = Text1->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
 }
 
 bool Form1::unload()

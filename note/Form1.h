@@ -30,6 +30,8 @@ public:
     bool hasUnsavedTyping() const { return m_typed; }
 
     QPlainTextEdit *text1() const { return Text1; }
+    // The text as it goes to the file, line breaks as "\n".
+    QString noteText() const;
 
 signals:
     void relocationWanted();

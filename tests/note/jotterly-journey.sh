@@ -77,6 +77,18 @@ kh_log "note at $X,$Y size ${WIDTH}x$HEIGHT"
 ((X >= 390 && X <= 420 && Y >= 290 && Y <= 340)) || kh_fail "note at $X,$Y, not where the relocation window was"
 ((WIDTH >= 300 && WIDTH <= 330 && HEIGHT >= 170 && HEIGHT <= 215)) || kh_fail "note sized ${WIDTH}x$HEIGHT"
 
+kh_log "About... shows the about window; OK hides it"
+click_icon 3
+sleep 0.5
+xdotool key --clearmodifiers Down Down Return
+about=$(kh_wait_window '^About Kestrelholm Jotterly$' 10) || kh_fail "the about window did not show"
+sleep 0.3
+kh_shot jotterly-about
+eval "$(xdotool getwindowgeometry --shell "$about")"
+kh_click "$about" $((WIDTH / 2)) $((HEIGHT - 26))
+kh_wait_gone '^About Kestrelholm Jotterly$' 10 || kh_fail "OK did not hide the about window"
+kill -0 "$pid" 2>/dev/null || kh_fail "OK ended the program"
+
 kh_log "type and Exit"
 kh_click "$win" 20 20
 xdotool type --delay 20 'Milk, "eggs"'

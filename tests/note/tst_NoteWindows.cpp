@@ -224,6 +224,12 @@ private slots:
         QCOMPARE(stored("Top"), QString::number(outer.top() * 15));
         QCOMPARE(stored("Left"), QString::number(outer.left() * 15));
         QTRY_VERIFY(!m_program->form2());
+        QFile settings(kh::SettingsStore::fileFor(kApp));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(settings.readAll());
+        const QList<qsizetype> order{written.indexOf("Width="), written.indexOf("Height="),
+                                     written.indexOf("Top="), written.indexOf("Left=")};
+        QVERIFY2(order[0] >= 0 && std::is_sorted(order.begin(), order.end()), qPrintable(written));
 
         m_program->loader()->cSysTray1_MouseDown(1);
         Form1 *note = m_program->form1();
@@ -356,6 +362,22 @@ private slots:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(noteBytes(), QByteArray("\"Line one\r\nLine \"\"two\"\"\"\r\n"));
         QVERIFY(kh::MsgBox::shown().isEmpty());
+    }
+
+    // What the user typed goes to the file as it is, odd characters included.
+    void typedTextIsKeptExactly()
+    {
+        storePlace(1500, 1500, 4500, 3000);
+        m_program->showNote();
+        QPlainTextEdit *text = m_program->form1()->text1();
+        text->insertPlainText(QString::fromUtf8("10\u00a0km, \"Caf\u00e9\"\ttab"));
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClick(text, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(text, "end");
+        QVERIFY(m_program->form1()->close());
+        QCOMPARE(noteBytes(), QByteArray("\"10\xc2\xa0km, \"\"Caf\xc3\xa9\"\"\ttab\r\n\r\nend\"\r\n"));
+        m_program->showNote();
+        QCOMPARE(m_program->form1()->noteText(), QString::fromUtf8("10\u00a0km, \"Caf\u00e9\"\ttab\n\nend"));
     }
 
     void exitWithoutANoteJustEnds()
