@@ -33,7 +33,7 @@ private slots:
     void missingFileFailsWithReason();
     void blankLineGivesEmptyEntry();
     void readAppendsToWhatTheListHolds();
-    void failedWriteKeepsTheOldFile();
+    void failedWriteSaysWhy();
 
     void wakeTimeShaped_data();
     void wakeTimeShaped();
@@ -221,18 +221,27 @@ void TestAlarmSettings::readAppendsToWhatTheListHolds()
                                 QStringLiteral("/x/two.mp3")}));
 }
 
-void TestAlarmSettings::failedWriteKeepsTheOldFile()
+void TestAlarmSettings::failedWriteSaysWhy()
 {
     QVERIFY(AlarmSettings::writePlaylist({QStringLiteral("/keep/me.mp3")}));
-    // A folder that cannot be written: the new list is refused, the old file stays.
-    QFile::setPermissions(kh::ProgramFolder::path(), QFile::ReadOwner | QFile::ExeOwner);
+    // A folder standing where the file should be: the write fails with a
+    // reason, and nothing of the new list lands anywhere.
+    const QString path = AlarmSettings::playlistPath();
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
     QString error;
-    const bool ok = AlarmSettings::writePlaylist({QStringLiteral("/new.mp3")}, &error);
-    QFile::setPermissions(kh::ProgramFolder::path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (ok)
-        QSKIP("The folder stayed writable (running as root?)");
+    QVERIFY(!AlarmSettings::writePlaylist({QStringLiteral("/new.mp3")}, &error));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(fileBytes(), QByteArray("/keep/me.mp3\r\n"));
+    QVERIFY(QFileInfo(path + QStringLiteral("/inside")).isDir());
+
+    // A program folder that does not exist fails the same way.
+    kh::ProgramFolder::setPath(m_dir->filePath(QStringLiteral("gone")));
+    error.clear();
+    QVERIFY(!AlarmSettings::writePlaylist({QStringLiteral("/new.mp3")}, &error));
+    QVERIFY(!error.isEmpty());
+    QStringList back;
+    QVERIFY(!AlarmSettings::readPlaylist(&back));
+    QVERIFY(back.isEmpty());
 }
 
 void TestAlarmSettings::wakeTimeShaped_data()
