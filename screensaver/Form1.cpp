@@ -35,6 +35,21 @@ QLabel *label(const QString &text, int left, int top, QWidget *parent, const cha
     return l;
 }
 
+// The box stands in the run of blanks inside the label's text. Fonts here
+// are not the designed ones, so when the designed place misses the gap the
+// box moves to the middle of it.
+void placeInGap(QWidget *box, const QLabel *label)
+{
+    const QString text = label->text();
+    const int gapStart = text.indexOf(QStringLiteral("  "));
+    const int gapEnd = text.indexOf(QRegularExpression(QStringLiteral("\\S")), gapStart);
+    const QFontMetrics metrics(label->font());
+    const int left = label->x() + metrics.horizontalAdvance(text.left(gapStart));
+    const int right = label->x() + metrics.horizontalAdvance(text.left(gapEnd));
+    if (box->x() < left || box->geometry().right() >= right)
+        box->move(left + (right - left - box->width()) / 2, box->y());
+}
+
 // The folder the list opens at: the stored one or, when it is gone, its
 // nearest folder that still exists; with nothing stored, the home folder.
 QString startFolder(const QString &stored)
@@ -72,14 +87,15 @@ Form1::Form1(QWidget *parent)
     Text2->setGeometry(kh::rectUnits(120, 915, 3870, 375));
     const DrawnButton browse = drawnButton(QStringLiteral("Browse"), kh::rectUnits(4065, 915, 960, 375), "Shape1", "Image1");
 
-    label(QStringLiteral("How fast should the images change?           Seconds."), 120, 1770, this, "Label5");
+    QLabel *question = label(QStringLiteral("How fast should the images change?           Seconds."), 120, 1770, this, "Label5");
     Text1 = new QLineEdit(QStringLiteral("10"), this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAlignment(Qt::AlignRight);
     Text1->setMaxLength(2);
     Text1->setGeometry(kh::rectUnits(3345, 1740, 255, 285));
-    label(QStringLiteral("Kestrelholm Picture Slide Show 1.0, 2026, by Kestrelholm Software"), 150, 2310, this, "Label6")
-        ->setFont(kh::designFont(QStringLiteral("MS Sans Serif"), 6.75));
+    Text1->setTextMargins(0, 0, 0, 0);
+    placeInGap(Text1, question);
+    label(QStringLiteral("glimmerreel \u00a9 2026 Kestrelholm"), 150, 2310, this, "Label6");
     const DrawnButton cancel = drawnButton(QStringLiteral("Cancel"), kh::rectUnits(2850, 2340, 1050, 375), "Shape3", "Image4");
     const DrawnButton ok = drawnButton(QStringLiteral("Ok"), kh::rectUnits(3990, 2340, 930, 375), "Shape2", "Image3");
 

@@ -99,7 +99,14 @@ void tst_Form1::captionsAndPlaces()
     auto *seconds = child<QLineEdit>("Text1");
     QCOMPARE(seconds->maxLength(), 2);
     QVERIFY(seconds->alignment() & Qt::AlignRight);
-    QCOMPARE(seconds->geometry(), kh::rectUnits(3345, 1740, 255, 285));
+    QCOMPARE(seconds->size(), kh::sizeUnits(255, 285));
+    QCOMPARE(seconds->y(), kh::px(1740));
+    // It stands in the label's gap, clear of the words either side.
+    auto *question = child<QLabel>("Label5");
+    const QFontMetrics metrics(question->font());
+    const QString text = question->text();
+    QVERIFY(seconds->x() >= question->x() + metrics.horizontalAdvance(text.left(text.indexOf("  "))));
+    QVERIFY(seconds->geometry().right() < question->x() + metrics.horizontalAdvance(text.left(text.indexOf("Seconds."))));
 
     const QList<std::pair<const char *, QRect>> buttons{
         {"Image1", kh::rectUnits(4065, 915, 960, 375)}, {"Image4", kh::rectUnits(2850, 2340, 1050, 375)},
