@@ -1,0 +1,207 @@
+// "playlist.dat": where it lives, what a write leaves on disk, what a read
+// gives back, and what happens when the file is missing or cannot be used.
+#include "alarm2/Form1.h"
+#include "alarm2/STAPlaylist.h"
+
+#include "common/ClickLabel.h"
+#include "common/FileDialog.h"
+#include "common/MsgBox.h"
+#include "common/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace dawn;
+
+namespace {
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+void putBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+QStringList entriesOf(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+} // namespace
+
+class TestSTAPlaylist : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString dat() const { return m_dir->filePath(QStringLiteral("playlist.dat")); }
+
+private slots:
+    void initTestCase()
+    {
+        kh::MsgBox::setTestMode(true);
+        kh::FileDialog::setTestMode(true);
+    }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        kh::ProgramFolder::setPath(m_dir->path());
+    }
+    void cleanup()
+    {
+        kh::ProgramFolder::setPath(QString());
+        kh::MsgBox::clear();
+        kh::FileDialog::clear();
+    }
+
+    void pathBesideTheProgram_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("root folder") << "/" << "/playlist.dat";
+        QTest::newRow("folder") << "/opt/kh" << "/opt/kh/playlist.dat";
+        QTest::newRow("folder with separator") << "/opt/kh/" << "/opt/kh/playlist.dat";
+    }
+    void pathBesideTheProgram()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        kh::ProgramFolder::setPath(folder);
+        QCOMPARE(STAPlaylist::filePath(), file);
+    }
+
+    void writesLinesInCrLfAndReadsThemBack()
+    {
+        const QStringList entries = {QStringLiteral("/music/a.mp3"), QStringLiteral("/music/b, live.mp3"),
+                                     QStringLiteral("/music/\"c\" mix.mp3")};
+        QString error;
+        QVERIFY2(STAPlaylist::writeEntries(dat(), entries, &error), qPrintable(error));
+        QCOMPARE(bytesOf(dat()), QByteArray("/music/a.mp3\r\n/music/b, live.mp3\r\n/music/\"c\" mix.mp3\r\n"));
+        QStringList back;
+        QCOMPARE(STAPlaylist::readEntries(dat(), &back, &error), STAPlaylist::ReadResult::Read);
+        QCOMPARE(back, entries);
+    }
+
+    void readAppendsInFileOrder_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("empty file") << QByteArray() << QStringList{"kept"};
+        QTest::newRow("three") << QByteArray("/x/1.mp3\r\n/x/2.mp3\r\n/x/3.mp3\r\n")
+                               << QStringList{"kept", "/x/1.mp3", "/x/2.mp3", "/x/3.mp3"};
+        QTest::newRow("no final line end") << QByteArray("/x/1.mp3\r\n/x/2.mp3") << QStringList{"kept", "/x/1.mp3", "/x/2.mp3"};
+        QTest::newRow("LF only") << QByteArray("/x/1.mp3\n/x/2.mp3\n") << QStringList{"kept", "/x/1.mp3", "/x/2.mp3"};
+        QTest::newRow("empty line") << QByteArray("/x/1.mp3\r\n\r\n/x/3.mp3\r\n") << QStringList{"kept", "/x/1.mp3", "", "/x/3.mp3"};
+        QTest::newRow("accents, old code page") << QByteArray("/m/caf\xe9.mp3\r\n") << QStringList{"kept", QStringLiteral("/m/caf\u00e9.mp3")};
+    }
+    void readAppendsInFileOrder()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, entries);
+        putBytes(dat(), bytes);
+        QStringList list{QStringLiteral("kept")};
+        QString error;
+        QCOMPARE(STAPlaylist::readEntries(dat(), &list, &error), STAPlaylist::ReadResult::Read);
+        QCOMPARE(list, entries);
+    }
+
+    void windowRoundTrip()
+    {
+        putBytes(dat(), "/x/1.mp3\r\n/x/2.mp3\r\n");
+        Form1 form(Form1::Dawnchorus);
+        QCOMPARE(entriesOf(form.sPlaylist), (QStringList{"/x/1.mp3", "/x/2.mp3"}));
+        QCOMPARE(form.sPlaylist->currentRow(), 0);
+        kh::FileDialog::setNextFileName(QStringLiteral("/x/3.mp3"));
+        form.Label2->click();
+        QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n/x/2.mp3\r\n/x/3.mp3\r\n"));
+        // The write leaves the last entry selected and current.
+        QCOMPARE(form.sPlaylist->currentRow(), 2);
+        QCOMPARE(form.filename, QStringLiteral("/x/3.mp3"));
+        QCOMPARE(form.Label1->text(), QStringLiteral(".../x/3.mp3"));
+        QVERIFY(kh::MsgBox::shown().isEmpty());
+    }
+
+    void missingFileStartsEmptyAndFirstAddCreatesIt()
+    {
+        QVERIFY(!QFile::exists(dat()));
+        Form1 form(Form1::Dawnchorus);
+        QCOMPARE(form.sPlaylist->count(), 0);
+        QVERIFY(kh::MsgBox::shown().isEmpty());
+        QCOMPARE(form.filename, QString());
+        QCOMPARE(form.Label1->text(), QStringLiteral("No file Selected"));
+        QVERIFY(!QFile::exists(dat()));
+        kh::FileDialog::setNextFileName(QStringLiteral("/x/first.mp3"));
+        form.Label2->click();
+        QCOMPARE(bytesOf(dat()), QByteArray("/x/first.mp3\r\n"));
+    }
+
+    void cancelledAddAppendsNothing()
+    {
+        putBytes(dat(), "/x/1.mp3\r\n");
+        Form1 form(Form1::Dawnchorus);
+        kh::FileDialog::setNextFileName(QString());
+        form.Label2->click();
+        QCOMPARE(kh::FileDialog::timesShown(), 1);
+        QCOMPARE(entriesOf(form.sPlaylist), QStringList{"/x/1.mp3"});
+        QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n"));
+        QCOMPARE(form.filename, QStringLiteral("/x/1.mp3"));
+    }
+
+    void unreadableFileIsReportedAndLeftAlone()
+    {
+        // A folder where the file should be cannot be read as one.
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("playlist.dat")));
+        Form1 form(Form1::Dawnchorus);
+        QCOMPARE(kh::MsgBox::shown().size(), 1);
+        QVERIFY(kh::MsgBox::shown().first().text.contains(QStringLiteral("could not be read")));
+        QCOMPARE(form.sPlaylist->count(), 0);
+        kh::MsgBox::clear();
+        kh::FileDialog::setNextFileName(QStringLiteral("/x/new.mp3"));
+        form.Label2->click();
+        QCOMPARE(entriesOf(form.sPlaylist), QStringList{"/x/new.mp3"});
+        QCOMPARE(kh::MsgBox::shown().size(), 1);
+        QVERIFY(kh::MsgBox::shown().first().text.contains(QStringLiteral("could not be saved")));
+        QVERIFY(QFileInfo(dat()).isDir());
+    }
+
+    void unwritableFileKeepsTheListAndTheOldFile()
+    {
+        putBytes(dat(), "/x/1.mp3\r\n");
+        Form1 form(Form1::Dawnchorus);
+        // The folder becomes a file path that cannot hold anything.
+        kh::ProgramFolder::setPath(dat());
+        kh::FileDialog::setNextFileName(QStringLiteral("/x/2.mp3"));
+        form.Label2->click();
+        QCOMPARE(entriesOf(form.sPlaylist), (QStringList{"/x/1.mp3", "/x/2.mp3"}));
+        QCOMPARE(kh::MsgBox::shown().size(), 1);
+        QCOMPARE(kh::MsgBox::shown().first().icon, kh::MsgBox::Exclamation);
+        QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n"));
+        // Once the file can be written again, the next addition saves all.
+        kh::ProgramFolder::setPath(m_dir->path());
+        kh::FileDialog::setNextFileName(QStringLiteral("/x/3.mp3"));
+        form.Label2->click();
+        QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n/x/2.mp3\r\n/x/3.mp3\r\n"));
+    }
+
+    void nextIndexWraps()
+    {
+        QCOMPARE(STAPlaylist::nextIndex(0, 3), 1);
+        QCOMPARE(STAPlaylist::nextIndex(2, 3), 0);
+        QCOMPARE(STAPlaylist::nextIndex(0, 1), 0);
+        QCOMPARE(STAPlaylist::nextIndex(-1, 2), 0);
+        QCOMPARE(STAPlaylist::nextIndex(0, 0), -1);
+    }
+};
+
+QTEST_MAIN(TestSTAPlaylist)
+#include "tst_staplaylist.moc"
