@@ -76,6 +76,7 @@ Form6::Form6(Form1 *form1)
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Alarm Clock Options..."));
     setFixedSize(447, 326);
+    setFont(kh::designFont(QStringLiteral("MS Sans Serif"), 8.25));
 
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -222,7 +223,8 @@ void Form6::buildOtherPage(QWidget *page, const QPoint &origin)
 
     Check2 = new QCheckBox(QStringLiteral("Enable Volume Fading?"), frame);
     Check2->setObjectName(QStringLiteral("Check2"));
-    Check2->setGeometry(144, 80, 137, 17);
+    // Wider than designed where this system's font needs it, never clipped.
+    Check2->setGeometry(144, 80, qMax(137, Check2->sizeHint().width()), 17);
     Check2->setChecked(true);
     connect(Check2, &QCheckBox::clicked, this, &Form6::fadeClicked);
 

@@ -57,7 +57,7 @@ FrmAbout::FrmAbout(QWidget *parent)
     const Qt::Alignment right = Qt::AlignRight;
     textLabel(this, "lblAppname", QStringLiteral("Kestrelholm Wakesong"), QRect(88, 40, 385, 33), QColor(0, 0, 128),
               sans(18), right);
-    textLabel(this, "LblCreated", QStringLiteral("A product of the Kestrelholm Software Division"),
+    textLabel(this, "LblCreated", QStringLiteral("Kestrelholm Software Div."),
               QRect(144, 64, 337, 25), QColor(64, 64, 64), sans(13.5), right);
     textLabel(this, "Label1", QStringLiteral("1.0 beta Version RC4"), QRect(216, 96, 258, 25), QColor(0, 128, 0),
               sans(13.5), right);
@@ -67,7 +67,7 @@ FrmAbout::FrmAbout(QWidget *parent)
               sans(13.5), Qt::AlignLeft);
     textLabel(this, "Label3", QStringLiteral("Beta Build 104 - Release Canidate 4"), QRect(16, 296, 233, 17),
               QColor(128, 0, 0), sans(8.25), Qt::AlignLeft);
-    textLabel(this, "Label2", QStringLiteral("Designed and written by the Kestrelholm team"), QRect(232, 296, 242, 17),
+    textLabel(this, "Label2", QStringLiteral("Designed and written by K. Holm"), QRect(232, 296, 242, 17),
               Qt::white, sans(9.75), right);
 
     auto *ok = new QPushButton(QStringLiteral("Ok"), this);
