@@ -301,7 +301,7 @@ void Form1::Timer3Tick()
     if (Player->volume() < kFullVolume)
         Player->setVolume(Player->volume() + 1);
     if (ind1->heightUnits() < Band::kFullHeight)
-        ind1->setHeightUnits(ind1->heightUnits() + kFadeBandStep);
+        ind1->setHeightUnits(qMin(Band::kFullHeight, ind1->heightUnits() + kFadeBandStep));
 }
 
 void Form1::Check1Click()

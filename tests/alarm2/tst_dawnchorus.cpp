@@ -1,0 +1,344 @@
+// The playlist build: load, the walk through real short files, passing over
+// what cannot play, "stop", the fade and its check box, "Add Song" while
+// the alarm sounds.
+#include "TestAudio.h"
+
+#include "alarm2/Band.h"
+#include "alarm2/Form1.h"
+#include "alarm2/STAPlaylist.h"
+
+#include "common/AttenuationPlayer.h"
+#include "common/ClickLabel.h"
+#include "common/Clock.h"
+#include "common/FileDialog.h"
+#include "common/Layout.h"
+#include "common/MsgBox.h"
+#include "common/ProgramFolder.h"
+#include "common/SecondTimer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace dawn;
+
+namespace {
+QDateTime at(int h, int m, int s = 0, int day = 14)
+{
+    return QDateTime(QDate(2026, 3, day), QTime(h, m, s));
+}
+} // namespace
+
+class TestDawnchorus : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Form1> m_form;
+    QStringList m_started; // the file of each start, in order
+    QMetaObject::Connection m_watch;
+
+    QString song(const QString &name, double seconds = 0.5, double hz = 440)
+    {
+        const QString path = m_dir->filePath(name);
+        if (!QFile::exists(path))
+            dawntest::writeWav(path, seconds, hz);
+        return path;
+    }
+    QString notAudio()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("notes.mp3"));
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray("these are not the sounds you are looking for\n").repeated(50));
+        return path;
+    }
+    // A window with `entries` in its playlist file, its clock driven by the test.
+    Form1 &makeForm(const QStringList &entries)
+    {
+        if (!entries.isEmpty())
+            STAPlaylist::writeEntries(STAPlaylist::filePath(), entries, nullptr);
+        m_form = std::make_unique<Form1>(Form1::Dawnchorus);
+        m_form->Timer1->stop();
+        m_started.clear();
+        m_watch = connect(m_form.get(), &Form1::alarmSounded, this, [this] {
+            m_started << (m_form->Player->isAlarmTone() ? QStringLiteral("<tone>") : m_form->Player->url());
+        });
+        return *m_form;
+    }
+    void tickAt(const QDateTime &when)
+    {
+        kh::Clock::setNow(when);
+        m_form->Timer1Tick();
+    }
+    // The alarm at 12:00 AM, the preset.
+    void fireAtMidnight()
+    {
+        tickAt(at(23, 59, 59, 13));
+        tickAt(at(0, 0, 0));
+        QVERIFY(m_form->Alarm);
+        tickAt(at(0, 0, 1));
+        QVERIFY(!m_form->Alarm);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        kh::MsgBox::setTestMode(true);
+        kh::FileDialog::setTestMode(true);
+    }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        kh::ProgramFolder::setPath(m_dir->path());
+    }
+    void cleanup()
+    {
+        disconnect(m_watch);
+        m_form.reset();
+        kh::Clock::reset();
+        kh::ProgramFolder::setPath(QString());
+        kh::MsgBox::clear();
+        kh::FileDialog::clear();
+    }
+
+    void windowAtLoad()
+    {
+        const QString first = song(QStringLiteral("a-rather-long-name-for-the-first-song.wav"));
+        Form1 &form = makeForm({first, song("b.wav")});
+        QCOMPARE(form.size(), kh::sizeUnits(6000, 6225));
+        QCOMPARE(form.Label2->text(), QStringLiteral("Add Song"));
+        QCOMPARE(form.Label3->text(), QStringLiteral("stop"));
+        QCOMPARE(form.Label3->geometry(), kh::rectUnits(4920, 2400, 975, 375));
+        QCOMPARE(form.Check1->text(), QStringLiteral("Fade In"));
+        QCOMPARE(form.Check1->geometry(), kh::rectUnits(2520, 2400, 1935, 375));
+        QCOMPARE(form.sPlaylist->geometry(), kh::rectUnits(120, 3000, 5775, 3150));
+        QCOMPARE(form.sPlaylist->font().pointSizeF(), 9.75);
+        QCOMPARE(form.sPlaylist->selectionMode(), QAbstractItemView::SingleSelection);
+        QVERIFY(form.findChild<QWidget *>(QStringLiteral("Line4")));
+        QCOMPARE(form.ind1->leftUnits(), 0.0);
+        QCOMPARE(form.ind1->widthUnits(), 0.0);
+        QVERIFY(form.ind1->isHidden());
+        // The box starts clear although the fade is on.
+        QVERIFY(!form.Check1->isChecked());
+        QVERIFY(form.AlarmFade);
+        QCOMPARE(form.FadeInc, qint16(1000));
+        QCOMPARE(form.Player->volume(), 0);
+        QVERIFY(!form.Timer3->isActive());
+        QCOMPARE(form.sPlaylist->currentRow(), 0);
+        QCOMPARE(form.filename, first);
+        QCOMPARE(form.Label1->text(), "..." + first.right(30));
+        QCOMPARE(form.sMin->count(), 60);
+    }
+
+    void firesBetweenOneAndTwoSecondsIntoTheMinute()
+    {
+        Form1 &form = makeForm({song("a.wav")});
+        QSignalSpy sounded(&form, &Form1::alarmSounded);
+        form.sHour->setEditText(QStringLiteral("6"));
+        form.sMin->setEditText(QStringLiteral("15"));
+        form.sSec->setEditText(QStringLiteral("pm"));
+        tickAt(at(18, 14, 59));
+        tickAt(at(18, 15, 0));
+        QCOMPARE(sounded.count(), 0);
+        tickAt(at(18, 15, 1));
+        QCOMPARE(sounded.count(), 1);
+        QVERIFY(form.alarmisplaying);
+    }
+
+    void playsTheEntriesInTurnRoundAndRound()
+    {
+        const QStringList entries = {song("1.wav", 0.5, 440), song("2.wav", 0.5, 550), song("3.wav", 0.5, 660)};
+        Form1 &form = makeForm(entries);
+        form.show();
+        fireAtMidnight();
+        QTRY_VERIFY(form.Player->currentMediaDuration(new double) && form.Player->currentPosition() > 0);
+        form.Timer2Tick();
+        const double width = form.ind1->widthUnits();
+        QVERIFY(width > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 4, 10000);
+        QCOMPARE(m_started.mid(0, 4), (QStringList{entries[0], entries[1], entries[2], entries[0]}));
+        QCOMPARE(form.sPlaylist->currentRow(), 0);
+        QCOMPARE(form.Label1->text(), "..." + entries[0].right(30));
+        // The band carries its width over from song to song.
+        QVERIFY(form.ind1->widthUnits() >= width);
+    }
+
+    void oneEntryPlaysAgain()
+    {
+        const QString only = song("only.wav", 0.4);
+        makeForm({only});
+        fireAtMidnight();
+        QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 3, 10000);
+        QCOMPARE(m_started.mid(0, 3), (QStringList{only, only, only}));
+    }
+
+    void unplayableEntriesArePassedOver()
+    {
+        const QString good1 = song("good1.wav", 0.4);
+        const QString good2 = song("good2.wav", 0.4);
+        const QString bad = notAudio();
+        Form1 &form = makeForm({m_dir->filePath("gone.mp3"), good1, bad, QString(), good2});
+        fireAtMidnight();
+        QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 4, 10000);
+        QCOMPARE(m_started.mid(0, 4), (QStringList{good1, bad, good2, good1}));
+        QVERIFY(!form.Player->isAlarmTone());
+    }
+
+    void nothingPlayableSoundsTheTone_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("empty playlist") << 0;
+        QTest::newRow("missing files") << 1;
+        QTest::newRow("files that are no audio") << 2;
+    }
+    void nothingPlayableSoundsTheTone()
+    {
+        QFETCH(int, kind);
+        QStringList entries;
+        if (kind == 1)
+            entries = {m_dir->filePath("gone1.mp3"), m_dir->filePath("gone2.mp3")};
+        if (kind == 2)
+            entries = {notAudio(), m_dir->filePath("gone.mp3"), notAudio()};
+        Form1 &form = makeForm(entries);
+        form.Check1->click();
+        form.Check1->click(); // full volume
+        fireAtMidnight();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Player->isAlarmTone(), 5000);
+        QTRY_VERIFY(form.Player->currentPosition() > 0);
+        QCOMPARE(form.Player->playState(), 2);
+        QVERIFY(!form.ind1->isHidden());
+        form.Label3->click();
+        QCOMPARE(form.Player->playState(), 6);
+        QVERIFY(!form.Player->isAlarmTone());
+    }
+
+    void stopEndsThePlaylistAndRearms()
+    {
+        const QStringList entries = {song("1.wav", 0.5), song("2.wav", 0.5)};
+        Form1 &form = makeForm(entries);
+        fireAtMidnight();
+        QTRY_VERIFY(form.Player->currentPosition() > 0);
+        form.sHour->setEditText(QStringLiteral("7"));
+        form.Label3->click();
+        QCOMPARE(form.sHour->currentText() + form.sMin->currentText() + form.sSec->currentText(), QStringLiteral("1200AM"));
+        QVERIFY(form.Alarm);
+        QVERIFY(!form.Timer2->isActive());
+        QCOMPARE(form.ind1->widthUnits(), 0.0);
+        QCOMPARE(form.Player->playState(), 6);
+        QSignalSpy sounded(&form, &Form1::alarmSounded);
+        QVERIFY(!sounded.wait(1500));
+        // Re-armed at 12:00 AM inside the minute it fired in: not again now, but the next night.
+        tickAt(at(0, 0, 30));
+        QCOMPARE(sounded.count(), 0);
+        tickAt(at(0, 0, 0, 15));
+        tickAt(at(0, 0, 1, 15));
+        QCOMPARE(sounded.count(), 1);
+        QCOMPARE(form.Player->url(), entries[0]);
+    }
+
+    void clickedEntryLeadsWhenTheSongEnds()
+    {
+        const QStringList entries = {song("1.wav", 0.6), song("2.wav", 0.6), song("3.wav", 0.6)};
+        Form1 &form = makeForm(entries);
+        fireAtMidnight();
+        form.sPlaylist->setCurrentRow(1);
+        QCOMPARE(form.Player->url(), entries[0]);
+        QCOMPARE(form.filename, entries[1]);
+        QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 2, 5000);
+        QCOMPARE(m_started.at(1), entries[2]);
+    }
+
+    void addSongWhileSounding()
+    {
+        const QStringList entries = {song("1.wav", 0.4), song("2.wav", 1.2)};
+        Form1 &form = makeForm(entries);
+        form.sPlaylist->setCurrentRow(1);
+        fireAtMidnight();
+        QCOMPARE(form.Player->url(), entries[1]);
+        const QString added = song("added.wav", 0.4);
+        kh::FileDialog::setNextFileName(added);
+        form.Label2->click();
+        QCOMPARE(form.Player->url(), entries[1]);
+        QCOMPARE(form.Player->playState(), 2);
+        QCOMPARE(form.sPlaylist->currentRow(), 2);
+        QFile dat(STAPlaylist::filePath());
+        QVERIFY(dat.open(QIODevice::ReadOnly));
+        QCOMPARE(dat.readAll(), (entries[0] + "\r\n" + entries[1] + "\r\n" + added + "\r\n").toUtf8());
+        // The new last entry is selected, so the walk wraps to the first.
+        QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 2, 5000);
+        QCOMPARE(m_started.at(1), entries[0]);
+    }
+
+    void fadeRisesOneStepPerTick()
+    {
+        Form1 &form = makeForm({song("long.wav", 3.0)});
+        form.Player->setVolume(70);
+        fireAtMidnight();
+        QCOMPARE(form.Player->volume(), 0);
+        QCOMPARE(form.ind1->heightUnits(), 0.0);
+        QVERIFY(form.Timer3->isActive());
+        QCOMPARE(form.Timer3->interval(), 1000);
+        for (int tick = 1; tick <= 120; ++tick) {
+            form.Timer3Tick();
+            QCOMPARE(form.Player->volume(), qMin(tick, 100));
+            if (tick == 50)
+                QVERIFY(qAbs(form.ind1->heightUnits() - 247.5) < 1e-6);
+            if (tick == 100)
+                QVERIFY(qAbs(form.ind1->heightUnits() - 495) < 1e-6);
+        }
+        QCOMPARE(form.ind1->heightUnits(), Band::kFullHeight);
+        QCOMPARE(form.ind1->height(), kh::px(495));
+    }
+
+    void checkBoxRules()
+    {
+        Form1 &form = makeForm({song("long.wav", 3.0)});
+        // The first click ticks the box; the fade stays on.
+        form.Check1->click();
+        QVERIFY(form.Check1->isChecked());
+        QVERIFY(form.AlarmFade);
+        QCOMPARE(form.Player->volume(), 0);
+        fireAtMidnight();
+        for (int i = 0; i < 30; ++i)
+            form.Timer3Tick();
+        QCOMPARE(form.Player->volume(), 30);
+        // Clearing it mid-fade: full volume at once, and the fade stops.
+        form.Check1->click();
+        QVERIFY(!form.AlarmFade);
+        QCOMPARE(form.Player->volume(), 100);
+        const double height = form.ind1->heightUnits();
+        form.Timer3Tick();
+        QCOMPARE(form.Player->volume(), 100);
+        QCOMPARE(form.ind1->heightUnits(), height);
+        // Ticking it again while it sounds starts the fade from 0.
+        form.Check1->click();
+        QCOMPARE(form.Player->volume(), 0);
+        form.Timer3Tick();
+        form.Timer3Tick();
+        QCOMPARE(form.Player->volume(), 2);
+    }
+
+    void fadeOffAtTheAlarmKeepsVolumeAndBand()
+    {
+        Form1 &form = makeForm({song("long.wav", 3.0)});
+        form.Check1->click();
+        form.Check1->click();
+        QCOMPARE(form.Player->volume(), 100);
+        fireAtMidnight();
+        QCOMPARE(form.Player->volume(), 100);
+        QCOMPARE(form.ind1->heightUnits(), Band::kFullHeight);
+        QVERIFY(!form.Timer3->isActive());
+    }
+};
+
+QTEST_MAIN(TestDawnchorus)
+#include "tst_dawnchorus.moc"
