@@ -83,6 +83,13 @@ kh_record_start() {
   parecord --latency-msec=20 --device=nullsink.monitor --file-format=wav "$KH_OUT/$1" >/dev/null 2>&1 &
   KH_REC_PID=$!
   KH_PIDS+=("$KH_REC_PID")
+  # parecord takes a moment to connect: return once sound is being written,
+  # so that times in the recording line up with what happens next.
+  local n
+  for n in $(seq 100); do
+    (($(stat -c %s "$KH_OUT/$1" 2>/dev/null || echo 0) > 4096)) && break
+    sleep 0.05
+  done
 }
 kh_record_stop() { kill -INT "$KH_REC_PID" 2>/dev/null; wait "$KH_REC_PID" 2>/dev/null; }
 # kh_rms FILE START LEN: RMS amplitude of a stretch of a recording.
