@@ -22,7 +22,7 @@ private slots:
         QFETCH(int, sig);
         kh::quitOnTerminationSignals();
         bool aboutToQuit = false;
-        auto c = connect(qApp, &QCoreApplication::aboutToQuit, this, [&] { aboutToQuit = true; });
+        auto c = connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [&] { aboutToQuit = true; });
         QTimer::singleShot(50, [sig] { ::raise(sig); });
         QTimer watchdog;
         watchdog.setSingleShot(true);
