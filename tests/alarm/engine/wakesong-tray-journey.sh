@@ -64,7 +64,7 @@ kill -0 "$pid" 2>/dev/null || kh_fail "wakesong ended on closing its window"
 
 kh_log "Exit Wakesong, Yes"
 kh_click "$icon" 8 8 3
-menu_item 8 # ..., Options Menu, About Wakesong, Exit Wakesong
+menu_item 6 # ..., Options Menu, About Wakesong, Exit Wakesong
 question=$(kh_wait_window '^Are you sure you want to exit\?$' 10) || kh_fail "no exit question"
 kh_shot wakesong-exit-question
 xdotool key --window "$question" Return
