@@ -15,6 +15,7 @@ PasswordGenerator::~PasswordGenerator()
     volatile quint32 *pool = m_pool.data();
     for (std::size_t i = 0; i < m_pool.size(); ++i)
         pool[i] = 0;
+    m_bits = 0;
 }
 
 QChar PasswordGenerator::draw(CharSet set)
@@ -25,7 +26,7 @@ QChar PasswordGenerator::draw(CharSet set)
     case NumbersOnly:
         return drawDigit();
     case LettersAndNumbers:
-        m_coinflip = qint16(below(2) + 1);
+        m_coinflip = qint16(nextBit() + 1);
         return m_coinflip == 1 ? drawLetter() : drawDigit();
     }
     return drawLetter();
@@ -35,9 +36,11 @@ void PasswordGenerator::append(QString &text, int count, CharSet set)
 {
     if (count <= 0)
         return;
-    text.reserve(text.size() + count);
+    const qsizetype start = text.size();
+    text.resize(start + count);
+    QChar *out = text.data() + start;
     for (int i = 0; i < count; ++i)
-        text.append(draw(set));
+        out[i] = draw(set);
 }
 
 QChar PasswordGenerator::drawLetter()
@@ -64,6 +67,19 @@ quint32 PasswordGenerator::below(quint32 limit)
         byte = nextByte();
     } while (byte >= usable);
     return byte % limit;
+}
+
+// A coin takes one bit, not a whole byte: it halves the cost of the mixed mode.
+quint32 PasswordGenerator::nextBit()
+{
+    if (m_bitsLeft == 0) {
+        m_bits = nextByte();
+        m_bitsLeft = 8;
+    }
+    const quint32 bit = m_bits & 1;
+    m_bits >>= 1;
+    --m_bitsLeft;
+    return bit;
 }
 
 quint8 PasswordGenerator::nextByte()

@@ -35,6 +35,7 @@ private:
     QChar drawLetter();
     QChar drawDigit();
     quint32 below(quint32 limit);
+    quint32 nextBit();
     quint8 nextByte();
 
     QRandomGenerator *m_source;
@@ -42,6 +43,8 @@ private:
     // more than the whole rest of a long password.
     std::array<quint32, 1024> m_pool{};
     int m_next = int(sizeof(m_pool));
+    quint32 m_bits = 0;
+    int m_bitsLeft = 0;
     int m_asciinum = 0;
     qint16 m_coinflip = 0;
 };

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# keymint on a real desktop: a numbers-only password read back through the
+# clipboard, the discard question answered with Cancel, the about window, and
+# the program ending with its window.
+source "$KH_E2E_LIB"
+set -o pipefail
+
+read_password() { # selects the password box's text and copies it
+  kh_click "$win" 200 210
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  sleep 0.3
+  xclip -o -selection clipboard 2>/dev/null
+}
+
+kh_log "start keymint"
+kh_start keymint
+pid=$KH_LAST_PID
+win=$(kh_wait_window '^The Kestrelholm Password Generator 1\.0') || kh_fail "main window did not appear"
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+sleep 0.3
+
+kh_log "24 characters, Numbers Only, Generate"
+kh_click "$win" 220 89            # camount
+xdotool type --delay 20 '24'
+kh_click "$win" 130 124           # Option1(1) "Numbers Only"
+kh_click "$win" 456 104           # Command1 "Generate"
+first=$(read_password)
+kh_shot keymint-numbers
+[[ $first =~ ^[1-9]{24}$ ]] || kh_fail "expected 24 digits 1-9, read '$first'"
+kh_log "password: $first"
+
+kh_log "Generate again, Cancel keeps the password"
+kh_click "$win" 456 104
+question=$(kh_wait_window 'Disgard previous password\?' 10) || kh_fail "the discard question did not appear"
+kh_shot keymint-question
+xdotool windowactivate --sync "$question" 2>/dev/null || true
+xdotool key --clearmodifiers Escape
+kh_wait_gone 'Disgard previous password\?' 10 || kh_fail "the question stayed open"
+again=$(read_password)
+[ "$again" = "$first" ] || kh_fail "Cancel changed the password: '$first' became '$again'"
+
+kh_log "Help/About... opens the about window; Enter closes it"
+kh_click "$win" 500 56            # Label6
+about=$(kh_wait_window "^About Vellacott's Kestrelholm Password Generator" 10) || kh_fail "about window did not appear"
+sleep 0.3  # the frame's caption is drawn a moment after the window maps
+kh_shot keymint-about
+xdotool windowactivate --sync "$about" 2>/dev/null || true
+xdotool key --clearmodifiers Return
+kh_wait_gone "^About Vellacott's" 10 || kh_fail "about window did not close"
+
+kh_log "closing the window ends the program"
+ended=false
+for _ in 1 2 3; do  # the window manager's Alt+F4 acts on the active window only
+  xdotool windowactivate --sync "$win" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+F4
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || { ended=true; break; }; sleep 0.1; done
+  $ended && break
+done
+$ended || kh_fail "keymint still runs after its window closed"
+kh_log "PASS"
