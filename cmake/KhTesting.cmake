@@ -29,5 +29,6 @@ function(kh_add_e2e)
     LABELS e2e
     TIMEOUT 300
     RESOURCE_LOCK desktop
+    PROCESSORS 2
     ENVIRONMENT "KH_BIN=${CMAKE_BINARY_DIR}/bin;KH_OUT=${CMAKE_BINARY_DIR}/e2e/${T_NAME};KH_SRC=${CMAKE_SOURCE_DIR}")
 endfunction()
