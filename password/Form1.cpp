@@ -105,6 +105,7 @@ void Form1::createControls()
     // A password has no spaces to break at: wrapping by words would lay a long
     // one out as a single line, which takes minutes for a million characters.
     password->setWordWrapMode(QTextOption::WrapAnywhere);
+    password->setTabChangesFocus(true);
 
     percent = new QProgressBar(this);
     percent->setObjectName(QStringLiteral("percent"));
@@ -124,6 +125,15 @@ void Form1::createControls()
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(kh::rectUnits(5625, 4005, 2400, 2265));
     Image1->setPixmap(renderPicture(QStringLiteral(":/keymint/mintkey.svg"), Image1->size(), devicePixelRatioF()));
+
+    // The keyboard follows the order of use: count, set, Generate, result, help.
+    setTabOrder(camount, Option1[0]);
+    setTabOrder(Option1[0], Option1[1]);
+    setTabOrder(Option1[1], Option1[2]);
+    setTabOrder(Option1[2], Command1);
+    setTabOrder(Command1, password);
+    setTabOrder(password, Label6);
+    camount->setFocus();
 }
 
 void Form1::paintEvent(QPaintEvent *)

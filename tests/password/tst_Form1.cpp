@@ -20,6 +20,23 @@ using kh::MsgBox;
 
 namespace {
 
+// Counts how often a widget is shown and hidden.
+class ShowSpy : public QObject
+{
+public:
+    explicit ShowSpy(QWidget *widget) { widget->installEventFilter(this); }
+    int shows = 0;
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        shows += event->type() == QEvent::Show;
+        hides += event->type() == QEvent::Hide;
+        return false;
+    }
+};
+
 const QString kDisgardText = QStringLiteral("If you continue, you will clear out your last generated password! Continue?");
 const QString kDisgardTitle = QStringLiteral("Kestrelholm Password Generator 1.0 - Disgard previous password?");
 const QString kEmptyText = QStringLiteral("Please insert the number of characters of this password.");
@@ -100,6 +117,8 @@ void TestForm1::opensAsDesigned()
     QCOMPARE(help->font().pointSizeF(), 12.0);
     QVERIFY(help->alignment() & Qt::AlignRight);
     QCOMPARE(help->focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>("camount"));
+    QVERIFY(child<QPlainTextEdit>("password")->tabChangesFocus());
     QCOMPARE(child<QLabel>("Label2")->text(), QStringLiteral("How Many Characters:"));
     QCOMPARE(child<QLabel>("Label3")->text(), QStringLiteral("Generated Password..."));
     QVERIFY(child<QLabel>("Label3")->font().bold());
@@ -150,9 +169,12 @@ void TestForm1::controlsSitWhereDesigned()
 
 void TestForm1::countOfOneGivesOneCharacterAndHidesTheBar()
 {
+    auto *bar = child<QProgressBar>("percent");
+    ShowSpy spy(bar);
     generate(QStringLiteral("1"));
     QCOMPARE(passwordText().size(), 1);
-    auto *bar = child<QProgressBar>("percent");
+    QCOMPARE(spy.shows, 1);
+    QCOMPARE(spy.hides, 1);
     QVERIFY(!bar->isVisible());
     QCOMPARE(bar->maximum(), 1);
     QCOMPARE(bar->value(), 0);
@@ -208,7 +230,10 @@ void TestForm1::runOrder()
         child<QPlainTextEdit>("password")->setPlainText(before);
     }
     MsgBox::setNextAnswer(MsgBox::Answer(answer));
+    ShowSpy bar(child<QProgressBar>("percent"));
     generate(count);
+    // The bar shows only in a run that produces characters.
+    QCOMPARE(bar.shows, lengthAfter > 0 ? 1 : 0);
 
     QStringList texts;
     for (const MsgBox::Shown &box : MsgBox::shown())
