@@ -307,8 +307,12 @@ void Form6::applyChanges()
 void Form6::fadeClicked(bool ticked)
 {
     const QString level = ticked ? QStringLiteral("-2000") : QStringLiteral("0");
-    AlarmSettings::storeFade(level);
+    // The running alarm follows the box even when the store cannot keep it.
     m_form1->Fadein = level;
+    if (!AlarmSettings::storeFade(level)) {
+        kh::MsgBox::show(this, QStringLiteral("The volume fading setting could not be saved; it holds until Wakesong ends."),
+                         QString(), kh::MsgBox::Exclamation, kh::MsgBox::Ok);
+    }
 }
 
 void Form6::closeEvent(QCloseEvent *event)

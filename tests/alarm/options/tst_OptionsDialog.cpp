@@ -45,6 +45,7 @@ private slots:
     void applyRereadsTheWholeWeek();
     void fadeBoxWritesStoreAndMainWindow();
     void closingOnlyHidesAndKeepsState();
+    void aStoreThatCannotBeWrittenIsReported();
     void newDayTakesOverAfterMidnight();
 
 private:
@@ -394,6 +395,24 @@ void TestOptionsDialog::newDayTakesOverAfterMidnight()
     // Then it sleeps long: at most a minute, so a changed clock is noticed.
     QTRY_VERIFY(child<QTimer>("Timer1")->interval() > 10000);
     QVERIFY(child<QTimer>("Timer1")->interval() <= 60000);
+}
+
+void TestOptionsDialog::aStoreThatCannotBeWrittenIsReported()
+{
+    AlarmSettings::storeDay(QStringLiteral("sun"), QStringLiteral("8:00:00 AM"));
+    makeWindows();
+    // A plain file where the store's folder should be.
+    const QString blocked = m_box->dir->filePath(QStringLiteral("blocked"));
+    QVERIFY(writeBytes(blocked, "x"));
+    kh::SettingsStore::setFolder(blocked + QStringLiteral("/config"));
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QCOMPARE(kh::MsgBox::shown().size(), 1);
+    QVERIFY(kh::MsgBox::shown().first().text.contains(QStringLiteral("Sunday")));
+    QCOMPARE(kh::MsgBox::shown().first().icon, kh::MsgBox::Exclamation);
+
+    child<QCheckBox>("Check2")->click();
+    QCOMPARE(kh::MsgBox::shown().size(), 2);
+    QCOMPARE(m_form1->Fadein, QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestOptionsDialog)
