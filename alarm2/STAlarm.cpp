@@ -32,32 +32,32 @@ bool readNumber(const QString &text, int low, int high, int *value)
 
 QString Face::hourText() const
 {
-    return QString::number(hour);
+    return QString::number(rHour);
 }
 
 QString Face::minuteText() const
 {
-    return minute < 10 ? QLatin1Char('0') + QString::number(minute) : QString::number(minute);
+    return rMin < 10 ? QLatin1Char('0') + QString::number(rMin) : QString::number(rMin);
 }
 
 Face faceAt(const QDateTime &now)
 {
     const QTime time = now.time();
-    const QString rTime = kh::timeText(time);
     Face face;
-    face.hour = time.hour() > 12 ? time.hour() - 12 : time.hour();
+    face.rTime = kh::timeText(time);
+    face.rHour = qint16(time.hour() > 12 ? time.hour() - 12 : time.hour());
     // The hour after midnight reads 12, as the hour list and the preset do.
-    if (face.hour == 0)
-        face.hour = 12;
-    face.minute = time.minute();
-    face.marker = rTime.right(2);
+    if (face.rHour == 0)
+        face.rHour = 12;
+    face.rMin = qint16(time.minute());
+    face.rMOp = face.rTime.right(2);
     face.minuteStart = QDateTime(now.date(), QTime(time.hour(), time.minute()));
     return face;
 }
 
 bool SetTime::matches(const Face &face) const
 {
-    return valid() && marker == face.marker && hour == face.hour && minute == face.minute;
+    return valid() && marker == face.rMOp && hour == face.rHour && minute == face.rMin;
 }
 
 SetTime parseSetTime(const QString &hour, const QString &minute, const QString &marker)
@@ -88,7 +88,7 @@ void CurTime(Form1 &form)
     const Face face = faceAt(kh::Clock::now());
     form.dHour->setText(face.hourText());
     form.dMin->setText(face.minuteText());
-    form.dSec->setText(face.marker);
+    form.dSec->setText(face.rMOp);
     form.shown = face;
 }
 

@@ -14,9 +14,10 @@ namespace STAlarm {
 // What the clock display shows for a time of day.
 struct Face
 {
-    int hour = 0;      // 1 to 12
-    int minute = 0;    // 0 to 59
-    QString marker;    // "AM" or "PM"
+    QString rTime;         // the time text read, "h:mm:ss AM"
+    qint16 rHour = 0;      // 1 to 12
+    qint16 rMin = 0;       // 0 to 59
+    QString rMOp;          // "AM" or "PM": the tail of rTime
     QDateTime minuteStart; // the shown minute, date included
 
     QString hourText() const;
