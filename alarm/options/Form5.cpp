@@ -5,6 +5,7 @@
 #include "common/AttenuationPlayer.h"
 #include "common/Layout.h"
 
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -107,6 +108,14 @@ void Form5::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::RightButton && childAt(event->position().toPoint()) != Label1)
         m_form1->mnurc->popup(event->globalPosition().toPoint());
     QWidget::mousePressEvent(event);
+}
+
+void Form5::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu key reaches the same menu, so the clock can be left without
+    // a mouse; right clicks were answered on the press already.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        m_form1->mnurc->popup(mapToGlobal(rect().center()));
 }
 
 } // namespace wakesong

@@ -9,6 +9,7 @@
 #include "common/Layout.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -34,6 +35,7 @@ private slots:
     void flashesEveryTickWhilePlaying();
     void stoppingInTheSwappedPhaseKeepsIt();
     void rightClickOnBackgroundOpensTheMenu();
+    void menuKeyOpensTheMenu();
     void exitFromTheMenuDestroysIt();
 
     void aboutShowsItsTextsAndOkCloses();
@@ -180,6 +182,14 @@ void TestFullScreenAndAbout::rightClickOnBackgroundOpensTheMenu()
     QTest::mousePress(clock, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(!m_form1->mnurc->isVisible());
     QTest::mousePress(clock, Qt::RightButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(m_form1->mnurc->isVisible());
+}
+
+void TestFullScreenAndAbout::menuKeyOpensTheMenu()
+{
+    Form5 *clock = Form5::open(m_form1);
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), clock->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(clock, &key);
     QTRY_VERIFY(m_form1->mnurc->isVisible());
 }
 
