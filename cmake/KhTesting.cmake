@@ -13,6 +13,8 @@ function(kh_add_test)
     TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${T_NAME}/config;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-home/runtime;QT_LOGGING_RULES=qt.multimedia.*=false")
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-home/runtime)
+  # Qt insists on a runtime folder only its owner can enter.
+  file(CHMOD ${CMAKE_BINARY_DIR}/test-home/runtime PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()
 
 # kh_add_e2e(NAME <name> SCRIPT <script> [DEPENDS targets...])

@@ -1,6 +1,7 @@
 #include "MsgBox.h"
 
-#include <QGuiApplication>
+#include "Application.h"
+
 #include <QMessageBox>
 
 namespace kh {
@@ -19,7 +20,7 @@ MsgBox::Answer firstButton(MsgBox::Buttons buttons)
 
 MsgBox::Answer MsgBox::show(QWidget *parent, const QString &text, const QString &title, Icon icon, Buttons buttons)
 {
-    const QString caption = title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+    const QString caption = title.isEmpty() ? programTitle() : title;
     if (g_testMode) {
         Shown s{text, caption, icon, buttons, firstButton(buttons)};
         if (g_handler)

@@ -9,9 +9,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     kh::initApplication(app, QStringLiteral("jotterly"), QStringLiteral("Kestrelholm Jotterly 1.0"));
-    // Qt would append a display name to every caption ("Relocate Jotterly
-    // - ..."); the captions stand alone.
-    QGuiApplication::setApplicationDisplayName(QString());
     // Only Exit, or the last window closing, ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     kh::quitOnTerminationSignals();
