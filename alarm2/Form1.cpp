@@ -129,6 +129,9 @@ void Form1::createControls()
         setListTextColor(list, highlight);
         connect(list, &QComboBox::editTextChanged, this, &Form1::showSetTimeValidity);
     }
+    sHour->setAccessibleName(QStringLiteral("Alarm hour"));
+    sMin->setAccessibleName(QStringLiteral("Alarm minute"));
+    sSec->setAccessibleName(QStringLiteral("Alarm AM or PM"));
 
     Label1 = makeLabel(this, "Label1", QStringLiteral("No file Selected"), 12, false, kh::rectUnits(120, 1920, 5415, 255));
     Label2 = makeButtonLabel(this, "Label2", isChorus() ? QStringLiteral("Add Song") : QStringLiteral("Select Song"),
@@ -182,6 +185,7 @@ void Form1::createControls()
     pal.setColor(QPalette::Text, highlight);
     pal.setColor(QPalette::Base, buttonFace);
     sPlaylist->setPalette(pal);
+    sPlaylist->setAccessibleName(QStringLiteral("Playlist"));
     connect(sPlaylist, &QListWidget::currentRowChanged, this, &Form1::sPlaylistClick);
 
     Line4 = makeLine(this, "Line4", 2880);

@@ -44,6 +44,8 @@ xdotool type --delay 10 "$app/added.wav"
 xdotool key --clearmodifiers Return
 kh_wait_gone '^Open' 10 || kh_fail "the file dialog stayed open"
 printf '%s\r\n' "$app/one.wav" "$app/two.wav" "$app/added.wav" >"$app/expected.dat"
+# The program writes the file once the dialog has gone.
+for _ in $(seq 50); do cmp -s "$app/playlist.dat" "$app/expected.dat" && break; sleep 0.1; done
 cmp -s "$app/playlist.dat" "$app/expected.dat" || kh_fail "playlist.dat is not the three lines in CR LF: $(od -c "$app/playlist.dat" | head)"
 kh_shot dawnchorus-added
 
