@@ -7,6 +7,11 @@
 
 int main(int argc, char *argv[])
 {
+    // The clock repaints once a second. Handing such small pictures to an X
+    // server through shared memory makes it answer each one, waking the
+    // program twice more a second; the plain transfer costs nothing extra.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     kh::initApplication(app, QStringLiteral("wakesong"), QStringLiteral("Wakesong"));
     // The program lives in the tray: closing its windows never ends it.
