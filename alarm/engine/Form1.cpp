@@ -154,6 +154,8 @@ void Form1::buildWindow()
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setTextColor(Qt::white);
     Label4->setBackgroundColor(QColor(176, 0, 0));
+    // A button fills with its Button colour unless told to use Window.
+    Label4->setBackgroundRole(QPalette::Window);
     connect(Label4, &kh::ClickLabel::clicked, this, [this] { shutUp(kClockBlack); });
 
     // Week grid.
