@@ -282,6 +282,55 @@ private slots:
         QVERIFY(!form->Oktoplay);
     }
 
+    void midnightWakeTimeFiresAsTheNewDayBegins()
+    {
+        Sandbox::storeDay("mon", "0");
+        Sandbox::storeDay("tue", "12:00:00 AM");
+        auto form = loaded(monday(23, 59, 58));
+        tickThrough(*form, monday(23, 59, 59), monday(23, 59, 59));
+        QCOMPARE(form->wakeup, QString("0"));
+        // The clock turns first; the options dialog's day tick follows.
+        kh::Clock::setNow(monday(0, 0, 0, 2).addDays(1));
+        form->clockTick();
+        QVERIFY(!form->Oktoplay);
+        kh::Clock::setNow(monday(0, 0, 0, 5).addDays(1));
+        form->form6->dayTick();
+        QCOMPARE(form->wakeup, QString("12:00:00 AM"));
+        QVERIFY(form->Oktoplay);
+    }
+
+    void changingTodaysTimeToLaterTodayArmsIt()
+    {
+        Sandbox::storeDay("mon", "6:00:00 AM");
+        auto form = loaded(monday(6, 10, 0));
+        tickThrough(*form, monday(6, 10, 1), monday(6, 10, 2));
+        form->setWakeup("6:10:05 AM");
+        tickThrough(*form, monday(6, 10, 3), monday(6, 10, 4));
+        QVERIFY(!form->Oktoplay);
+        tickThrough(*form, monday(6, 10, 5), monday(6, 10, 5));
+        QVERIFY(form->Oktoplay);
+    }
+
+    void clockTextLandsJustAfterEachSecond()
+    {
+        kh::Clock::reset();
+        m_box->writePlaylist({m_song});
+        Form1 form;
+        form.load();
+        QList<int> late;
+        connect(&form, &Form1::clockTicked, this, [&] { late << QTime::currentTime().msec(); });
+        QTRY_VERIFY_WITH_TIMEOUT(late.size() >= 3, 5000);
+        QCOMPARE(form.Label1->text(), kh::timeText(QTime::currentTime()));
+        // Each tick lands a few milliseconds after its second; allow a busy
+        // machine one slow tick.
+        int onTime = 0;
+        for (int ms : late) {
+            QVERIFY2(ms < 200, qPrintable(QString::number(ms)));
+            onTime += ms < 20 ? 1 : 0;
+        }
+        QVERIFY2(onTime >= 2, qPrintable(QString::number(onTime)));
+    }
+
     void silencing_data()
     {
         QTest::addColumn<bool>("fromTray");
