@@ -1,0 +1,288 @@
+// glimmerreel's picture switch with a 24-megapixel JPEG on a 1920 x 1080
+// screen: the tick that puts the picture up, and the decoding done ahead of
+// it at screen size; beside feh loading and showing the same file full
+// screen in the same run. Then the show itself, run for real on a
+// 1920 x 1080 X server: its CPU between switches and its peak memory.
+#include "screensaver/BlankForm.h"
+#include "screensaver/PictureLoader.h"
+#include "screensaver/SaverSettings.h"
+
+#include "common/SettingsStore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr QSize kScreen(1920, 1080);
+constexpr QSize kPhoto(6000, 4000);
+constexpr int kRounds = 5;
+
+QString g_report;
+
+void say(const QString &line)
+{
+    QTextStream(stdout) << line << Qt::endl;
+    g_report += line + QLatin1Char('\n');
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double msecs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// A photograph-like picture: soft shapes and fine noise, so the JPEG is as
+// costly to decode as a real one of its size.
+bool makePhoto(const QString &path, quint32 seed)
+{
+    QImage image(kPhoto, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    image.fill(QColor::fromHsv(int(seed * 40 % 360), 120, 200));
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < 400; ++i) {
+            painter.setBrush(QColor::fromHsv(random.bounded(360), 150, 40 + random.bounded(200), 160));
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(QPointF(random.bounded(kPhoto.width()), random.bounded(kPhoto.height())),
+                                60 + random.bounded(600), 60 + random.bounded(600));
+        }
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] ^= random.generate() & 0x0f0f0f;
+    }
+    return image.save(path, "JPEG", 90);
+}
+
+long long cpuTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.value(11).toLongLong() + fields.value(12).toLongLong(); // utime + stime
+}
+
+QString statusField(qint64 pid, const char *field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return QString::fromLatin1(line.mid(int(qstrlen(field)))).simplified();
+    }
+    return QString();
+}
+
+class XServer
+{
+public:
+    bool start()
+    {
+        for (int n = 150; n < 200 && m_display.isEmpty(); ++n) {
+            if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                m_display = QStringLiteral(":%1").arg(n);
+        }
+        m_server.start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                                QStringLiteral("%1x%2x24").arg(kScreen.width()).arg(kScreen.height()),
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_server.waitForStarted())
+            return false;
+        for (int tries = 0; tries < 100; ++tries) {
+            QProcess probe;
+            probe.setProcessEnvironment(environment());
+            probe.start(QStringLiteral("xdpyinfo"), {});
+            if (probe.waitForFinished() && probe.exitCode() == 0)
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    ~XServer()
+    {
+        m_server.terminate();
+        m_server.waitForFinished();
+    }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        return env;
+    }
+
+private:
+    QString m_display;
+    QProcess m_server;
+};
+
+// feh's wall time to load a file and show it full screen, then quit.
+double fehShows(const XServer &x, const QString &file)
+{
+    QProcess feh;
+    feh.setProcessEnvironment(x.environment());
+    feh.setProcessChannelMode(QProcess::MergedChannels);
+    return msecs([&] {
+        feh.start(QStringLiteral("feh"), {QStringLiteral("-F"), QStringLiteral("-Z"), QStringLiteral("--on-last-slide"),
+                                          QStringLiteral("quit"), QStringLiteral("-D"), QStringLiteral("0.001"), file});
+        feh.waitForFinished(30000);
+    });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir work;
+    const QString screenConfig = work.filePath(QStringLiteral("screen.json"));
+    {
+        QFile config(screenConfig);
+        if (!config.open(QIODevice::WriteOnly))
+            return 1;
+        config.write(QStringLiteral(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": %1, "height": %2,
+            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                         .arg(kScreen.width()).arg(kScreen.height()).toUtf8());
+    }
+    QByteArray platform = "offscreen:configfile=" + screenConfig.toLocal8Bit();
+    std::vector<char *> args(argv, argv + argc);
+    args.push_back(const_cast<char *>("-platform"));
+    args.push_back(platform.data());
+    int count = int(args.size());
+    QApplication app(count, args.data());
+
+    const QString pictures = work.filePath(QStringLiteral("pictures"));
+    QDir().mkpath(pictures);
+    const QString photo = pictures + QStringLiteral("/photo1.jpg");
+    if (!makePhoto(photo, 1) || !makePhoto(pictures + QStringLiteral("/photo2.jpg"), 2))
+        return 1;
+    const QString tiny = work.filePath(QStringLiteral("tiny.jpg"));
+    QImage(16, 16, QImage::Format_RGB32).save(tiny, "JPEG");
+    say(QStringLiteral("picture: %1 x %2 JPEG, %3 MB; screen %4 x %5")
+            .arg(kPhoto.width()).arg(kPhoto.height())
+            .arg(QFileInfo(photo).size() / 1e6, 0, 'f', 1).arg(kScreen.width()).arg(kScreen.height()));
+
+    // Decoding at screen size against decoding at full size.
+    std::vector<double> scaled, full;
+    QImage picture;
+    for (int round = 0; round < kRounds; ++round) {
+        scaled.push_back(msecs([&] { picture = glimmerreel::loadScaledPicture(photo, kScreen); }));
+        full.push_back(msecs([&] { QImageReader(photo).read(); }));
+    }
+    say(QStringLiteral("decode ahead at screen size:   %1 ms (median of %2), %3 MB held")
+            .arg(median(scaled), 0, 'f', 1).arg(kRounds).arg(picture.sizeInBytes() / 1e6, 0, 'f', 1));
+    say(QStringLiteral("for contrast, full-size decode: %1 ms, %2 MB held")
+            .arg(median(full), 0, 'f', 1).arg(qint64(kPhoto.width()) * kPhoto.height() * 4 / 1e6, 0, 'f', 1));
+
+    // The switch itself: the tick of the real show window with the picture decoded ahead.
+    kh::SettingsStore::setFolder(work.filePath(QStringLiteral("settings")));
+    glimmerreel::SaverSettings::save(pictures, QStringLiteral("60"));
+    std::vector<double> ticks, ahead;
+    {
+        glimmerreel::BlankForm show;
+        show.showFullScreen();
+        if (!QTest::qWaitForWindowExposed(&show))
+            return 1;
+        QCoreApplication::processEvents();
+        auto *timer = show.findChild<QTimer *>(QStringLiteral("Timer1"));
+        for (int round = 0; round < kRounds; ++round) {
+            ticks.push_back(msecs([&] { QMetaObject::invokeMethod(timer, "timeout"); }));
+            ahead.push_back(msecs([] { QCoreApplication::processEvents(); }));
+        }
+        say(QStringLiteral("show window %1 x %2: switch (tick) %3 ms; decoding the next one after it %4 ms")
+                .arg(show.width()).arg(show.height())
+                .arg(median(ticks), 0, 'f', 2).arg(median(ahead), 0, 'f', 1));
+    }
+
+    XServer x;
+    if (!x.start()) {
+        say(QStringLiteral("no Xvfb: feh and the live show not measured"));
+    } else if (QStandardPaths::findExecutable(QStringLiteral("feh")).isEmpty()) {
+        say(QStringLiteral("no feh on this machine: comparison not measured"));
+    } else {
+        std::vector<double> fehBig, fehTiny;
+        for (int round = 0; round < kRounds; ++round) {
+            fehTiny.push_back(fehShows(x, tiny));
+            fehBig.push_back(fehShows(x, photo));
+        }
+        const double fehSwitch = median(fehBig) - median(fehTiny);
+        const double ours = median(ticks) + median(ahead);
+        say(QStringLiteral("feh -F -Z: %1 ms for this picture, %2 ms for a 16 x 16 one: %3 ms for the picture")
+                .arg(median(fehBig), 0, 'f', 1).arg(median(fehTiny), 0, 'f', 1).arg(fehSwitch, 0, 'f', 1));
+        say(QStringLiteral("ratio feh / glimmerreel, decode and show: %1 x; feh / glimmerreel's switch on its tick: %2 x")
+                .arg(fehSwitch / ours, 0, 'f', 1).arg(fehSwitch / median(ticks), 0, 'f', 0));
+    }
+
+    // The real program between switches, a picture every 3 seconds.
+    const QString program = qEnvironmentVariable("KH_BIN") + QStringLiteral("/glimmerreel.scr");
+    if (QFile::exists(program) && x.environment().contains(QStringLiteral("DISPLAY"))) {
+        QProcessEnvironment env = x.environment();
+        const QString config = work.filePath(QStringLiteral("config"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        kh::SettingsStore::setFolder(config + QStringLiteral("/kestrelholm"));
+        glimmerreel::SaverSettings::save(pictures, QStringLiteral("3"));
+        QProcess show;
+        show.setProcessEnvironment(env);
+        show.start(program, {QStringLiteral("/s")});
+        show.waitForStarted();
+        QThread::msleep(1500);
+        const long hz = sysconf(_SC_CLK_TCK);
+        std::vector<double> perSecond;
+        const long long first = cpuTicks(show.processId());
+        long long last = first;
+        for (int second = 0; second < 12; ++second) {
+            QThread::msleep(1000);
+            const long long now = cpuTicks(show.processId());
+            perSecond.push_back(100.0 * (now - last) / hz);
+            last = now;
+        }
+        const double total = 100.0 * (last - first) / hz / 12;
+        std::vector<double> sorted = perSecond;
+        std::sort(sorted.begin(), sorted.end());
+        say(QStringLiteral("live show, 12 s with a switch every 3 s: CPU %1 % on average; the quiet seconds %2 % "
+                           "(median), the busiest second %3 %")
+                .arg(total, 0, 'f', 1).arg(median(perSecond), 0, 'f', 1).arg(sorted.back(), 0, 'f', 1));
+        say(QStringLiteral("live show peak memory (VmHWM): %1").arg(statusField(show.processId(), "VmHWM:")));
+        show.terminate();
+        show.waitForFinished();
+        say(QStringLiteral("ended by SIGTERM: exit status %1").arg(show.exitCode()));
+    }
+
+    const QString out = qEnvironmentVariable("KH_BENCH_OUT");
+    if (!out.isEmpty()) {
+        QDir().mkpath(QFileInfo(out).path());
+        QFile file(out);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(g_report.toUtf8());
+    }
+    return 0;
+}
