@@ -143,7 +143,7 @@ private slots:
         QVERIFY(!form.Alarm);
         QCOMPARE(form.Player->url(), m_song);
         QVERIFY(form.Timer2->isActive());
-        QVERIFY(form.ind1->isVisible() || !form.ind1->isHidden());
+        QVERIFY(!form.ind1->isHidden());
         for (int s = 1; s < 60; s += 7)
             tickAt(at(7, 30, s));
         tickAt(at(7, 31, 0));
@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(form.ind1->widthUnits(), step);
         form.Timer2Tick();
         QCOMPARE(form.ind1->widthUnits(), 2 * step);
-        QCOMPARE(form.ind1->width(), kh::px(int(2 * step)) + (kh::px(int(2 * step)) < int(std::lround(2 * step / 15)) ? 1 : 0));
+        QCOMPARE(form.ind1->width(), int(std::lround(2 * step / kh::kUnitsPerPixel)));
         // It goes on past the right edge until Reset.
         for (int i = 0; i < 6; ++i)
             form.Timer2Tick();

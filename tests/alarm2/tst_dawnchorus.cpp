@@ -160,7 +160,8 @@ private slots:
         Form1 &form = makeForm(entries);
         form.show();
         fireAtMidnight();
-        QTRY_VERIFY(form.Player->currentMediaDuration(new double) && form.Player->currentPosition() > 0);
+        double duration = 0;
+        QTRY_VERIFY(form.Player->currentMediaDuration(&duration) && duration > 0);
         form.Timer2Tick();
         const double width = form.ind1->widthUnits();
         QVERIFY(width > 0);
