@@ -64,8 +64,8 @@ void AlarmRun::look()
         // Someone stopped the tone (the editor): give the list another go.
         m_onTone = false;
         m_failures = 0;
-    } else if (state == 6 || m_player->engine().durationSeconds() <= 0) {
-        // Closed, or ended without ever knowing its length: nothing was heard.
+    } else if (state == 6 || !wasHeard()) {
+        // Closed, or ended before anything of it played.
         ++m_failures;
     } else {
         m_failures = 0;
@@ -85,6 +85,12 @@ void AlarmRun::advance()
         ++m_failures;
     }
     playTone();
+}
+
+bool AlarmRun::wasHeard() const
+{
+    const kh::MediaEngine &engine = m_player->engine();
+    return engine.positionSeconds() > 0 || engine.durationSeconds() > 0;
 }
 
 bool AlarmRun::playEntry(int index)

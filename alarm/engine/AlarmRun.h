@@ -39,6 +39,7 @@ private:
     void scheduleLook();
     void look();
     bool playEntry(int index);
+    bool wasHeard() const;
     void playTone();
 
     QListWidget *m_list;
