@@ -60,6 +60,9 @@ seconds_box
 xdotool type --delay 20 61
 kh_click "$win" "${ok[@]}"
 box=$(kh_wait_window '^Kestrelholm Pictures$' 5) || kh_fail "no message for 61 seconds"
+# Under Xvfb and openbox a program's first message box stays unpainted
+# until the window manager moves it: move it into view for the picture.
+xdotool windowmove "$box" 100 100
 sleep 0.5
 kh_shot setup-61-refused
 xdotool key --window "$box" Return
