@@ -61,12 +61,17 @@ private slots:
     void playsTheListRoundAndRound()
     {
         auto form = loaded({m_a, m_b, m_c});
+        form->hide();
         QStringList *started = recordStarts(*form);
+        auto *text = form->findChild<QLineEdit *>("Text1");
+        QStringList shownPaths;
+        connect(form->MediaPlayer1, &kh::AttenuationPlayer::playStateChanged, this,
+                [&](int state) { if (state == 2) shownPaths << text->text(); });
         form->startAlarm();
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 4, 15000);
+        QCOMPARE(shownPaths.mid(0, 4), started->mid(0, 4));
         QCOMPARE(started->mid(0, 4), (QStringList{m_a, m_b, m_c, m_a}));
         // The current-file box follows the selection, also while hidden.
-        auto *text = form->findChild<QLineEdit *>("Text1");
         QCOMPARE(text->text(), form->List1->currentItem()->text());
     }
 
@@ -163,6 +168,24 @@ private slots:
         form->MediaPlayer1->stop();
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 5000);
         QCOMPARE(started->at(1), m_b);
+        QVERIFY(form->Oktoplay);
+    }
+
+    void editorCloseWhileSoundingContinuesFromTheFirstEntry()
+    {
+        const QString longB = writeWav(m_box->file("long-b.wav"), 5.0, 660);
+        auto form = loaded({m_a, longB, m_c});
+        QStringList *started = recordStarts(*form);
+        form->startAlarm();
+        QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 5000);
+        QCOMPARE(started->at(1), longB);
+        // What the editor's close does: stop, then refill the list unselected.
+        form->MediaPlayer1->stop();
+        form->List1->clear();
+        form->List1->addItems({m_c, m_a});
+        form->List1->setCurrentRow(-1);
+        QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 3, 5000);
+        QCOMPARE(started->at(2), m_c);
         QVERIFY(form->Oktoplay);
     }
 
