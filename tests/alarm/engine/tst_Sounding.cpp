@@ -214,6 +214,28 @@ private slots:
         QVERIFY(!fadeTimer(*form)->isActive());
     }
 
+    void handEditedStartLevelsEndAtFullVolume_data()
+    {
+        QTest::addColumn<QString>("fade");
+        QTest::addColumn<QList<int>>("levels");
+        QTest::newRow("off the 10-step grid") << "-25" << QList<int>{-25, -15, -5, 0, 0};
+        QTest::newRow("above full") << "300" << QList<int>{300, 300};
+    }
+    void handEditedStartLevelsEndAtFullVolume()
+    {
+        QFETCH(QString, fade);
+        QFETCH(QList<int>, levels);
+        auto form = loaded({m_a}, fade);
+        form->startAlarm();
+        fadeTimer(*form)->stop();
+        QList<int> seen{form->MediaPlayer1->volume()};
+        for (int i = 1; i < levels.size(); ++i) {
+            form->fadeStep();
+            seen << form->MediaPlayer1->volume();
+        }
+        QCOMPARE(seen, levels);
+    }
+
     void fadeRunsByItselfEvery90ms()
     {
         auto form = loaded({writeWav(m_box->file("long.wav"), 3.0)}, "-2000");
