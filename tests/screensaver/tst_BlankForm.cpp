@@ -133,7 +133,8 @@ void tst_BlankForm::screenLayout()
     const QImage shown = m_form->grab().toImage();
     QCOMPARE(nameOf(shown.pixel(screen.width() / 2, screen.height() / 2)), QStringLiteral("red"));
     QCOMPARE(nameOf(shown.pixel(screen.width() / 2, screen.height() - 2)), QStringLiteral("black"));
-    QVERIFY(QColor(shown.pixel(clock->geometry().center())).lightness() < 128); // white text on black
+    // The clock's black ground, past the end of its text, covers the picture.
+    QCOMPARE(nameOf(shown.pixel(clock->geometry().right() - 2, clock->geometry().center().y())), QStringLiteral("black"));
 }
 
 void tst_BlankForm::blackUntilTheFirstTick()
