@@ -50,6 +50,8 @@ void ClickLabel::setBackgroundColor(const QColor &color)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, color);
     setPalette(pal);
+    // A button fills with its Button colour unless told otherwise.
+    setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
 }
 
