@@ -7,43 +7,24 @@
 #include "common/MsgBox.h"
 #include "common/ProgramFolder.h"
 #include "common/SettingsStore.h"
+#include "common/Wav.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <cmath>
 #include <memory>
 
 namespace enginetest {
 
+inline bool writeText(const QString &path, const QByteArray &bytes);
+
 // A real, short 16-bit mono WAV file.
 inline QString writeWav(const QString &path, double seconds, double hz = 440)
 {
-    const int rate = 22050;
-    const int n = int(seconds * rate);
-    QByteArray pcm;
-    for (int i = 0; i < n; ++i) {
-        const auto s = qint16(8000 * std::sin(2 * 3.14159265 * hz * i / rate));
-        pcm.append(char(s & 0xff)).append(char((s >> 8) & 0xff));
-    }
-    QByteArray wav;
-    QDataStream out(&wav, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + pcm.size());
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(pcm.size());
-    out.writeRawData(pcm.constData(), pcm.size());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(wav) != wav.size())
-        return QString();
-    return path;
+    return writeText(path, kh::sineWav(seconds, hz)) ? path : QString();
 }
 
 inline bool writeText(const QString &path, const QByteArray &bytes)
