@@ -10,8 +10,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     kh::initApplication(app, QStringLiteral("glimmerreel"), QStringLiteral("Kestrelholm Picture Screen Saver"));
-    // Qt would append the display name to every caption; the captions stand alone.
-    QGuiApplication::setApplicationDisplayName(QString());
     kh::quitOnTerminationSignals();
     return glimmerreel::runStartRoutine(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
 }
