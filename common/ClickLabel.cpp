@@ -81,10 +81,19 @@ void ClickLabel::keyPressEvent(QKeyEvent *event)
     // QAbstractButton handles Space; Enter presses it as well, as on a label
     // that serves as a button one expects either to work.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit keyActivated();
         animateClick();
         return;
     }
     QAbstractButton::keyPressEvent(event);
+}
+
+void ClickLabel::keyReleaseEvent(QKeyEvent *event)
+{
+    const bool space = event->key() == Qt::Key_Space && !event->isAutoRepeat() && isDown();
+    QAbstractButton::keyReleaseEvent(event);
+    if (space)
+        emit keyActivated();
 }
 
 void ClickLabel::mouseDoubleClickEvent(QMouseEvent *event)

@@ -28,10 +28,14 @@ public:
 
 signals:
     void doubleClicked();
+    // Space or Enter pressed it; lets an area that opens on a double click
+    // be opened from the keyboard too.
+    void keyActivated();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
 

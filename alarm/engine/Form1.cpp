@@ -194,6 +194,8 @@ void Form1::buildWindow()
     connect(lthu, &kh::ClickLabel::doubleClicked, this, [this] { showOptionsOnDay(5); });
     connect(lfri, &kh::ClickLabel::doubleClicked, this, [this] { showOptionsOnDay(6); });
     connect(lsat, &kh::ClickLabel::clicked, this, [this] { showOptionsOnDay(7); });
+    for (auto [label, day] : {std::pair{lsun, 1}, {ltue, 3}, {lthu, 5}, {lfri, 6}})
+        connect(label, &kh::ClickLabel::keyActivated, this, [this, day = day] { showOptionsOnDay(day); });
 
     QLabel *credit = staticLabel(this, QStringLiteral("Kestrelholm Software Div."), kh::rectUnits(3120, 3960, 3255, 255),
                                  kh::designFont(QStringLiteral("Verdana"), 8.25, true), Qt::AlignRight | Qt::AlignVCenter);

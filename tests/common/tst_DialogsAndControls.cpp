@@ -94,8 +94,14 @@ private slots:
     {
         ClickLabel label("Week");
         QSignalSpy doubles(&label, &ClickLabel::doubleClicked);
+        QSignalSpy keys(&label, &ClickLabel::keyActivated);
         QTest::mouseDClick(&label, Qt::LeftButton);
         QCOMPARE(doubles.size(), 1);
+        QCOMPARE(keys.size(), 0);
+        // The keyboard reaches what a double click opens.
+        QTest::keyClick(&label, Qt::Key_Space);
+        QTest::keyClick(&label, Qt::Key_Enter);
+        QCOMPARE(keys.size(), 2);
     }
 
     void trayButtonCodes()

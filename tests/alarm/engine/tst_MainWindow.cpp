@@ -512,6 +512,14 @@ private slots:
         }
         QCOMPARE(header->text(), day);
         QCOMPARE(form->form6->findChild<QLabel *>("Label12")->text(), day == "Wensday" ? QString("0") : QString());
+
+        // Every day opens from the keyboard as well.
+        form->form6->hide();
+        form->form6->selectDay(QStringLiteral("Sunday"));
+        cell->setFocus();
+        QTest::keyClick(cell, Qt::Key_Space);
+        QTRY_VERIFY(form->form6->isVisible());
+        QCOMPARE(header->text(), day);
     }
 
     void fadeBarPressTellsTheVolume()
