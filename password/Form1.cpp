@@ -85,7 +85,8 @@ void Form1::createControls()
     const QString captions[3] = {QStringLiteral("Letters Only"), QStringLiteral("Numbers Only"),
                                  QStringLiteral("Letters And Numbers")};
     const int lefts[3] = {240, 1800, 3600};
-    const int widths[3] = {1455, 1695, 2400};
+    // The last one ends where Generate begins: any wider would cover the button's corner.
+    const int widths[3] = {1455, 1695, 2280};
     for (int index = 0; index < 3; ++index) {
         Option1[index] = new QRadioButton(captions[index], this);
         Option1[index]->setObjectName(QStringLiteral("Option1(%1)").arg(index));

@@ -54,6 +54,8 @@ private slots:
     void opensAsDesigned();
     void controlsSitWhereDesigned_data();
     void controlsSitWhereDesigned();
+    void controlsAnswerOverTheirWholeArea_data();
+    void controlsAnswerOverTheirWholeArea();
     void countOfOneGivesOneCharacterAndHidesTheBar();
     void eachOptionKeepsItsAlphabet_data();
     void eachOptionKeepsItsAlphabet();
@@ -165,6 +167,31 @@ void TestForm1::controlsSitWhereDesigned()
     QWidget *control = form->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), place);
+}
+
+void TestForm1::controlsAnswerOverTheirWholeArea_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"Label6", "camount", "Command1", "Option1(0)", "Option1(1)", "Option1(2)", "password"})
+        QTest::newRow(name) << name;
+}
+
+// No control lies over a corner of another that the user clicks or types in,
+// and no option's caption is cut off.
+void TestForm1::controlsAnswerOverTheirWholeArea()
+{
+    QFETCH(QString, name);
+    QWidget *control = form->findChild<QWidget *>(name);
+    QVERIFY(control);
+    const QRect area = control->geometry().adjusted(1, 1, -1, -1);
+    for (const QPoint &corner : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()}) {
+        QWidget *hit = form->childAt(corner);
+        QVERIFY2(hit == control || control->isAncestorOf(hit),
+                 qPrintable(QStringLiteral("(%1, %2) is %3").arg(corner.x()).arg(corner.y())
+                                .arg(hit ? hit->objectName() : QStringLiteral("nothing"))));
+    }
+    if (qobject_cast<QRadioButton *>(control))
+        QVERIFY(control->sizeHint().width() <= control->width());
 }
 
 void TestForm1::countOfOneGivesOneCharacterAndHidesTheBar()
