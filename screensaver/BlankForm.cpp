@@ -53,6 +53,8 @@ BlankForm::BlankForm(QWidget *parent)
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setAutoFillBackground(true);
     Shape1->setPalette(pal);
+    // The strip is only drawn: the pointer over it is the window's.
+    Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Shape1->resize(width(), kh::px(375));
     Label1 = caption(titleCaption(), Qt::AlignRight, this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -276,6 +276,8 @@ void tst_BlankForm::pointer_data()
     QTest::newRow("over the captions does not end")
         << QStringList{"100,100", "Label1", "Label2", "100,100", "200,200"}
         << QList<bool>{true, true, true, true, false};
+    QTest::newRow("over the strip between the captions ends")
+        << QStringList{"100,100", "Shape1"} << QList<bool>{true, false};
 }
 
 void tst_BlankForm::pointer()
@@ -287,7 +289,7 @@ void tst_BlankForm::pointer()
     QVERIFY(open());
     tick();
     for (int i = 0; i < moves.size(); ++i) {
-        if (moves[i].startsWith("Label")) {
+        if (!moves[i].contains(',')) {
             QWidget *caption = child(moves[i].toLatin1().constData());
             QTest::mouseMove(caption, caption->rect().center());
             QTest::mouseMove(caption, caption->rect().center() + QPoint(7, 2));
