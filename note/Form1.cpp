@@ -38,6 +38,7 @@ Form1::Form1(QWidget *parent)
     m_autosave.setObjectName(QStringLiteral("autosave"));
     m_autosave.setParent(this);
     m_autosave.setSingleShot(true);
+    m_autosave.setTimerType(Qt::PreciseTimer);
     m_autosave.setInterval(kAutosaveMsecs);
     connect(&m_autosave, &QTimer::timeout, this, &Form1::autosave);
 }

@@ -13,8 +13,9 @@ class Form1 : public QWidget
 {
     Q_OBJECT
 public:
-    // How long after the last keystroke the note is written.
-    static constexpr int kAutosaveMsecs = 2000;
+    // How long after the last keystroke the note is written: well inside
+    // two seconds, on a precise timer (a coarse one may fire 5% late).
+    static constexpr int kAutosaveMsecs = 1500;
 
     explicit Form1(QWidget *parent = nullptr);
 

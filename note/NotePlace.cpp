@@ -50,6 +50,14 @@ QRect NotePlace::outerUnits(const QString &top, const QString &left, const QStri
         h = kDefaultSize;
     if (!number(width, &w) || w < 0)
         w = kDefaultSize;
+    // A window larger than the whole desktop cannot be drawn; cut it down.
+    if (!screens.isEmpty()) {
+        QRect desktop;
+        for (const QRect &screen : screens)
+            desktop |= screen;
+        w = std::min(w, kh::units(desktop.width()));
+        h = std::min(h, kh::units(desktop.height()));
+    }
 
     int x = kDefaultLeft;
     int y = 0;

@@ -19,7 +19,8 @@ public:
     static constexpr int kFrameHeight = 325;
 
     // The outer rectangle in units. An empty "Left" is 10, an empty or
-    // unusable "Width"/"Height" is 300. A place that is not a number, or
+    // unusable "Width"/"Height" is 300, one larger than all screens together
+    // is cut to their size. A place that is not a number, or
     // that would leave the note on no screen, becomes the middle of the
     // first screen. *fellBack tells whether that happened.
     static QRect outerUnits(const QString &top, const QString &left, const QString &width,

@@ -28,6 +28,7 @@ private slots:
         QTest::newRow("Top not a number") << "high" << "3000" << "" << "" << QRect(9450, 5850, 300, 300) << true;
         QTest::newRow("Left not a number") << "1500" << "1e999" << "" << "" << QRect(9450, 5850, 300, 300) << true;
         QTest::newRow("size not a number") << "1500" << "3000" << "wide" << "-20" << QRect(3000, 1500, 300, 300) << false;
+        QTest::newRow("larger than the screen") << "1500" << "3000" << "9999999" << "20000" << QRect(3000, 1500, 19200, 12000) << false;
         QTest::newRow("far right") << "1500" << "99000" << "" << "" << QRect(9450, 5850, 300, 300) << true;
         QTest::newRow("above the screen") << "-6000" << "3000" << "4500" << "3000" << QRect(7350, 4500, 4500, 3000) << true;
         QTest::newRow("a corner peeks out") << "-2955" << "-4485" << "4500" << "3000" << QRect(7350, 4500, 4500, 3000) << true;
@@ -58,6 +59,8 @@ private slots:
         // Off both: back to the middle of the first.
         NotePlace::outerUnits("1500", "60000", "4500", "3000", screens, &fell);
         QVERIFY(fell);
+        // A size is cut to both screens together, not to one.
+        QCOMPARE(NotePlace::outerUnits("0", "0", "40000", "99999", screens).size(), QSize(34560, 12000));
     }
 
     void textBox_data()

@@ -313,6 +313,20 @@ private slots:
         QVERIFY2(screen.contains(QRect(note->pos(), note->size())), "the note is on the screen");
     }
 
+    // A size far beyond the screen (a hand-edited setting) once crashed
+    // the note when it was drawn.
+    void hugeStoredSizeStillShowsTheNote()
+    {
+        storePlace(1500, 1500, 9999999, 9999999);
+        m_program->showNote();
+        Form1 *note = m_program->form1();
+        QVERIFY(note);
+        QVERIFY(QTest::qWaitForWindowExposed(note));
+        QVERIFY(!note->grab().isNull());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(note->width() <= screen.width() && note->height() <= screen.height());
+    }
+
     void doubleClickClosesAndWrites()
     {
         storePlace(1500, 1500, 4500, 3000);
@@ -388,7 +402,7 @@ private slots:
         QVERIFY(!QFile::exists(notePath()));
     }
 
-    // Typing restarts a 2-second single-shot timer; when it fires the note
+    // Typing restarts a single-shot timer of under two seconds; when it fires the note
     // is written. The timer is fired here instead of waited for.
     void autosaveAfterTyping()
     {
@@ -398,7 +412,10 @@ private slots:
         auto *timer = note->findChild<QTimer *>("autosave");
         QVERIFY(timer);
         QVERIFY(timer->isSingleShot());
-        QCOMPARE(timer->interval(), 2000);
+        // Written within two seconds of the last keystroke: a coarse timer
+        // may fire up to 5% late, so the interval alone does not tell.
+        QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+        QVERIFY(timer->interval() > 0 && timer->interval() < 2000);
         QVERIFY(!timer->isActive());
         QVERIFY(!QFile::exists(notePath()));
 
@@ -406,7 +423,7 @@ private slots:
         QVERIFY(timer->isActive());
         QVERIFY(!QFile::exists(notePath()));
         type(note->text1(), "b");
-        QVERIFY(timer->remainingTime() > 1500);
+        QVERIFY(timer->remainingTime() > timer->interval() - 500);
         QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
         QCOMPARE(noteBytes(), QByteArray("\"ab\"\r\n"));
         QVERIFY(!note->hasUnsavedTyping());
