@@ -298,6 +298,9 @@ private slots:
         setLists("6", "00", "AM");
         tickAt(at(6, 0, 0));
         QTRY_VERIFY(form.Player->currentPosition() > 0);
+        // The band grows only once the song's length is known.
+        double duration = 0;
+        QTRY_VERIFY(form.Player->currentMediaDuration(&duration) && duration > 0);
         form.Timer2Tick();
         QVERIFY(form.ind1->widthUnits() > 0);
         form.Label3->click();
