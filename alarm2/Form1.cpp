@@ -7,6 +7,7 @@
 #include "common/ClickLabel.h"
 #include "common/FileDialog.h"
 #include "common/Layout.h"
+#include "common/MsgBox.h"
 #include "common/SecondTimer.h"
 
 #include <QCheckBox>
@@ -320,6 +321,16 @@ void Form1::Label2Click()
     // A cancelled dialog keeps the song chosen before and adds nothing.
     if (chosen.isEmpty())
         return;
+    // "playlist.dat" holds one path per line: such a name would come back as
+    // two broken entries and the song would be lost.
+    if (isChorus() && (chosen.contains(QLatin1Char('\n')) || chosen.contains(QLatin1Char('\r')))) {
+        kh::MsgBox::show(this,
+                         QStringLiteral("The song \"%1\" cannot be added: its name holds a line break, "
+                                        "and the playlist keeps one song per line.")
+                             .arg(chosen),
+                         QString(), kh::MsgBox::Exclamation);
+        return;
+    }
     filename = chosen;
     Label1->setText(STAlarm::shortPath(filename));
     if (!isChorus())

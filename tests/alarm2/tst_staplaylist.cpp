@@ -102,6 +102,11 @@ private slots:
         QTest::newRow("no final line end") << QByteArray("/x/1.mp3\r\n/x/2.mp3") << QStringList{"kept", "/x/1.mp3", "/x/2.mp3"};
         QTest::newRow("LF only") << QByteArray("/x/1.mp3\n/x/2.mp3\n") << QStringList{"kept", "/x/1.mp3", "/x/2.mp3"};
         QTest::newRow("empty line") << QByteArray("/x/1.mp3\r\n\r\n/x/3.mp3\r\n") << QStringList{"kept", "/x/1.mp3", "", "/x/3.mp3"};
+        QTest::newRow("CR only") << QByteArray("/x/1.mp3\r/x/2.mp3\r") << QStringList{"kept", "/x/1.mp3", "/x/2.mp3"};
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf/x/1.mp3\r\n/x/2.mp3\r\n") << QStringList{"kept", "/x/1.mp3", "/x/2.mp3"};
+        // Whole lines: blanks belong to the path, and a comma or quote is no delimiter.
+        QTest::newRow("blanks kept") << QByteArray(" /x/1.mp3 \r\n\t/x/2.mp3\r\n") << QStringList{"kept", " /x/1.mp3 ", "\t/x/2.mp3"};
+        QTest::newRow("comma and quotes") << QByteArray("/x/a,b.mp3\r\n\"/x/q.mp3\"\r\n") << QStringList{"kept", "/x/a,b.mp3", "\"/x/q.mp3\""};
         QTest::newRow("accents, old code page") << QByteArray("/m/caf\xe9.mp3\r\n") << QStringList{"kept", QStringLiteral("/m/caf\u00e9.mp3")};
     }
     void readAppendsInFileOrder()
@@ -155,6 +160,20 @@ private slots:
         QCOMPARE(entriesOf(form.sPlaylist), QStringList{"/x/1.mp3"});
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n"));
         QCOMPARE(form.filename, QStringLiteral("/x/1.mp3"));
+    }
+
+    void songNameWithALineBreakIsNotAdded()
+    {
+        putBytes(dat(), "/x/1.mp3\r\n");
+        Form1 form(Form1::Dawnchorus);
+        kh::FileDialog::setNextFileName(QStringLiteral("/x/two\nlines.mp3"));
+        form.Label2->click();
+        QCOMPARE(kh::MsgBox::shown().size(), 1);
+        QCOMPARE(kh::MsgBox::shown().first().icon, kh::MsgBox::Exclamation);
+        QCOMPARE(entriesOf(form.sPlaylist), QStringList{"/x/1.mp3"});
+        QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n"));
+        QCOMPARE(form.filename, QStringLiteral("/x/1.mp3"));
+        QCOMPARE(form.Label1->text(), QStringLiteral(".../x/1.mp3"));
     }
 
     void unreadableFileIsReportedAndLeftAlone()
