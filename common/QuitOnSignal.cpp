@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -28,7 +29,11 @@ void quitOnTerminationSignals()
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char byte = 0;
         [[maybe_unused]] const auto got = ::read(g_pipe[1], &byte, 1);
-        QCoreApplication::quit();
+        // exit(), not quit(): it ends a modal dialog's loop as well. A
+        // signal that comes before the main loop runs (a start-up message
+        // is up) is answered again as soon as that loop has started.
+        QCoreApplication::exit(0);
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
     });
 
     struct sigaction action = {};
