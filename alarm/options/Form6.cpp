@@ -51,6 +51,9 @@ QComboBox *timeField(QWidget *parent, const char *name, int x, int width, const 
     combo->setObjectName(QLatin1String(name));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // Typed text is taken as typed: inline completion would turn a typed
+    // minute "5" into "50" and store a different wake time.
+    combo->setCompleter(nullptr);
     combo->addItems(items);
     combo->setCurrentIndex(items.indexOf(text));
     combo->setEditText(text);

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -38,6 +39,8 @@ private slots:
     void daySelection();
     void applyShapesTheTime_data();
     void applyShapesTheTime();
+    void typedFieldsAreTakenAsTyped_data();
+    void typedFieldsAreTakenAsTyped();
     void applyRefusesATimeThatCannotExist_data();
     void applyRefusesATimeThatCannotExist();
     void tickedBoxStoresDisabledWhateverTheFields();
@@ -250,6 +253,50 @@ void TestOptionsDialog::applyShapesTheTime()
     for (const QString &key : AlarmSettings::dayKeys()) {
         if (key != QLatin1String("wen"))
             QCOMPARE(AlarmSettings::readDay(key), QString());
+    }
+}
+
+void TestOptionsDialog::typedFieldsAreTakenAsTyped_data()
+{
+    QTest::addColumn<QString>("hour");
+    QTest::addColumn<QString>("minute");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<QString>("stored");
+    // Each typed text is the start of longer list entries ("5" of "50".."59",
+    // "0" of "01"); what was typed is what counts, not a guess from the list.
+    QTest::newRow("one-digit minute and second") << "7" << "5" << "3" << "PM" << "7:05:03 PM";
+    QTest::newRow("zero minute and second") << "6" << "0" << "0" << "am" << "6:00:00 AM";
+    QTest::newRow("hour 1, marker p is not PM") << "1" << "15" << "4" << "p" << "refused";
+}
+
+void TestOptionsDialog::typedFieldsAreTakenAsTyped()
+{
+    QFETCH(QString, hour);
+    QFETCH(QString, minute);
+    QFETCH(QString, second);
+    QFETCH(QString, marker);
+    QFETCH(QString, stored);
+    makeWindows();
+    dialog()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog()));
+    QTest::mouseClick(child<kh::ClickLabel>("Label6"), Qt::LeftButton); // Monday
+    const QList<QPair<const char *, QString>> typing = {
+        {"Combo1", hour}, {"Combo2", minute}, {"Combo3", second}, {"Combo4", marker}};
+    for (const auto &field : typing) {
+        QComboBox *combo = child<QComboBox>(field.first);
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), field.second);
+        QCOMPARE(combo->currentText(), field.second);
+    }
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    if (stored == QLatin1String("refused")) {
+        QCOMPARE(kh::MsgBox::shown().size(), 1);
+        QCOMPARE(AlarmSettings::readDay(QStringLiteral("mon")), QString());
+    } else {
+        QVERIFY(kh::MsgBox::shown().isEmpty());
+        QCOMPARE(AlarmSettings::readDay(QStringLiteral("mon")), stored);
     }
 }
 
