@@ -76,7 +76,8 @@ kh_tray_icon() {
 }
 
 # kh_shot NAME: a screenshot of the whole screen into the journey's output.
-kh_shot() { /usr/bin/convert x:root "$KH_OUT/$1.png" 2>/dev/null || import -window root "$KH_OUT/$1.png"; }
+# import -screen also catches windows that a plain read of the root leaves black (dialogs).
+kh_shot() { import -screen -window root "$KH_OUT/$1.png" 2>/dev/null || /usr/bin/convert x:root "$KH_OUT/$1.png"; }
 
 # Recording what the programs play on the null sink.
 kh_record_start() {
