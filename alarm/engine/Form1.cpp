@@ -276,30 +276,39 @@ void Form1::buildTray()
 void Form1::load()
 {
     form6 = new Form6(this);
-    m_trigger.start(kh::Clock::now());
-    m_loaded = true;
-    Timer1->start();
-    clockTick();
-
     Fadein = AlarmSettings::readFade();
     MediaPlayer1->setVolume(0);
     Oktoplay = false;
     QDir::setCurrent(kh::ProgramFolder::path());
     cSysTray1->setInTray(true);
-    readPlaylist();
+    const bool havePlaylist = readPlaylist();
+
+    // The clock starts only now, so an alarm due this very second finds the
+    // fade level and the playlist in place and is not reset to idle; it
+    // runs on while the editor below asks for a playlist.
+    m_trigger.start(kh::Clock::now());
+    m_loaded = true;
+    Timer1->start();
+    clockTick();
+
+    if (!havePlaylist)
+        askForPlaylist();
 
     // Without a notification area the window is the only way in.
     if (!kh::TrayIcon::available())
         showMainWindow();
 }
 
-void Form1::readPlaylist()
+bool Form1::readPlaylist()
 {
     QStringList entries;
     const bool ok = AlarmSettings::readPlaylist(&entries);
     List1->addItems(entries);
-    if (ok)
-        return;
+    return ok;
+}
+
+void Form1::askForPlaylist()
+{
     kh::MsgBox::show(this, QStringLiteral("It appears you do not have a playlist. Please choose on now."),
                      QStringLiteral("Error - No Playlist."), kh::MsgBox::Exclamation, kh::MsgBox::Ok);
     Form2::showModal(this);
@@ -325,6 +334,15 @@ void Form1::updateTrayTip()
 void Form1::clockTick()
 {
     Label1->setText(kh::timeText(kh::Clock::time()));
+    // A machine that slept past midnight wakes this timer before the day
+    // timer: take the new day's wake time first, so yesterday's never fires
+    // on today's date.
+    const QDate today = kh::Clock::date();
+    if (today != m_tickDate) {
+        m_tickDate = today;
+        if (form6)
+            form6->dayTick();
+    }
     if (wakeup != m_seenWakeup)
         updateTrayTip();
     checkTrigger();

@@ -3,6 +3,7 @@
 #include "WakeTrigger.h"
 
 #include <QColor>
+#include <QDate>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -129,7 +130,8 @@ private:
     void showSoundingDisplay();
     void showIdleDisplay(const QColor &clockColor);
     void updateTrayTip();
-    void readPlaylist();
+    bool readPlaylist();
+    void askForPlaylist();
     void followSelection();
 
     kh::ClickLabel *Label4 = nullptr;
@@ -152,6 +154,7 @@ private:
     WakeTrigger m_trigger;
     bool m_loaded = false;
     QString m_seenWakeup; // `wakeup` at the last clock tick
+    QDate m_tickDate;     // date of the last clock tick
     QPixmap m_background;
 };
 

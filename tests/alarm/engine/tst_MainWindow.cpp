@@ -289,14 +289,59 @@ private slots:
         auto form = loaded(monday(23, 59, 58));
         tickThrough(*form, monday(23, 59, 59), monday(23, 59, 59));
         QCOMPARE(form->wakeup, QString("0"));
-        // The clock turns first; the options dialog's day tick follows.
+        // The clock's first tick of the new day takes the day's value.
         kh::Clock::setNow(monday(0, 0, 0, 2).addDays(1));
         form->clockTick();
-        QVERIFY(!form->Oktoplay);
-        kh::Clock::setNow(monday(0, 0, 0, 5).addDays(1));
-        form->form6->dayTick();
         QCOMPARE(form->wakeup, QString("12:00:00 AM"));
         QVERIFY(form->Oktoplay);
+        QCOMPARE(form->List1->currentRow(), 0);
+        // The options dialog's own day tick a moment later changes nothing.
+        QSignalSpy starts(form->MediaPlayer1, &kh::AttenuationPlayer::playStateChanged);
+        kh::Clock::setNow(monday(0, 0, 0, 5).addDays(1));
+        form->form6->dayTick();
+        tickThrough(*form, monday(0, 0, 1).addDays(1), monday(0, 0, 2).addDays(1));
+        QVERIFY(form->Oktoplay);
+        QVERIFY(starts.isEmpty());
+    }
+
+    void wakingFromSleepOnALaterDayUsesThatDaysTime_data()
+    {
+        QTest::addColumn<QString>("tuesday");
+        QTest::addColumn<bool>("fires");
+        QTest::newRow("Tuesday off") << "0" << false;
+        QTest::newRow("Tuesday later") << "9:00:00 AM" << false;
+        QTest::newRow("Tuesday never set") << QString() << false;
+        QTest::newRow("Tuesday's time passed in sleep") << "7:02:00 AM" << true;
+    }
+    void wakingFromSleepOnALaterDayUsesThatDaysTime()
+    {
+        QFETCH(QString, tuesday);
+        QFETCH(bool, fires);
+        Sandbox::storeDay("mon", "7:00:00 AM");
+        if (!tuesday.isNull())
+            Sandbox::storeDay("tue", tuesday);
+        auto form = loaded(monday(6, 50, 0));
+        tickThrough(*form, monday(6, 50, 1), monday(6, 50, 2));
+        // Asleep from Monday 6:50 to Tuesday 7:05: the clock ticks first.
+        kh::Clock::setNow(monday(7, 5, 0, 2).addDays(1));
+        form->clockTick();
+        QCOMPARE(form->wakeup, tuesday.isNull() ? QString() : tuesday);
+        QCOMPARE(form->Oktoplay, fires);
+    }
+
+    void startedWithinTheWakeSecondSoundsThePlaylist()
+    {
+        Sandbox::storeDay("mon", "6:30:00 AM");
+        Sandbox::storeFade("-2000");
+        auto form = loaded(monday(6, 30, 0, 300));
+        QVERIFY(form->Oktoplay);
+        QCOMPARE(form->List1->currentRow(), 0);
+        QCOMPARE(form->MediaPlayer1->fileName(), m_song);
+        QCOMPARE(form->MediaPlayer1->playState(), 2);
+        QVERIFY(!form->MediaPlayer1->isAlarmTone());
+        QCOMPARE(form->MediaPlayer1->volume(), -2000);
+        QVERIFY(form->findChild<QTimer *>("Timer3")->isActive());
+        QCOMPARE(clockColor(*form), kGreen);
     }
 
     void changingTodaysTimeToLaterTodayArmsIt()
