@@ -391,8 +391,18 @@ void Form1::onPlayerState()
         QTimer::singleShot(0, this, [this, wasTone] { afterFailure(wasTone); });
         return;
     }
+    if (Player->isAlarmTone())
+        return;
+    // A file that ends without a length played nothing (an empty recording):
+    // it counts as one that cannot be played, or the alarm would stay silent
+    // and the playlist would spin through it.
+    double length = 0;
+    if (!Player->currentMediaDuration(&length) || length <= 0) {
+        afterFailure(false);
+        return;
+    }
     // The file ended. The single song plays once; the playlist goes on.
-    if (!isChorus() || Player->isAlarmTone())
+    if (!isChorus())
         return;
     m_failuresInARow = 0;
     advancePlaylist();

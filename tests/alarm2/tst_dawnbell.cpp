@@ -379,6 +379,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("missing") << "gone.mp3" << QByteArray();
         QTest::newRow("not audio") << "notes.mp3" << QByteArray("these are not the sounds you are looking for\n").repeated(50);
+        QTest::newRow("empty recording") << "empty.wav" << kh::sineWav(0);
     }
     void unplayableSongSoundsTheAlarmTone()
     {

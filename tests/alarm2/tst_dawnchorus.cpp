@@ -52,6 +52,13 @@ private:
             dawntest::writeWav(path, seconds, hz);
         return path;
     }
+    // A WAV file that holds no sound at all.
+    QString emptyRecording(const QString &name)
+    {
+        const QString path = m_dir->filePath(name);
+        dawntest::writeWav(path, 0);
+        return path;
+    }
     QString notAudio()
     {
         const QString path = m_dir->filePath(QStringLiteral("notes.mp3"));
@@ -187,10 +194,11 @@ private slots:
         const QString good1 = song("good1.wav", 0.4);
         const QString good2 = song("good2.wav", 0.4);
         const QString bad = notAudio();
-        Form1 &form = makeForm({m_dir->filePath("gone.mp3"), good1, bad, QString(), good2});
+        const QString empty = emptyRecording(QStringLiteral("empty.wav"));
+        Form1 &form = makeForm({m_dir->filePath("gone.mp3"), good1, bad, QString(), empty, good2});
         fireAtMidnight();
-        QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 4, 10000);
-        QCOMPARE(m_started.mid(0, 4), (QStringList{good1, bad, good2, good1}));
+        QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 5, 10000);
+        QCOMPARE(m_started.mid(0, 5), (QStringList{good1, bad, empty, good2, good1}));
         QVERIFY(!form.Player->isAlarmTone());
     }
 
@@ -200,6 +208,7 @@ private slots:
         QTest::newRow("empty playlist") << 0;
         QTest::newRow("missing files") << 1;
         QTest::newRow("files that are no audio") << 2;
+        QTest::newRow("empty recordings") << 3;
     }
     void nothingPlayableSoundsTheTone()
     {
@@ -209,6 +218,8 @@ private slots:
             entries = {m_dir->filePath("gone1.mp3"), m_dir->filePath("gone2.mp3")};
         if (kind == 2)
             entries = {notAudio(), m_dir->filePath("gone.mp3"), notAudio()};
+        if (kind == 3)
+            entries = {emptyRecording(QStringLiteral("e1.wav")), emptyRecording(QStringLiteral("e2.wav"))};
         Form1 &form = makeForm(entries);
         form.Check1->click();
         form.Check1->click(); // full volume
@@ -217,6 +228,8 @@ private slots:
         QTRY_VERIFY(form.Player->currentPosition() > 0);
         QCOMPARE(form.Player->playState(), 2);
         QVERIFY(!form.ind1->isHidden());
+        // Each entry was tried once, not over and over.
+        QVERIFY(m_started.size() <= entries.size() + 1);
         form.Label3->click();
         QCOMPARE(form.Player->playState(), 6);
         QVERIFY(!form.Player->isAlarmTone());
