@@ -170,22 +170,24 @@ void Form1::buildWindow()
     staticLabel(this, QStringLiteral("Friday"), kh::rectUnits(3360, rows[1], 1215, 375), gridFont);
     staticLabel(this, QStringLiteral("Saturday"), kh::rectUnits(3360, rows[2], 1215, 375), gridFont);
 
-    auto value = [&](const char *name, int left, int top) {
+    auto value = [&](const char *name, const char *day, int left, int top) {
         auto *label = new kh::ClickLabel(QStringLiteral("12:00:00 PM"), this);
         label->setObjectName(QLatin1String(name));
+        // Its caption is only a time (or nothing): tell which day it opens.
+        label->setAccessibleDescription(QLatin1String(day));
         label->setGeometry(kh::rectUnits(left, top, 1695, 375));
         label->setFont(gridFont);
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(false);
         return label;
     };
-    lsun = value("lsun", 1440, rows[0]);
-    lmon = value("lmon", 1440, rows[1]);
-    ltue = value("ltue", 1440, rows[2]);
-    lwen = value("lwen", 1440, rows[3]);
-    lthu = value("lthu", 4800, rows[0]);
-    lfri = value("lfri", 4800, rows[1]);
-    lsat = value("lsat", 4800, rows[2]);
+    lsun = value("lsun", "Sunday", 1440, rows[0]);
+    lmon = value("lmon", "Monday", 1440, rows[1]);
+    ltue = value("ltue", "Tuesday", 1440, rows[2]);
+    lwen = value("lwen", "Wensday", 1440, rows[3]);
+    lthu = value("lthu", "Thursday", 4800, rows[0]);
+    lfri = value("lfri", "Friday", 4800, rows[1]);
+    lsat = value("lsat", "Saturday", 4800, rows[2]);
     // Some days open on a single click, the others want a double click.
     connect(lsun, &kh::ClickLabel::doubleClicked, this, [this] { showOptionsOnDay(1); });
     connect(lmon, &kh::ClickLabel::clicked, this, [this] { showOptionsOnDay(2); });
@@ -226,6 +228,8 @@ void Form1::buildMenus()
     };
     Mnu = new QMenu(QStringLiteral("Right Click Menu"), this);
     Mnu->setObjectName(QStringLiteral("Mnu"));
+    // Its last line is a separator, and it is drawn.
+    Mnu->setSeparatorsCollapsible(false);
     shutup = item(Mnu, "shutup", QStringLiteral("Shut this thing up!!"));
     daline = item(Mnu, "daline", QString());
     QAction *MnuShow = item(Mnu, "MnuShow", QStringLiteral("Show Alarm Clock"));

@@ -473,6 +473,32 @@ private slots:
                               "rcedit=Edit the playlist", "-rcline2", "rcshowac=View alarm clock"}));
     }
 
+    void trayMenuShowsItsLinesAsTheAlarmStands()
+    {
+        Sandbox::storeFade("0");
+        auto form = loaded(monday(6, 0, 0));
+        auto drawn = [&] {
+            QStringList out;
+            QMenu *menu = form->Mnu;
+            for (QAction *a : menu->actions())
+                if (!menu->actionGeometry(a).isEmpty())
+                    out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            return out;
+        };
+        form->Mnu->popup(QPoint(0, 0));
+        QTRY_VERIFY(form->Mnu->isVisible());
+        const QStringList idle{"Show Alarm Clock", "Go to Full Screen Mode", "-", "Edit Playlist", "Options Menu", "-",
+                               "About Wakesong", "-", "Exit Wakesong", "-"};
+        QCOMPARE(drawn(), idle);
+        form->Mnu->hide();
+
+        form->startAlarm();
+        form->Mnu->popup(QPoint(0, 0));
+        QTRY_VERIFY(form->Mnu->isVisible());
+        QCOMPARE(drawn(), (QStringList{"Shut this thing up!!", "-"} + idle));
+        form->Mnu->hide();
+    }
+
     void menuItemsOpenTheirWindows()
     {
         auto form = loaded(monday(6, 0, 0));
@@ -558,7 +584,9 @@ private slots:
         QCOMPARE(header->text(), day);
         QCOMPARE(form->form6->findChild<QLabel *>("Label12")->text(), day == "Wensday" ? QString("0") : QString());
 
-        // Every day opens from the keyboard as well.
+        // Every day opens from the keyboard as well, and says which day it is.
+        QVERIFY(cell->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(cell->accessibleDescription(), day);
         form->form6->hide();
         form->form6->selectDay(QStringLiteral("Sunday"));
         cell->setFocus();
