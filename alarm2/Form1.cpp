@@ -6,6 +6,7 @@
 #include "common/AttenuationPlayer.h"
 #include "common/ClickLabel.h"
 #include "common/FileDialog.h"
+#include "common/DesignLabel.h"
 #include "common/Layout.h"
 #include "common/MsgBox.h"
 #include "common/SecondTimer.h"
@@ -38,12 +39,8 @@ constexpr int kMaxToneRestarts = 3;
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, qreal points, bool bold, const QRect &place)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(kh::designFont(kFont, points, bold));
-    label->setGeometry(place);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
+    return kh::designLabel(parent, QLatin1String(name), text, kh::designFont(kFont, points, bold), place,
+                           Qt::AlignLeft | Qt::AlignTop);
 }
 
 QComboBox *makeList(QWidget *parent, const char *name, const QString &text, qreal points, const QRect &place)

@@ -6,6 +6,7 @@
 #include "Picture.h"
 
 #include "common/ClickLabel.h"
+#include "common/DesignLabel.h"
 #include "common/Layout.h"
 #include "common/MsgBox.h"
 
@@ -24,13 +25,8 @@ namespace {
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QFont &font,
                   const QRect &place, const QColor &colour = Qt::white)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
-    label->setGeometry(place);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
+    QLabel *label = kh::designLabel(parent, QLatin1String(name), text, font, place);
+    kh::setTextColour(label, colour);
     return label;
 }
 

@@ -3,6 +3,7 @@
 #include "Colours.h"
 #include "Picture.h"
 
+#include "common/DesignLabel.h"
 #include "common/Layout.h"
 
 #include <QGuiApplication>
@@ -21,15 +22,9 @@ constexpr int kSeparator = 3990;
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QFont &font,
                   const QRect &place, const QColor &colour, Qt::Alignment alignment = Qt::AlignRight | Qt::AlignTop)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
-    label->setGeometry(place);
-    label->setAlignment(alignment);
+    QLabel *label = kh::designLabel(parent, QLatin1String(name), text, font, place, alignment);
     label->setWordWrap(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
+    kh::setTextColour(label, colour);
     return label;
 }
 
@@ -40,7 +35,6 @@ FrmAbout::FrmAbout(QWidget *parent)
                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FrmAbout"));
-    // Ends with the program's title so that the window system does not add it a second time.
     setWindowTitle(QStringLiteral("About Vellacott's Kestrelholm Password Generator 1.0"));
     setFixedSize(kh::sizeUnits(7470, 6315));
     QPalette pal = palette();

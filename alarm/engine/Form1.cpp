@@ -12,6 +12,7 @@
 #include "common/AttenuationPlayer.h"
 #include "common/ClickLabel.h"
 #include "common/Clock.h"
+#include "common/DesignLabel.h"
 #include "common/Layout.h"
 #include "common/MsgBox.h"
 #include "common/ProgramFolder.h"
@@ -39,13 +40,6 @@ const QColor kClockGreen(0, 192, 0);
 constexpr int kFadeStepMs = 90;
 const QString kTipPrefix = QStringLiteral("Wakesong - Alarm set to ");
 
-void setTextColor(QWidget *w, const QColor &color)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, color);
-    w->setPalette(pal);
-}
-
 kh::ClickLabel *clickArea(QWidget *parent, const char *name, const QString &tip, const QRect &place)
 {
     auto *area = new kh::ClickLabel(parent);
@@ -58,11 +52,7 @@ kh::ClickLabel *clickArea(QWidget *parent, const char *name, const QString &tip,
 QLabel *staticLabel(QWidget *parent, const QString &text, const QRect &place, const QFont &font,
                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(place);
-    label->setFont(font);
-    label->setAlignment(align);
-    return label;
+    return kh::designLabel(parent, QString(), text, font, place, align);
 }
 } // namespace
 
@@ -117,7 +107,7 @@ void Form1::buildWindow()
     Label1 = staticLabel(this, QStringLiteral("12:00:00 AM"), kh::rectUnits(2280, 240, 4275, 1020),
                          kh::designFont(QStringLiteral("Arial"), 36), Qt::AlignHCenter | Qt::AlignTop);
     Label1->setObjectName(QStringLiteral("Label1"));
-    setTextColor(Label1, kClockBlack);
+    kh::setTextColour(Label1, kClockBlack);
 
     Label2 = staticLabel(this, QStringLiteral("Current Fade:"), kh::rectUnits(2400, 960, 1575, 255),
                          kh::designFont(QStringLiteral("Arial"), 9.75, true), Qt::AlignRight | Qt::AlignVCenter);
@@ -201,7 +191,7 @@ void Form1::buildWindow()
 
     QLabel *credit = staticLabel(this, QStringLiteral("Kestrelholm Software Div."), kh::rectUnits(3120, 3960, 3255, 255),
                                  kh::designFont(QStringLiteral("Verdana"), 8.25, true), Qt::AlignRight | Qt::AlignVCenter);
-    setTextColor(credit, Qt::white);
+    kh::setTextColour(credit, Qt::white);
 
     wakeupbar = new kh::ClickLabel(QStringLiteral("Clock Online: Wake up time set to:"), this);
     wakeupbar->setObjectName(QStringLiteral("wakeupbar"));
@@ -395,7 +385,7 @@ void Form1::showSoundingDisplay()
     ProgressBar1->show();
     Text1->show();
     Label2->show();
-    setTextColor(Label1, kClockGreen);
+    kh::setTextColour(Label1, kClockGreen);
     Label4->show();
 }
 
@@ -407,7 +397,7 @@ void Form1::showIdleDisplay(const QColor &clockColor)
     ProgressBar1->hide();
     Text1->hide();
     Label2->hide();
-    setTextColor(Label1, clockColor);
+    kh::setTextColour(Label1, clockColor);
     Label4->hide();
 }
 
