@@ -194,8 +194,11 @@ private slots:
         QVERIFY(!m_program->loader()->menu()->isVisible());
         QCOMPARE(noteBytes(), QByteArray("\"\"\r\n"));
         QVERIFY(kh::MsgBox::shown().isEmpty());
-        QTRY_VERIFY(std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
-                                 [](QWidget *w) { return qobject_cast<Form1 *>(w); }));
+        const auto noNoteWindow = [] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::none_of(windows.cbegin(), windows.cend(), [](QWidget *w) { return qobject_cast<Form1 *>(w); });
+        };
+        QTRY_VERIFY(noNoteWindow());
     }
 
     void noTopWritesTheTextBack()
