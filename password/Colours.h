@@ -1,6 +1,10 @@
 #pragma once
 
+#include "common/Layout.h"
+
 #include <QColor>
+#include <QPalette>
+#include <QWidget>
 
 namespace keymint {
 
@@ -9,5 +13,16 @@ inline QColor lightGrey() { return QColor(192, 192, 192); }
 inline QColor lightBlue() { return QColor(128, 128, 255); }
 inline QColor lightRed() { return QColor(255, 128, 128); }
 inline QColor grey() { return QColor(160, 160, 160); }
+
+// Both windows: white text on black, in the designed dialog font.
+inline void dressWindow(QWidget *window)
+{
+    QPalette pal = window->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::WindowText, Qt::white);
+    window->setPalette(pal);
+    window->setAutoFillBackground(true);
+    window->setFont(kh::designFont(QStringLiteral("MS Sans Serif"), 8.25));
+}
 
 } // namespace keymint

@@ -38,12 +38,7 @@ Form1::Form1(QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("The Kestrelholm Password Generator 1.0"));
     resize(kh::sizeUnits(8160, 6390));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    setFont(kh::designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    dressWindow(this);
     createControls();
     setWindowIcon(QIcon(QStringLiteral(":/keymint/mintkey.svg")));
 }

@@ -37,12 +37,7 @@ FrmAbout::FrmAbout(QWidget *parent)
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("About Vellacott's Kestrelholm Password Generator 1.0"));
     setFixedSize(kh::sizeUnits(7470, 6315));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    setFont(kh::designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    dressWindow(this);
     createControls();
 
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
