@@ -4,19 +4,38 @@
 
 namespace kh {
 
-// The folder that holds the running program, where the programs keep their
-// plain files. Tests point it at a temporary folder.
+// The folder where the programs keep their plain files ("playlist.sts",
+// "playlist.dat", "Notes.sts"). A program run from its build folder, or from
+// any folder its user owns, keeps them beside itself. An installed program
+// (run from the install prefix's program folder, or from a folder another
+// user owns) keeps them in the user's data folder, one per program, made on
+// the first write. Tests point it at a temporary folder.
 class ProgramFolder
 {
 public:
     static QString path();
     static void setPath(const QString &path); // empty restores the real folder
 
+    // The folder that holds the running program itself.
+    static QString programPath();
+
+    // The rule behind path(): true when a program in `programFolder` counts
+    // as installed. `installedBinFolder` is the prefix's program folder the
+    // build was made for; `ownedByUser` whether the running user owns
+    // `programFolder`. Writability plays no part: root can write /usr/bin.
+    static bool runsInstalled(const QString &programFolder, const QString &installedBinFolder,
+                              bool ownedByUser);
+
     // `folder` plus a separator when it lacks one (never doubled, as in "/"),
     // plus `name`.
     static QString join(const QString &folder, const QString &name);
     // join(path(), name)
     static QString file(const QString &name);
+
+    // Called before writing `filePath`: makes its folder when that is the
+    // user's data folder this program keeps its files in, which exists only
+    // from the first write on. Any other missing folder stays missing.
+    static void prepareWrite(const QString &filePath);
 };
 
 } // namespace kh

@@ -1,5 +1,7 @@
 #include "SafeFile.h"
 
+#include "ProgramFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@ namespace kh {
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
+    ProgramFolder::prepareWrite(path);
     QSaveFile file(path);
     // The copy is written next to the target and renamed over it, so a crash
     // or a full disk leaves the old file in place.
