@@ -1,6 +1,8 @@
 #include "StartRoutine.h"
 
 #include "common/Application.h"
+#include "common/CommandLine.h"
+#include "common/DesktopIdentity.h"
 #include "common/QuitOnSignal.h"
 
 #include <QApplication>
@@ -8,8 +10,16 @@
 
 int main(int argc, char *argv[])
 {
+    // Only --help and --version are answered here; every other switch goes
+    // to the start routine as before.
+    const int answered = kh::CommandLine::answerStandardOptions(
+        argc, argv, QStringLiteral("glimmerreel.scr"), QStringLiteral("A picture slideshow screen saver."),
+        QStringLiteral("/c opens the setup (picture folder and interval); /s shows the pictures full screen."));
+    if (answered >= 0)
+        return answered;
     QApplication app(argc, argv);
     kh::initApplication(app, QStringLiteral("glimmerreel"), QStringLiteral("Kestrelholm Picture Screen Saver"));
+    kh::DesktopIdentity::apply(QStringLiteral("org.kestrelholm.Glimmerreel"));
     kh::quitOnTerminationSignals();
     return glimmerreel::runStartRoutine(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
 }

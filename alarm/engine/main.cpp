@@ -1,12 +1,19 @@
 #include "Form1.h"
 
 #include "common/Application.h"
+#include "common/CommandLine.h"
+#include "common/DesktopIdentity.h"
 #include "common/QuitOnSignal.h"
+#include "common/SingleInstance.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    const int answered = kh::CommandLine::answerStandardOptions(
+        argc, argv, QStringLiteral("wakesong"), QStringLiteral("A tray alarm clock that wakes you with your own playlist."));
+    if (answered >= 0)
+        return answered;
     // The clock repaints once a second. Handing such small pictures to an X
     // server through shared memory makes it answer each one, waking the
     // program twice more a second; the plain transfer costs nothing extra.
@@ -14,10 +21,16 @@ int main(int argc, char *argv[])
         qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     kh::initApplication(app, QStringLiteral("wakesong"), QStringLiteral("Wakesong"));
+    kh::DesktopIdentity::apply(QStringLiteral("org.kestrelholm.Wakesong"));
+    // A second alarm clock would ring twice: a later start shows this one.
+    kh::SingleInstance instance(QStringLiteral("wakesong"));
+    if (!instance.claim())
+        return 0;
     // The program lives in the tray: closing its windows never ends it.
     app.setQuitOnLastWindowClosed(false);
     kh::quitOnTerminationSignals();
     wakesong::Form1 form1;
+    QObject::connect(&instance, &kh::SingleInstance::activated, &form1, &wakesong::Form1::showMainWindow);
     form1.load();
     return app.exec();
 }
