@@ -1,0 +1,65 @@
+# Installing the suite the way Debian lays out a desktop program, and
+# packing it into one .deb whose dependencies come from the binaries.
+
+set(KH_PROGRAMS wakesong dawnbell dawnchorus keymint jotterly glimmerreel)
+set(KH_DESKTOP_IDS
+  org.kestrelholm.Wakesong org.kestrelholm.Dawnbell org.kestrelholm.Dawnchorus
+  org.kestrelholm.Keymint org.kestrelholm.Jotterly org.kestrelholm.Glimmerreel)
+
+# Each program carries every icon, so a window shows its own even when the
+# icon theme lacks it (a build run from its folder).
+foreach(program IN LISTS KH_PROGRAMS)
+  target_sources(${program} PRIVATE ${CMAKE_SOURCE_DIR}/data/icons/icons.qrc)
+endforeach()
+
+# glimmerreel's own folder installs glimmerreel.scr.
+install(TARGETS wakesong dawnbell dawnchorus keymint jotterly
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+foreach(id IN LISTS KH_DESKTOP_IDS)
+  install(FILES data/applications/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endforeach()
+
+set(kh_icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES alarm/engine/art/trayclock.svg DESTINATION ${kh_icons} RENAME org.kestrelholm.Wakesong.svg)
+install(FILES password/pictures/mintkey.svg DESTINATION ${kh_icons} RENAME org.kestrelholm.Keymint.svg)
+install(FILES note/jotterly.svg DESTINATION ${kh_icons} RENAME org.kestrelholm.Jotterly.svg)
+install(FILES
+  data/icons/org.kestrelholm.Dawnbell.svg
+  data/icons/org.kestrelholm.Dawnchorus.svg
+  data/icons/org.kestrelholm.Glimmerreel.svg
+  DESTINATION ${kh_icons})
+
+install(FILES data/metainfo/org.kestrelholm.Kestrelholm.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+install(FILES
+  data/man/wakesong.1 data/man/dawnbell.1 data/man/dawnchorus.1
+  data/man/keymint.1 data/man/jotterly.1 data/man/glimmerreel.scr.1
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# ---- the Debian package ----
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kestrelholm)
+set(CPACK_PACKAGE_VENDOR "Kestrelholm")
+set(CPACK_PACKAGE_CONTACT "Kestrelholm developers <developers@kestrelholm.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "alarm clocks, a sticky note, a password maker and a picture screen saver")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Six small desktop programs for one user: wakesong, a tray alarm clock that plays a playlist; dawnbell and dawnchorus, one-window alarm clocks; keymint, a password generator; jotterly, a sticky note kept from the tray; glimmerreel, a picture slideshow screen saver.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kestrelholm.org/")
+# The programs look for their own install folder: the package must put them
+# exactly where this build says they are installed.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_STRIP_FILES ON)
+# Depends is computed from the binaries by dpkg-shlibdeps. What Qt loads at
+# run time (the X11 platform, the sound backend, SVG pictures) is no library
+# link, so it is recommended, which apt installs by default.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "qt6-qpa-plugins, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
+include(CPack)
