@@ -19,7 +19,8 @@ grep -q '^ Package: kestrelholm$' <<<"$info" || fail "package name"
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 # Libraries the programs link: a computed line names them with versions.
 for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libqt6network6 libqt6svg6; do
-  grep -Eq "(^|, )$lib \\(>= [^)]+\\)" <<<"$depends" || fail "Depends lacks a computed $lib: $depends"
+  awk -F', ' -v lib="$lib" '{ for (i = 1; i <= NF; i++) if (index($i, lib " (>= ") == 1) found = 1 }
+    END { exit !found }' <<<"$depends" || fail "Depends lacks a computed $lib: $depends"
 done
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')

@@ -34,17 +34,17 @@ data=$uhome/.local/share/Kestrelholm
 pactl load-module module-native-protocol-unix auth-anonymous=1 socket="$shared/pulse.sock" >/dev/null \
   || kh_fail "no sound socket for the user"
 
-# as_user CMD...: runs CMD as the ordinary user, in its own session folders.
-as_user() {
-  setpriv --reuid="$uid" --regid="$gid" --clear-groups \
-    env -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME="$uhome" USER=$user LOGNAME=$user \
-    XDG_CONFIG_HOME="$uhome/.config" XDG_RUNTIME_DIR="$urun" DISPLAY="$DISPLAY" \
-    PULSE_SERVER="unix:$shared/pulse.sock" "$@"
-}
+# "${as_user[@]}" CMD...: runs CMD as the ordinary user, in its own session
+# folders. Each part execs the next, so a started program keeps the pid.
+as_user=(setpriv --reuid="$uid" --regid="$gid" --clear-groups
+  env -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME="$uhome" USER=$user LOGNAME=$user
+  XDG_CONFIG_HOME="$uhome/.config" XDG_RUNTIME_DIR="$urun" DISPLAY="$DISPLAY"
+  PULSE_SERVER="unix:$shared/pulse.sock")
+cd /
 # start_user NAME [ARGS...]: starts an installed program as the user; sets pid.
 start_user() {
   local prog=$1; shift
-  (cd / && as_user "$bin/$prog" "$@") >>"$KH_OUT/$prog.log" 2>&1 &
+  "${as_user[@]}" "$bin/$prog" "$@" >>"$KH_OUT/$prog.log" 2>&1 &
   pid=$!
   KH_PIDS+=("$pid")
 }
@@ -65,9 +65,9 @@ tray_icons() {
 
 kh_log "--help and --version of every program"
 for p in wakesong dawnbell dawnchorus keymint jotterly glimmerreel.scr; do
-  out=$(as_user "$bin/$p" --help) || kh_fail "$p --help did not exit 0"
+  out=$("${as_user[@]}" "$bin/$p" --help) || kh_fail "$p --help did not exit 0"
   grep -q "^Usage: $p" <<<"$out" || kh_fail "$p --help printed: $out"
-  as_user "$bin/$p" --version | grep -qx "$p 1.0" || kh_fail "$p --version"
+  "${as_user[@]}" "$bin/$p" --version | grep -qx "$p 1.0" || kh_fail "$p --version"
 done
 
 # ---------------------------------------------------------------- jotterly
