@@ -187,6 +187,29 @@ kill -0 "$wake" 2>/dev/null || kh_fail "wakesong ended"
 loud=$(sox "$KH_OUT/installed-alarm.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
 kh_log "loudest sample $loud"
 kh_gt "$loud" 0.05 || kh_fail "the playlist did not sound at the wake time"
+
+kh_log "a second wakesong shows the running one's main window and ends"
+kh_wait_window '^Wakesong 1\.0 - ' 1 >/dev/null && kh_fail "the main window showed by itself"
+start_user wakesong
+second=$pid
+ended "$second" || kh_fail "the second wakesong kept running"
+wait "$second" || kh_fail "the second wakesong ended with $?"
+kh_wait_window '^Wakesong 1\.0 - ' 10 >/dev/null || kh_fail "the second start did not show the main window"
 kill -TERM "$wake"
 ended "$wake" || kh_fail "wakesong did not end"
+# ---------------------------------------------------------------- dawnbell
+kh_log "a second dawnbell brings the running window back and ends"
+start_user dawnbell
+bell=$pid
+win=$(kh_wait_window '^Kestrelholm Alarm Clock 2\.0 Demo$' 15) || kh_fail "dawnbell showed no window"
+xdotool windowminimize --sync "$win" 2>/dev/null || kh_fail "could not minimise dawnbell"
+kh_wait_gone '^Kestrelholm Alarm Clock 2\.0 Demo$' 5 || kh_fail "dawnbell's window stayed on screen"
+start_user dawnbell
+second=$pid
+ended "$second" || kh_fail "the second dawnbell kept running"
+wait "$second" || kh_fail "the second dawnbell ended with $?"
+kh_wait_window '^Kestrelholm Alarm Clock 2\.0 Demo$' 10 >/dev/null || kh_fail "dawnbell's window did not come back"
+n=$(xdotool search --onlyvisible --name '^Kestrelholm Alarm Clock 2\.0 Demo$' | wc -l)
+((n == 1)) || kh_fail "$n dawnbell windows"
+kill -TERM "$bell"
 kh_log "PASS"
