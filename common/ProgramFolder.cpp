@@ -15,6 +15,7 @@ namespace kh {
 
 namespace {
 QString g_override;
+QString g_installedBin;
 
 QString cleanFolder(const QString &folder)
 {
@@ -47,9 +48,19 @@ QString ProgramFolder::path()
         return g_override;
     const QString program = programPath();
     const bool owned = QFileInfo(program).ownerId() == ::getuid();
-    if (runsInstalled(program, QStringLiteral(KH_INSTALL_BINDIR), owned))
+    if (runsInstalled(program, installedBinFolder(), owned))
         return userDataFolder();
     return program;
+}
+
+QString ProgramFolder::installedBinFolder()
+{
+    return g_installedBin.isEmpty() ? QStringLiteral(KH_INSTALL_BINDIR) : g_installedBin;
+}
+
+void ProgramFolder::setInstalledBinFolder(const QString &folder)
+{
+    g_installedBin = folder;
 }
 
 void ProgramFolder::setPath(const QString &path)

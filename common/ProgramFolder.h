@@ -26,6 +26,11 @@ public:
     static bool runsInstalled(const QString &programFolder, const QString &installedBinFolder,
                               bool ownedByUser);
 
+    // The install prefix's program folder this build was made for. Tests
+    // point it elsewhere to see an installed program; empty restores it.
+    static QString installedBinFolder();
+    static void setInstalledBinFolder(const QString &folder);
+
     // `folder` plus a separator when it lacks one (never doubled, as in "/"),
     // plus `name`.
     static QString join(const QString &folder, const QString &name);

@@ -1,5 +1,6 @@
 #include "common/CommandLine.h"
 #include "common/ProgramFolder.h"
+#include "common/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,20 @@ class TestProgramFolderRule : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The user's data folder of this test, away from the real one.
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath("data")));
+        QCoreApplication::setOrganizationName("Kestrelholm");
+        QCoreApplication::setApplicationName("jotterly");
+    }
+    void cleanup()
+    {
+        ProgramFolder::setInstalledBinFolder(QString());
+        ProgramFolder::setPath(QString());
+    }
+
     void runsInstalled_data()
     {
         QTest::addColumn<QString>("programFolder");
@@ -60,6 +75,24 @@ private slots:
         QCOMPARE(ProgramFolder::path(), QCoreApplication::applicationDirPath());
     }
 
+    // Installed, the files move to the user's data folder, one per program,
+    // which the first write makes; reading finds them there again.
+    void installedKeepsFilesInUserData()
+    {
+        ProgramFolder::setInstalledBinFolder(QCoreApplication::applicationDirPath());
+        const QString folder = m_home.filePath("data/Kestrelholm/jotterly");
+        QCOMPARE(ProgramFolder::path(), folder);
+        QCOMPARE(ProgramFolder::file("Notes.sts"), folder + "/Notes.sts");
+        QVERIFY(!QFileInfo::exists(folder));
+
+        QString error;
+        QVERIFY2(writeFileAtomically(ProgramFolder::file("Notes.sts"), "\"milk\"\r\n", &error), qPrintable(error));
+        QByteArray back;
+        QVERIFY(readWholeFile(ProgramFolder::file("Notes.sts"), &back));
+        QCOMPARE(back, QByteArray("\"milk\"\r\n"));
+        QVERIFY(!QFileInfo::exists(QCoreApplication::applicationDirPath() + "/Notes.sts"));
+    }
+
     // Writing never makes a folder the user did not get from the rule: a
     // missing program folder stays missing.
     void prepareWriteLeavesOtherFoldersAlone()
@@ -92,6 +125,9 @@ private slots:
         QVERIFY(text.contains("--version"));
         QCOMPARE(text.contains(usage), true);
     }
+
+private:
+    QTemporaryDir m_home;
 };
 
 QTEST_GUILESS_MAIN(TestProgramFolderRule)
