@@ -38,7 +38,8 @@ install(FILES
   data/man/keymint.1 data/man/jotterly.1 data/man/glimmerreel.scr.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Debian keeps a package's documents under its package name.
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrelholm)
 
 # ---- the Debian package ----
 set(CPACK_GENERATOR DEB)

@@ -23,7 +23,7 @@ expected=$(
     echo "share/icons/hicolor/scalable/apps/org.kestrelholm.$id.svg"
   done
   echo share/metainfo/org.kestrelholm.Kestrelholm.metainfo.xml
-  echo share/doc/Kestrelholm/README.md
+  echo share/doc/kestrelholm/README.md
 )
 actual=$(find . -type f -printf '%P\n')
 diff <(sort <<<"$expected") <(sort <<<"$actual") || fail "the installed tree differs from the list above (< missing, > extra)"
