@@ -47,8 +47,13 @@ QString SingleInstance::socketPath() const
 bool SingleInstance::claim()
 {
     if (!m_lock.tryLock(0)) {
-        if (m_lock.error() == QLockFile::LockFailedError)
-            return !knock();
+        if (m_lock.error() == QLockFile::LockFailedError) {
+            // A copy that holds the lock but does not answer is still
+            // running: a second one would ring or write beside it.
+            if (!knock())
+                qWarning("Another copy runs (%s) but does not answer.", qPrintable(lockPath()));
+            return false;
+        }
         // No lock can be had at all (an unwritable runtime folder): better
         // to run than to refuse.
         return true;

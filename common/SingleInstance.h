@@ -24,7 +24,8 @@ public:
     ~SingleInstance() override;
 
     // True when this is the only running copy (it now listens for later
-    // starts); false when another copy runs and has been asked forward.
+    // starts); false when another copy runs, which has been asked forward
+    // when it answers.
     bool claim();
 
     QString lockPath() const;

@@ -1,6 +1,7 @@
 #include "common/SingleInstance.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QLocalServer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -59,6 +60,23 @@ private slots:
         QVERIFY(QFile::exists(next.socketPath()));
     }
 
+    // A running copy that does not answer (hung) still keeps a second one
+    // from starting beside it.
+    void silentCopyStillBlocks()
+    {
+        const QString name = key("silent");
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--lock-only"), name});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readAll().trimmed(), QByteArray("holding"));
+        SingleInstance next(name);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not answer"));
+        QVERIFY(!next.claim());
+        holder.kill();
+        QVERIFY(holder.waitForFinished(5000));
+        QVERIFY(next.claim());
+    }
+
     // A copy killed outright leaves its lock file and its socket behind.
     void crashedCopyDoesNotBlock()
     {
@@ -88,6 +106,16 @@ int main(int argc, char *argv[])
     if (argc == 3 && std::strcmp(argv[1], "--hold") == 0) {
         SingleInstance held(QString::fromLocal8Bit(argv[2]));
         if (!held.claim())
+            return 1;
+        std::puts("holding");
+        std::fflush(stdout);
+        return app.exec();
+    }
+    // A copy that only holds the lock, as a hung one would.
+    if (argc == 3 && std::strcmp(argv[1], "--lock-only") == 0) {
+        QLockFile lock(SingleInstance(QString::fromLocal8Bit(argv[2])).lockPath());
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
             return 1;
         std::puts("holding");
         std::fflush(stdout);
