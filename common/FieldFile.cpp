@@ -136,6 +136,21 @@ QString quoted(const QString &text)
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
+bool asField(const QString &text, QString *field)
+{
+    const bool needsQuotes = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('\n'))
+        || text.contains(QLatin1Char('\r'))
+        || (!text.isEmpty() && (isBlank(text.front()) || text.front() == QLatin1Char('"') || text.front() == QChar(0xFEFF)));
+    if (!needsQuotes) {
+        *field = text;
+        return true;
+    }
+    if (text.contains(QLatin1Char('"')))
+        return false;
+    *field = QLatin1Char('"') + text + QLatin1Char('"');
+    return true;
+}
+
 } // namespace FieldFile
 
 } // namespace kh
