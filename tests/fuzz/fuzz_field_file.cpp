@@ -1,0 +1,84 @@
+// The readers of the plain files: "playlist.sts" (fields), "Notes.sts" (one
+// quoted field) and "playlist.dat" (lines), from UTF-8 or Windows-1252 bytes.
+#include "FuzzCheck.h"
+
+#include "alarm2/STAPlaylist.h"
+#include "common/FieldFile.h"
+#include "common/SafeFile.h"
+#include "note/NoteFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+QStringList readAll(const QString &text, bool doubledQuotes)
+{
+    kh::FieldReader reader(text, doubledQuotes);
+    QStringList fields;
+    while (!reader.atEnd()) {
+        fields << reader.next();
+        // Every field takes at least one character: the reader always ends.
+        FUZZ_CHECK(fields.size() <= text.size());
+    }
+    return fields;
+}
+
+// What the playlist editor writes of the fields it read reads back the same.
+void playlistRoundTrip(const QStringList &fields)
+{
+    QStringList kept;
+    QByteArray file;
+    for (const QString &field : fields) {
+        QString line;
+        if (!kh::FieldFile::asField(field, &line))
+            continue;
+        kept << field;
+        file += line.toUtf8() + "\r\n";
+    }
+    FUZZ_CHECK(readAll(kh::decodeText(file), false) == kept);
+}
+
+// A note written and read again is the note.
+void noteRoundTrip(const QString &fileText)
+{
+    const QString note = jotterly::NoteFile::noteFromFileText(fileText);
+    QString crlf = note;
+    crlf.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    const QByteArray file = (kh::FieldFile::quoted(crlf) + QLatin1String("\r\n")).toUtf8();
+    FUZZ_CHECK(jotterly::NoteFile::noteFromFileText(kh::decodeText(file)) == note);
+}
+
+// dawnchorus's list, read from a real file and written back.
+void linesRoundTrip(const QByteArray &input)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("playlist.dat"));
+    QString error;
+    FUZZ_CHECK(kh::writeFileAtomically(path, input, &error));
+    QStringList entries;
+    FUZZ_CHECK(dawn::STAPlaylist::readEntries(path, &entries, &error) == dawn::STAPlaylist::ReadResult::Read);
+    FUZZ_CHECK(dawn::STAPlaylist::writeEntries(path, entries, &error));
+    QStringList back;
+    FUZZ_CHECK(dawn::STAPlaylist::readEntries(path, &back, &error) == dawn::STAPlaylist::ReadResult::Read);
+    FUZZ_CHECK(back == entries);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray input = fuzz::bytes(data, size);
+    const QString text = kh::decodeText(input);
+    // Valid UTF-8 is taken as such; anything else byte for byte.
+    if (QString::fromUtf8(input).toUtf8() == input && text.toUtf8() == input)
+        FUZZ_CHECK(text == QString::fromUtf8(input));
+    else
+        FUZZ_CHECK(text.size() == input.size());
+
+    playlistRoundTrip(readAll(text, false));
+    readAll(text, true);
+    noteRoundTrip(text);
+    linesRoundTrip(input);
+    return 0;
+}
