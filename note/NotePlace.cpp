@@ -71,7 +71,7 @@ QRect NotePlace::outerUnits(const QString &top, const QString &left, const QStri
 
     QList<QRect> areas; // the screens in units
     for (const QRect &screen : screens)
-        areas << kh::rectUnits(screen.left(), screen.top(), screen.width(), screen.height());
+        areas << QRect(kh::units(screen.left()), kh::units(screen.top()), kh::units(screen.width()), kh::units(screen.height()));
     const QRect first = areas.first();
     // A value that is no place at all takes the middle of the first screen.
     if (!leftOk)

@@ -162,7 +162,7 @@ private slots:
     {
         constexpr int kEach = 40;
         QList<QProcess *> writers;
-        for (const QString name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
             auto *p = new QProcess(this);
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("KH_STORE_WRITER", name);

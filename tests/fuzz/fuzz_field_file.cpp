@@ -70,11 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = fuzz::bytes(data, size);
     const QString text = kh::decodeText(input);
-    // Valid UTF-8 is taken as such; anything else byte for byte.
-    if (QString::fromUtf8(input).toUtf8() == input && text.toUtf8() == input)
-        FUZZ_CHECK(text == QString::fromUtf8(input));
-    else
+    // Valid UTF-8 is taken as such (less a byte-order mark); anything else
+    // byte for byte.
+    const QByteArray body = input.startsWith("\xEF\xBB\xBF") ? input.mid(3) : input;
+    const QString utf8 = QString::fromUtf8(body);
+    if (utf8.toUtf8() == body) {
+        FUZZ_CHECK(text == utf8);
+    } else {
         FUZZ_CHECK(text.size() == input.size());
+    }
 
     playlistRoundTrip(readAll(text, false));
     readAll(text, true);
