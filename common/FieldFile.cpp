@@ -122,6 +122,10 @@ bool readFields(const QString &path, QStringList *fields, QString *error, bool d
 bool writeLines(const QString &path, const QStringList &lines, QString *error)
 {
     QByteArray bytes;
+    // Readers take a U+FEFF at the very start for a byte-order mark and drop
+    // it: a first line that starts with one keeps it behind a mark of its own.
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+        bytes += "\xEF\xBB\xBF";
     for (const QString &line : lines) {
         bytes += line.toUtf8();
         bytes += "\r\n";

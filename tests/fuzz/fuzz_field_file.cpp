@@ -8,6 +8,7 @@
 #include "note/NoteFile.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 namespace {
@@ -52,7 +53,10 @@ void noteRoundTrip(const QString &fileText)
 // dawnchorus's list, read from a real file and written back.
 void linesRoundTrip(const QByteArray &input)
 {
-    static QTemporaryDir dir;
+    // In memory where the machine has it: every safe write syncs to disk.
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/kh-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/kh-fuzz-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("playlist.dat"));
     QString error;
     FUZZ_CHECK(kh::writeFileAtomically(path, input, &error));
@@ -72,9 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = kh::decodeText(input);
     // Valid UTF-8 is taken as such (less a byte-order mark); anything else
     // byte for byte.
-    const QByteArray body = input.startsWith("\xEF\xBB\xBF") ? input.mid(3) : input;
-    const QString utf8 = QString::fromUtf8(body);
-    if (utf8.toUtf8() == body) {
+    QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString utf8 = strict.decode(input);
+    if (!strict.hasError()) {
+        if (utf8.startsWith(QChar(0xFEFF)))
+            utf8.remove(0, 1);
         FUZZ_CHECK(text == utf8);
     } else {
         FUZZ_CHECK(text.size() == input.size());
