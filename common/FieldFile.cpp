@@ -122,6 +122,10 @@ bool readFields(const QString &path, QStringList *fields, QString *error, bool d
 bool writeLines(const QString &path, const QStringList &lines, QString *error)
 {
     QByteArray bytes;
+    // Readers take a U+FEFF at the very start for a byte-order mark and drop
+    // it: a first line that starts with one keeps it behind a mark of its own.
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+        bytes += "\xEF\xBB\xBF";
     for (const QString &line : lines) {
         bytes += line.toUtf8();
         bytes += "\r\n";
@@ -134,6 +138,21 @@ QString quoted(const QString &text)
     QString out = text;
     out.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+bool asField(const QString &text, QString *field)
+{
+    const bool needsQuotes = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('\n'))
+        || text.contains(QLatin1Char('\r'))
+        || (!text.isEmpty() && (isBlank(text.front()) || text.front() == QLatin1Char('"') || text.front() == QChar(0xFEFF)));
+    if (!needsQuotes) {
+        *field = text;
+        return true;
+    }
+    if (text.contains(QLatin1Char('"')))
+        return false;
+    *field = QLatin1Char('"') + text + QLatin1Char('"');
+    return true;
 }
 
 } // namespace FieldFile

@@ -45,6 +45,12 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error = 
 // The text as one quoted field, each double quote inside written doubled.
 QString quoted(const QString &text);
 
+// The text as a field that a reader without doubled quotes gives back
+// unchanged: as it is, or in double quotes when it holds a comma or a line
+// break or would lose its start. False when it needs the quotes and holds a
+// double quote as well, which such a field cannot carry.
+bool asField(const QString &text, QString *field);
+
 } // namespace FieldFile
 
 } // namespace kh

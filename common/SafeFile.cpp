@@ -16,16 +16,25 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     // The copy is written next to the target and renamed over it, so a crash
     // or a full disk leaves the old file in place.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so a write the disk takes only in part is seen here: a
+    // buffered one reports the whole length, and the short flush at commit
+    // goes unnoticed, leaving a cut file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        // After a short write the next one fails and says why (a full disk).
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            if (error)
+                *error = file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+        done += n;
     }
     if (!file.commit()) {
         if (error)

@@ -3,6 +3,7 @@
 #include "SafeFile.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
@@ -82,18 +83,45 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// A missing or unreadable file reads as an empty store, like a store that
-// was never written.
-std::vector<Section> load(const QString &path)
+Section *findSection(std::vector<Section> &sections, const QString &name)
+{
+    for (Section &s : sections) {
+        if (sameName(s.name, name))
+            return &s;
+    }
+    return nullptr;
+}
+
+void setValue(Section &section, const QString &key, const QString &value)
+{
+    for (Entry &e : section.entries) {
+        if (sameName(e.key, key)) {
+            e.value = value;
+            return;
+        }
+    }
+    section.entries.push_back({key, value});
+}
+
+// Sections and keys that differ only in case are one: a file that holds them
+// twice (a hand edit, another tool) is merged here, the later value winning,
+// so the next write leaves one of each.
+std::vector<Section> parse(const QByteArray &bytes)
 {
     std::vector<Section> sections;
-    QByteArray bytes;
-    if (!readWholeFile(path, &bytes))
-        return sections;
+    Section *current = nullptr;
     const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            sections.push_back({unescape(line.mid(1, line.size() - 2)), {}});
+    for (QString line : lines) {
+        // Line ends of a file edited on the old desktop.
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')) && line.size() >= 2) {
+            const QString name = unescape(line.mid(1, line.size() - 2));
+            current = findSection(sections, name);
+            if (!current) {
+                sections.push_back({name, {}});
+                current = &sections.back();
+            }
             continue;
         }
         int eq = -1;
@@ -105,11 +133,44 @@ std::vector<Section> load(const QString &path)
                 break;
             }
         }
-        if (eq < 0 || sections.empty())
+        if (eq < 0 || !current)
             continue;
-        sections.back().entries.push_back({unescape(line.left(eq)), unescape(line.mid(eq + 1))});
+        setValue(*current, unescape(line.left(eq)), unescape(line.mid(eq + 1)));
     }
     return sections;
+}
+
+// A missing or unreadable file reads as an empty store, like a store that
+// was never written.
+std::vector<Section> load(const QString &path)
+{
+    QByteArray bytes;
+    if (!readWholeFile(path, &bytes))
+        return {};
+    return parse(bytes);
+}
+
+QString lookup(const std::vector<Section> &sections, const QString &section, const QString &key)
+{
+    for (const Section &s : sections) {
+        if (!sameName(s.name, section))
+            continue;
+        for (const Entry &e : s.entries) {
+            if (sameName(e.key, key))
+                return e.value;
+        }
+    }
+    return QString();
+}
+
+void store(std::vector<Section> &sections, const QString &section, const QString &key, const QString &value)
+{
+    Section *target = findSection(sections, section);
+    if (!target) {
+        sections.push_back({section, {}});
+        target = &sections.back();
+    }
+    setValue(*target, key, value);
 }
 
 QByteArray serialise(const std::vector<Section> &sections)
@@ -144,42 +205,36 @@ QString SettingsStore::fileFor(const QString &app)
 
 QString SettingsStore::get(const QString &app, const QString &section, const QString &key)
 {
-    for (const Section &s : load(fileFor(app))) {
-        if (!sameName(s.name, section))
-            continue;
-        for (const Entry &e : s.entries) {
-            if (sameName(e.key, key))
-                return e.value;
-        }
-    }
-    return QString();
+    return lookup(load(fileFor(app)), section, key);
 }
 
 bool SettingsStore::save(const QString &app, const QString &section, const QString &key, const QString &value)
 {
-    const QString path = fileFor(app);
-    std::vector<Section> sections = load(path);
-    Section *target = nullptr;
-    for (Section &s : sections) {
-        if (sameName(s.name, section))
-            target = &s;
-    }
-    if (!target) {
-        sections.push_back({section, {}});
-        target = &sections.back();
-    }
-    bool found = false;
-    for (Entry &e : target->entries) {
-        if (sameName(e.key, key)) {
-            e.value = value;
-            found = true;
-        }
-    }
-    if (!found)
-        target->entries.push_back({key, value});
     if (!QDir().mkpath(folder()))
         return false;
+    const QString path = fileFor(app);
+    // Two programs of the suite may write the same file at once: the file is
+    // read again under the lock, so neither loses the other's change.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(kLockStaleMsecs);
+    if (!lock.tryLock(kLockWaitMsecs))
+        return false;
+    std::vector<Section> sections = load(path);
+    store(sections, section, key, value);
     return writeFileAtomically(path, serialise(sections));
+}
+
+QString SettingsStore::valueIn(const QByteArray &fileBytes, const QString &section, const QString &key)
+{
+    return lookup(parse(fileBytes), section, key);
+}
+
+QByteArray SettingsStore::withValue(const QByteArray &fileBytes, const QString &section, const QString &key,
+                                    const QString &value)
+{
+    std::vector<Section> sections = parse(fileBytes);
+    store(sections, section, key, value);
+    return serialise(sections);
 }
 
 } // namespace kh

@@ -14,19 +14,32 @@ namespace {
 // Far beyond any desktop, yet safe to turn into pixels.
 constexpr double kLargest = 1.0e7;
 
-// Enough of the note to grab and see it.
-constexpr int kVisiblePixels = 16;
-
-bool visibleOnSome(const QRect &rect, const QList<QRect> &screens)
+// A stored size: absent is the old default, anything but a number above
+// zero the designed size.
+int sizeFrom(const QString &text, int sane)
 {
-    const int needWidth = std::min(rect.width(), kVisiblePixels);
-    const int needHeight = std::min(rect.height(), kVisiblePixels);
-    for (const QRect &screen : screens) {
-        const QRect common = screen.intersected(rect);
-        if (!common.isEmpty() && common.width() >= needWidth && common.height() >= needHeight)
-            return true;
+    int value = 0;
+    if (text.trimmed().isEmpty())
+        return NotePlace::kDefaultSize;
+    if (!NotePlace::number(text, &value) || value <= 0)
+        return sane;
+    return value;
+}
+
+// The index of the screen that holds most of `rect`; -1 when none holds any.
+int screenHolding(const QRect &rect, const QList<QRect> &screens)
+{
+    int best = -1;
+    qint64 bestArea = 0;
+    for (int i = 0; i < screens.size(); ++i) {
+        const QRect common = screens.at(i).intersected(rect);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (!common.isEmpty() && area > bestArea) {
+            best = i;
+            bestArea = area;
+        }
     }
-    return false;
+    return best;
 }
 
 } // namespace
@@ -44,38 +57,43 @@ bool NotePlace::number(const QString &text, int *value)
 QRect NotePlace::outerUnits(const QString &top, const QString &left, const QString &width,
                             const QString &height, const QList<QRect> &screens, bool *fellBack)
 {
-    int w = kDefaultSize;
-    int h = kDefaultSize;
-    if (!number(height, &h) || h < 0)
-        h = kDefaultSize;
-    if (!number(width, &w) || w < 0)
-        w = kDefaultSize;
-    // A window larger than the whole desktop cannot be drawn; cut it down.
-    if (!screens.isEmpty()) {
-        QRect desktop;
-        for (const QRect &screen : screens)
-            desktop |= screen;
-        w = std::min(w, kh::units(desktop.width()));
-        h = std::min(h, kh::units(desktop.height()));
-    }
-
+    const int w = std::max(sizeFrom(width, kSaneWidth), kUsableWidth);
+    const int h = std::max(sizeFrom(height, kSaneHeight), kUsableHeight);
     int x = kDefaultLeft;
     int y = 0;
-    bool placed = number(top, &y) && (left.isEmpty() || number(left, &x));
+    const bool leftOk = left.trimmed().isEmpty() || number(left, &x);
+    const bool topOk = number(top, &y);
+    if (screens.isEmpty()) {
+        if (fellBack)
+            *fellBack = !leftOk || !topOk;
+        return QRect(x, y, w, h);
+    }
+
+    QList<QRect> areas; // the screens in units
+    for (const QRect &screen : screens)
+        areas << QRect(kh::units(screen.left()), kh::units(screen.top()), kh::units(screen.width()), kh::units(screen.height()));
+    const QRect first = areas.first();
+    // A value that is no place at all takes the middle of the first screen.
+    if (!leftOk)
+        x = first.left() + (first.width() - std::min(w, first.width())) / 2;
+    if (!topOk)
+        y = first.top() + (first.height() - std::min(h, first.height())) / 2;
+
     QRect rect(x, y, w, h);
-    if (placed && !screens.isEmpty())
-        placed = visibleOnSome(kh::rectUnits(x, y, w, h), screens);
+    int on = screenHolding(rect, areas);
+    if (on < 0) {
+        on = 0;
+        rect.moveTo(first.left() + (first.width() - std::min(w, first.width())) / 2,
+                    first.top() + (first.height() - std::min(h, first.height())) / 2);
+    }
+    // Fully on that one screen: cut to it, then pulled inside its edges.
+    const QRect screen = areas.at(on);
+    rect.setSize(QSize(std::min(w, screen.width()), std::min(h, screen.height())));
+    rect.moveLeft(std::clamp(rect.left(), screen.left(), screen.left() + screen.width() - rect.width()));
+    rect.moveTop(std::clamp(rect.top(), screen.top(), screen.top() + screen.height() - rect.height()));
 
     if (fellBack)
-        *fellBack = !placed;
-    if (placed || screens.isEmpty())
-        return rect;
-
-    const QRect first = screens.first();
-    const QRect size = kh::rectUnits(0, 0, w, h);
-    const int px = first.left() + std::max(0, (first.width() - size.width()) / 2);
-    const int py = first.top() + std::max(0, (first.height() - size.height()) / 2);
-    rect.moveTo(kh::units(px), kh::units(py));
+        *fellBack = rect.topLeft() != QPoint(x, y) || !leftOk || !topOk;
     return rect;
 }
 

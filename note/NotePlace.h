@@ -18,11 +18,22 @@ public:
     static constexpr int kFrameWidth = 55;
     static constexpr int kFrameHeight = 325;
 
-    // The outer rectangle in units. An empty "Left" is 10, an empty or
-    // unusable "Width"/"Height" is 300, one larger than all screens together
-    // is cut to their size. A place that is not a number, or
-    // that would leave the note on no screen, becomes the middle of the
-    // first screen. *fellBack tells whether that happened.
+    // The size that stands in for a stored size that is no size at all: the
+    // note as designed, text box and frame.
+    static constexpr int kSaneWidth = 3450 + kFrameWidth;
+    static constexpr int kSaneHeight = 1965 + kFrameHeight;
+    // The least a note can be and still be read and typed in.
+    static constexpr int kUsableWidth = 1800 + kFrameWidth;
+    static constexpr int kUsableHeight = 900 + kFrameHeight;
+
+    // The outer rectangle in units, always of a usable size and fully on
+    // one screen. An empty "Left" is 10 and an empty "Width"/"Height" 300
+    // (raised to the usable size); each value that is not a finite number,
+    // and a size that is not above zero, falls back on its own: a size to
+    // the designed one, "Top" or "Left" to the middle of the first screen.
+    // A note partly off its screen is moved onto it, one larger than the
+    // screen is cut to it, one on no screen goes to the middle of the
+    // first. *fellBack tells whether the stored place was not used as it is.
     static QRect outerUnits(const QString &top, const QString &left, const QString &width,
                             const QString &height, const QList<QRect> &screens,
                             bool *fellBack = nullptr);

@@ -1,5 +1,7 @@
 #include "Form1.h"
 
+#include "PasswordBox.h"
+
 #include "Colours.h"
 #include "CountCheck.h"
 #include "FrmAbout.h"
@@ -89,7 +91,7 @@ void Form1::createControls()
     Label3 = makeLabel(this, "Label3", QStringLiteral("Generated Password..."),
                        kh::designFont(QStringLiteral("Arial"), 11.25, true), kh::rectUnits(240, 2280, 2895, 375));
 
-    password = new QPlainTextEdit(this);
+    password = new PasswordBox(this);
     password->setObjectName(QStringLiteral("password"));
     password->setGeometry(kh::rectUnits(225, 2625, 7575, 1125));
     password->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -70,9 +70,30 @@ bool AlarmSettings::readPlaylist(QStringList *entries, QString *error)
     return kh::FieldFile::readFields(playlistPath(), entries, error);
 }
 
+QString AlarmSettings::entryRefusal(const QString &entry)
+{
+    QString field;
+    if (kh::FieldFile::asField(entry, &field))
+        return QString();
+    return QStringLiteral("The song \"%1\" cannot be added: its name holds both a comma and a double quote, "
+                          "and the playlist file cannot keep such a name in one piece.")
+        .arg(entry);
+}
+
 bool AlarmSettings::writePlaylist(const QStringList &entries, QString *error)
 {
-    return kh::FieldFile::writeLines(playlistPath(), entries, error);
+    // A name with a comma goes in quotes, which the reader takes as one entry.
+    QStringList lines;
+    for (const QString &entry : entries) {
+        QString field;
+        if (!kh::FieldFile::asField(entry, &field)) {
+            if (error)
+                *error = entryRefusal(entry);
+            return false;
+        }
+        lines << field;
+    }
+    return kh::FieldFile::writeLines(playlistPath(), lines, error);
 }
 
 } // namespace wakesong

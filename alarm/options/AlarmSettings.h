@@ -32,8 +32,12 @@ public:
     // Appends each field of "playlist.sts" to *entries. On failure the
     // entries read so far stay appended and *error says why.
     static bool readPlaylist(QStringList *entries, QString *error = nullptr);
-    // Replaces "playlist.sts" whole, one CR LF line per entry; on failure
-    // the old file is left as it was.
+    // Why an entry cannot go into "playlist.sts" (a comma and a double quote
+    // together); empty when it can.
+    static QString entryRefusal(const QString &entry);
+    // Replaces "playlist.sts" whole, one CR LF line per entry, in quotes when
+    // it holds a comma; on failure (an entry refused as above included) the
+    // old file is left as it was.
     static bool writePlaylist(const QStringList &entries, QString *error = nullptr);
 };
 

@@ -134,6 +134,11 @@ void Form2::addFile()
     const QString name = kh::FileDialog::getOpenFileName(this, kPattern, QStringLiteral("Add a Song to the Playlist"));
     if (name.isEmpty() || name == kPattern)
         return;
+    const QString refusal = AlarmSettings::entryRefusal(name);
+    if (!refusal.isEmpty()) {
+        kh::MsgBox::show(this, refusal, QString(), kh::MsgBox::Exclamation);
+        return;
+    }
     List1->addItem(name);
 }
 

@@ -93,6 +93,47 @@ private slots:
         QCOMPARE(back, QStringList{"kept"} + entries);
     }
 
+    // A reader drops a U+FEFF at the very start as a byte-order mark.
+    void firstLineStartingWithAMarkKeepsIt()
+    {
+        const QString path = m_dir.filePath("playlist.dat");
+        const QStringList entries{QString(QChar(0xFEFF)) + "/x/one.mp3", "/x/two.mp3"};
+        QVERIFY(FieldFile::writeLines(path, entries));
+        QCOMPARE(kh::decodeText(fileBytes(path)), entries.join("\r\n") + "\r\n");
+        // Files without one stay as they were.
+        QVERIFY(FieldFile::writeLines(path, {"/x/one.mp3"}));
+        QCOMPARE(fileBytes(path), QByteArray("/x/one.mp3\r\n"));
+    }
+
+    // What the playlist editor writes comes back as the same entries.
+    void asFieldReadsBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field"); // empty: refused
+        QTest::newRow("plain") << "/x/a.mp3" << "/x/a.mp3";
+        QTest::newRow("comma") << "/x/Bach, Air.mp3" << "\"/x/Bach, Air.mp3\"";
+        QTest::newRow("quote inside") << "/x/\"Air\".mp3" << "/x/\"Air\".mp3";
+        QTest::newRow("leading blank") << " a.mp3" << "\" a.mp3\"";
+        QTest::newRow("leading quote") << "\"a.mp3" << "";
+        QTest::newRow("comma and quote") << "a,\"b.mp3" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void asFieldReadsBack()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QString got;
+        const bool ok = FieldFile::asField(text, &got);
+        if (field.isEmpty() && !text.isEmpty()) {
+            QVERIFY(!ok);
+            return;
+        }
+        QVERIFY(ok);
+        QCOMPARE(got, field);
+        FieldReader reader(got + "\r\n");
+        QCOMPARE(reader.next(), text);
+    }
+
     void emptyListWritesEmptyFile()
     {
         const QString path = m_dir.filePath("empty.sts");

@@ -1,6 +1,7 @@
 #include "common/SettingsStore.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -100,7 +101,111 @@ private slots:
         QVERIFY2(!xdg.isEmpty(), "tests run with a private XDG_CONFIG_HOME");
         QVERIFY(SettingsStore::folder().startsWith(QString::fromLocal8Bit(xdg)));
     }
+
+    void namesTwiceInOneFileAreOne_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("before");
+
+        // The later of two values is the one read, before and after a write.
+        QTest::newRow("section twice") << QByteArray("[settings]\nmon=7:00:00 AM\nsun=0\n[Settings]\nmon=6:00:00 AM\n")
+                                       << "6:00:00 AM";
+        QTest::newRow("key twice") << QByteArray("[Settings]\nMon=7:00:00 AM\nsun=0\nmon=6:30:00 AM\n") << "6:30:00 AM";
+        QTest::newRow("CR LF line ends") << QByteArray("[settings]\r\nmon=7:00:00 AM\r\nsun=0\r\n[SETTINGS]\r\nmon=5:00:00 AM\r\n")
+                                         << "5:00:00 AM";
+    }
+    void namesTwiceInOneFileAreOne()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, before);
+        const QString path = SettingsStore::fileFor("Kestrelholm Wakesong");
+        QVERIFY(QDir().mkpath(SettingsStore::folder()));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+
+        QCOMPARE(SettingsStore::get("Kestrelholm Wakesong", "settings", "mon"), before);
+        QVERIFY(SettingsStore::save("Kestrelholm Wakesong", "Settings", "mon", "9:01:00 AM"));
+        QCOMPARE(SettingsStore::get("Kestrelholm Wakesong", "settings", "mon"), QStringLiteral("9:01:00 AM"));
+        QCOMPARE(SettingsStore::get("Kestrelholm Wakesong", "SETTINGS", "sun"), QStringLiteral("0"));
+
+        QFile in(path);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray merged = in.readAll().toLower();
+        QCOMPARE(merged.count("[settings]"), qsizetype(1));
+        QCOMPARE(merged.count("mon="), qsizetype(1));
+        QCOMPARE(merged.count("sun="), qsizetype(1));
+    }
+
+    void valueSetInAnyTextReadsBack_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("empty file") << QByteArray() << "6:30:00 AM";
+        QTest::newRow("no line end, no section") << QByteArray("mon=1") << "a=b]\\n";
+        QTest::newRow("broken escapes") << QByteArray("[S\\x;]\n\\x41;=\\\n[]\n=\n") << " blanks \r\n";
+        QTest::newRow("not UTF-8") << QByteArray("[Settings]\nmon=\xe9\xff\n") << QString::fromUtf8("caf\xc3\xa9");
+    }
+    void valueSetInAnyTextReadsBack()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, value);
+        const QByteArray written = SettingsStore::withValue(file, "Settings", "mon", value);
+        QCOMPARE(SettingsStore::valueIn(written, "settings", "MON"), value);
+        // Writing the same again changes nothing.
+        QCOMPARE(SettingsStore::withValue(written, "settings", "mon", value), written);
+    }
+
+    // Two programs writing the same store at once each keep every change.
+    void writersAtOnceLoseNothing()
+    {
+        constexpr int kEach = 40;
+        QList<QProcess *> writers;
+        for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+            auto *p = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("KH_STORE_WRITER", name);
+            env.insert("KH_STORE_FOLDER", SettingsStore::folder());
+            env.insert("KH_STORE_COUNT", QString::number(kEach));
+            p->setProcessEnvironment(env);
+            p->start(QCoreApplication::applicationFilePath(), {});
+            writers << p;
+        }
+        for (QProcess *p : writers) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        for (const char *name : {"a", "b", "c"}) {
+            for (int i = 0; i < kEach; ++i)
+                QCOMPARE(SettingsStore::get("Shared", "S", QStringLiteral("%1%2").arg(name).arg(i)), QString::number(i));
+        }
+        QVERIFY(!QFile::exists(SettingsStore::fileFor("Shared") + ".lock"));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsStore)
+// Started by writersAtOnceLoseNothing: one of the programs writing at once.
+static int runWriter()
+{
+    SettingsStore::setFolder(qEnvironmentVariable("KH_STORE_FOLDER"));
+    const QString name = qEnvironmentVariable("KH_STORE_WRITER");
+    const int count = qEnvironmentVariableIntValue("KH_STORE_COUNT");
+    for (int i = 0; i < count; ++i) {
+        if (!SettingsStore::save("Shared", "S", name + QString::number(i), QString::number(i)))
+            return 1;
+    }
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("KH_STORE_WRITER")) {
+        QCoreApplication app(argc, argv);
+        return runWriter();
+    }
+    QCoreApplication app(argc, argv);
+    TestSettingsStore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_SettingsStore.moc"

@@ -118,4 +118,18 @@ kill -TERM "$pid"
 ended || kh_fail "SIGTERM did not end the program"
 expected=$(printf '"Milk, ""eggs""\r\nand bread and tea"\r\n' | od -An -c)
 [ "$(od -An -c "$note")" = "$expected" ] || kh_fail "Notes.sts after SIGTERM: $(od -c "$note")"
+
+kh_log "place and size ruined by a hand edit: the note still shows, usable and on the screen"
+printf '[Jotterly]\nWidth=-100\nHeight=abc\nTop=1e309\nLeft=99999999\n' \
+  >"$XDG_CONFIG_HOME/kestrelholm/kestrelholm.ini"
+start
+click_icon 1
+win=$(note_window) || kh_fail "the note did not show with broken settings"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$win")"
+read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+kh_shot jotterly-broken-settings
+kh_log "note at $X,$Y size ${WIDTH}x$HEIGHT on ${screen_w}x$screen_h"
+((WIDTH >= 120 && HEIGHT >= 60)) || kh_fail "note too small to use: ${WIDTH}x$HEIGHT"
+((X >= 0 && Y >= 0 && X + WIDTH <= screen_w && Y + HEIGHT <= screen_h)) || kh_fail "note not wholly on the screen"
 kh_log "PASS"

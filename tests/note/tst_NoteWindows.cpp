@@ -270,8 +270,9 @@ private slots:
         QTest::addColumn<QRect>("geometry"); // pixels: left, top, inside width, inside height
         QTest::newRow("all") << "1500" << "4500" << "3000" << QRect(100, 50, 296, 178);
         QTest::newRow("no Left") << "" << "4500" << "3000" << QRect(1, 50, 296, 178);
-        QTest::newRow("no Width") << "1500" << "" << "3000" << QRect(100, 50, 16, 178);
-        QTest::newRow("no Height") << "1500" << "4500" << "" << QRect(100, 50, 296, 0);
+        // An absent size is 300 units, raised to the least a note can be used at.
+        QTest::newRow("no Width") << "1500" << "" << "3000" << QRect(100, 50, 120, 178);
+        QTest::newRow("no Height") << "1500" << "4500" << "" << QRect(100, 50, 296, 60);
     }
 
     void absentValuesHaveDefaults()
@@ -300,6 +301,7 @@ private slots:
         QTest::newRow("far right") << "1500" << "150000";
         QTest::newRow("far above") << "-90000" << "1500";
         QTest::newRow("not a number") << "top" << "1500";
+        QTest::newRow("not finite") << "1e309" << "99999999";
     }
 
     void offScreenPlaceFallsBack()
@@ -314,6 +316,24 @@ private slots:
         QVERIFY(note);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(screen.contains(QRect(note->pos(), note->size())), "the note is on the screen");
+    }
+
+    // Every stored value broken at once, as a hand edit once left them: the
+    // note still opens at a usable size, wholly on the screen.
+    void garbageInEveryValueStillShowsTheNote()
+    {
+        store("Width", "-100");
+        store("Height", "abc");
+        store("Top", "1e309");
+        store("Left", "99999999");
+        Form1 *note = m_program->loadNote();
+        QVERIFY(note);
+        note->show();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.contains(QRect(note->pos(), note->size())), "the note is on the screen");
+        // The designed size stands in for sizes that are none.
+        QCOMPARE(note->text1()->size(), kh::sizeUnits(3450, 1965));
+        QVERIFY(note->isVisible());
     }
 
     // A size far beyond the screen (a hand-edited setting) once crashed

@@ -29,6 +29,13 @@ kh_shot keymint-numbers
 [[ $first =~ ^[1-9]{24}$ ]] || kh_fail "expected 24 digits 1-9, read '$first'"
 kh_log "password: $first"
 
+kh_log "the copy is marked secret for clipboard managers"
+targets=$(xclip -o -selection clipboard -t TARGETS 2>/dev/null) || kh_fail "no clipboard targets to read"
+grep -qx 'x-kde-passwordManagerHint' <<<"$targets" || kh_fail "no password-manager hint among: $(echo $targets)"
+grep -Eqx 'text/plain(;charset=utf-8)?|UTF8_STRING' <<<"$targets" || kh_fail "no text among: $(echo $targets)"
+hint=$(xclip -o -selection clipboard -t x-kde-passwordManagerHint 2>/dev/null)
+[ "$hint" = secret ] || kh_fail "the hint reads '$hint', not 'secret'"
+
 kh_log "Generate again, Cancel keeps the password"
 kh_click "$win" 456 104
 question=$(kh_wait_window 'Disgard previous password\?' 10) || kh_fail "the discard question did not appear"
@@ -57,4 +64,6 @@ for _ in 1 2 3; do  # the window manager's Alt+F4 acts on the active window only
   $ended && break
 done
 $ended || kh_fail "keymint still runs after its window closed"
+left=$(xclip -o -selection clipboard 2>/dev/null || true)
+[ "$left" != "$again" ] || kh_fail "the password stayed on the clipboard after keymint ended"
 kh_log "PASS"

@@ -6,6 +6,9 @@
 #include "common/MsgBox.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +18,8 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QtTest>
+
+#include <memory>
 
 using kh::MsgBox;
 
@@ -67,6 +72,9 @@ private slots:
     void millionCharactersWrapAnywhere();
     void helpAboutOpensTheAboutWindowModally();
     void pictureIsDrawn();
+    void copyMarksThePasswordSecret_data();
+    void copyMarksThePasswordSecret();
+    void exitClearsOnlyItsOwnPassword();
 
 private:
     template<typename T> T *child(const char *name)
@@ -391,6 +399,65 @@ void TestForm1::pictureIsDrawn()
             lit += qGray(image.pixel(x, y)) > 60;
     QVERIFY(lit > 50);
     QVERIFY(!form->windowIcon().pixmap(32, 32).isNull());
+}
+
+void TestForm1::copyMarksThePasswordSecret_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("Ctrl+C") << false;
+    QTest::newRow("context menu") << true;
+}
+
+// Clipboard managers keep no history of text carrying this hint.
+void TestForm1::copyMarksThePasswordSecret()
+{
+    QFETCH(bool, fromMenu);
+    QGuiApplication::clipboard()->clear();
+    generate(QStringLiteral("12"));
+    auto *box = child<QPlainTextEdit>("password");
+    box->setFocus();
+    box->selectAll();
+    if (fromMenu) {
+        std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+        QAction *copy = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Copy")))
+                copy = action;
+        }
+        QVERIFY(copy);
+        copy->trigger();
+    } else {
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    }
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->text(), passwordText());
+    QVERIFY2(data->formats().contains(QStringLiteral("text/plain")), qPrintable(data->formats().join(' ')));
+    QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
+}
+
+void TestForm1::exitClearsOnlyItsOwnPassword()
+{
+    generate(QStringLiteral("8"));
+    auto *box = child<QPlainTextEdit>("password");
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), passwordText());
+    delete form;
+    form = nullptr;
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+
+    // Something copied elsewhere since stays.
+    form = new keymint::Form1;
+    form->show();
+    generate(QStringLiteral("8"));
+    box = child<QPlainTextEdit>("password");
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("a shopping list"));
+    delete form;
+    form = nullptr;
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a shopping list"));
 }
 
 QTEST_MAIN(TestForm1)

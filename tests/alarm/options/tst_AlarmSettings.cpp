@@ -28,7 +28,9 @@ private slots:
     void dayNamesMapToKeys();
 
     void threeEntriesWrittenInCrLfAndReadBack();
-    void pathWithCommaReadsBackAsTwoEntries();
+    void entryReadsBackAsWritten_data();
+    void entryReadsBackAsWritten();
+    void commaWithQuoteIsRefusedAndKeepsTheFile();
     void emptyFileReadsAsEmptyList();
     void missingFileFailsWithReason();
     void blankLineGivesEmptyEntry();
@@ -175,15 +177,42 @@ void TestAlarmSettings::threeEntriesWrittenInCrLfAndReadBack()
     QCOMPARE(back, entries);
 }
 
-void TestAlarmSettings::pathWithCommaReadsBackAsTwoEntries()
+void TestAlarmSettings::entryReadsBackAsWritten_data()
 {
-    QVERIFY(AlarmSettings::writePlaylist({QStringLiteral("/music/Bach, Air.mp3")}));
-    QCOMPARE(fileBytes(), QByteArray("/music/Bach, Air.mp3\r\n"));
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("comma") << "/music/Bach, Cello Suite 1.mp3" << QByteArray("\"/music/Bach, Cello Suite 1.mp3\"\r\n");
+    QTest::newRow("plain") << "/music/Air.mp3" << QByteArray("/music/Air.mp3\r\n");
+    QTest::newRow("quote without comma") << "/music/The \"Air\".mp3" << QByteArray("/music/The \"Air\".mp3\r\n");
+    QTest::newRow("leading blank") << " Air.mp3" << QByteArray("\" Air.mp3\"\r\n");
+    QTest::newRow("line break") << "Air\nmp3" << QByteArray("\"Air\nmp3\"\r\n");
+}
+
+void TestAlarmSettings::entryReadsBackAsWritten()
+{
+    QFETCH(QString, entry);
+    QFETCH(QByteArray, line);
+    const QStringList entries{QStringLiteral("/music/first.mp3"), entry, QStringLiteral("/music/last.mp3")};
+    QString error;
+    QVERIFY2(AlarmSettings::writePlaylist(entries, &error), qPrintable(error));
+    QCOMPARE(fileBytes(), "/music/first.mp3\r\n" + line + "/music/last.mp3\r\n");
     QStringList back;
-    QVERIFY(AlarmSettings::readPlaylist(&back));
-    QCOMPARE(back.size(), 2);
-    QCOMPARE(back.at(0), QStringLiteral("/music/Bach"));
-    QCOMPARE(back.at(1).trimmed(), QStringLiteral("Air.mp3"));
+    QVERIFY(AlarmSettings::readPlaylist(&back, &error));
+    QCOMPARE(back, entries);
+}
+
+void TestAlarmSettings::commaWithQuoteIsRefusedAndKeepsTheFile()
+{
+    QVERIFY(AlarmSettings::writePlaylist({QStringLiteral("/music/kept.mp3")}));
+    const QString both = QStringLiteral("/music/Bach, \"Air\".mp3");
+    QVERIFY(!AlarmSettings::entryRefusal(both).isEmpty());
+    QVERIFY(AlarmSettings::entryRefusal(QStringLiteral("/music/Bach, Air.mp3")).isEmpty());
+    // A leading quote would be taken for the start of a quoted field.
+    QVERIFY(!AlarmSettings::entryRefusal(QStringLiteral("\"Air\".mp3")).isEmpty());
+    QString error;
+    QVERIFY(!AlarmSettings::writePlaylist({QStringLiteral("/music/a.mp3"), both}, &error));
+    QVERIFY(error.contains(both));
+    QCOMPARE(fileBytes(), QByteArray("/music/kept.mp3\r\n"));
 }
 
 void TestAlarmSettings::emptyFileReadsAsEmptyList()

@@ -46,6 +46,7 @@ private slots:
     void tickedBoxStoresDisabledWhateverTheFields();
     void applyForTodayReachesTheMainWindowAtOnce();
     void applyRereadsTheWholeWeek();
+    void applyWinsOverASectionStoredTwice();
     void fadeBoxWritesStoreAndMainWindow();
     void closingOnlyHidesAndKeepsState();
     void aStoreThatCannotBeWrittenIsReported();
@@ -389,6 +390,27 @@ void TestOptionsDialog::applyRereadsTheWholeWeek()
     QCOMPARE(dialog()->thu, QStringLiteral("5:00:00 AM"));
     QCOMPARE(dialog()->sun, QStringLiteral("12:00:00 AM"));
     QCOMPARE(gridLabel(5)->text(), QStringLiteral("5:00:00 AM"));
+}
+
+void TestOptionsDialog::applyWinsOverASectionStoredTwice()
+{
+    // As a hand edit or another tool leaves the file.
+    QVERIFY(writeBytes(kh::SettingsStore::fileFor(AlarmSettings::app),
+                       "[settings]\nmon=7:00:00 AM\n[Settings]\nmon=6:00:00 AM\ntue=8:00:00 AM\n"));
+    makeWindows();
+    QCOMPARE(m_form1->wakeup, QStringLiteral("6:00:00 AM"));
+    dialog()->show();
+    QTest::mouseClick(child<kh::ClickLabel>("Label6"), Qt::LeftButton); // Monday
+    setFields(QStringLiteral("9"), QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("AM"));
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QVERIFY(kh::MsgBox::shown().isEmpty());
+    QCOMPARE(dialog()->mon, QStringLiteral("9:01:00 AM"));
+    QCOMPARE(m_form1->wakeup, QStringLiteral("9:01:00 AM"));
+    QCOMPARE(gridLabel(2)->text(), QStringLiteral("9:01:00 AM"));
+    QCOMPARE(dialog()->tue, QStringLiteral("8:00:00 AM"));
+    const QByteArray file = readBytes(kh::SettingsStore::fileFor(AlarmSettings::app));
+    QCOMPARE(file.count("mon="), qsizetype(1));
+    QCOMPARE(file.toLower().count("[settings]"), qsizetype(1));
 }
 
 void TestOptionsDialog::fadeBoxWritesStoreAndMainWindow()

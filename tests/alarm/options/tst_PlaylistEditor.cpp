@@ -59,6 +59,7 @@ private slots:
     void emptyListRefusesToClose();
     void closeSavesInCrLfAndRefillsTheMainList();
     void closeWithEscapeFollowsTheSameRules();
+    void songWithACommaComesBackWhole();
     void failedSaveNamesTheFileAndKeepsTheEntriesInMemory();
     void modalEditorReturnsWhenClosed();
     void openingTwiceRaisesTheSameEditor();
@@ -140,6 +141,8 @@ void TestPlaylistEditor::addFile_data()
     QTest::newRow("a file") << "/music/wake up.mp3" << true;
     QTest::newRow("cancelled") << "" << false;
     QTest::newRow("pattern left in the name box") << "*.mp3; *.wav; *.wma; *.mid; *.midi" << false;
+    QTest::newRow("comma in the name") << "/music/Bach, Cello Suite 1.mp3" << true;
+    QTest::newRow("comma and quote in the name") << "/music/Bach, \"Air\".mp3" << false;
 }
 
 void TestPlaylistEditor::addFile()
@@ -158,6 +161,11 @@ void TestPlaylistEditor::addFile()
         expected << chosen;
     QCOMPARE(entriesOf(list), expected);
     QCOMPARE(list->currentRow(), 0); // the selection does not move
+    // Only a name the file cannot keep is refused, and the user is told why.
+    const bool refused = chosen.contains(QLatin1Char('"'));
+    QCOMPARE(kh::MsgBox::shown().size(), refused ? 1 : 0);
+    if (refused)
+        QVERIFY(kh::MsgBox::shown().first().text.contains(QStringLiteral("comma and a double quote")));
 }
 
 void TestPlaylistEditor::cancelAfterAnEarlierAddAddsNothing()
@@ -385,6 +393,24 @@ void TestPlaylistEditor::closeSavesInCrLfAndRefillsTheMainList()
     QCOMPARE(m_form1->List1->currentRow(), -1);
     // Closing stops whatever the main player was playing.
     QCOMPARE(m_form1->MediaPlayer1->playState(), 0);
+    QVERIFY(kh::MsgBox::shown().isEmpty());
+}
+
+void TestPlaylistEditor::songWithACommaComesBackWhole()
+{
+    const QString bach = QStringLiteral("/music/Bach, Cello Suite 1.mp3");
+    Form2 *editor = openEditor();
+    for (const QString &song : {m_songA, bach}) {
+        kh::FileDialog::setNextFileName(song);
+        click(editor, "Label1");
+    }
+    QPointer<Form2> alive(editor);
+    QVERIFY(editor->close());
+    QTRY_VERIFY(!alive);
+    QCOMPARE(entriesOf(m_form1->List1), QStringList({m_songA, bach}));
+    // And the next opening reads it as one entry again.
+    editor = openEditor();
+    QCOMPARE(entriesOf(child<QListWidget>(editor, "List1")), QStringList({m_songA, bach}));
     QVERIFY(kh::MsgBox::shown().isEmpty());
 }
 
