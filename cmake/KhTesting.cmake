@@ -1,12 +1,13 @@
-# kh_add_test(NAME <name> SOURCES <files...> LIBS <libs...>)
+# kh_add_test(NAME <name> SOURCES <files...> LIBS <libs...> [WRAP <command...>])
+# WRAP runs the test through another command, e.g. dbus-run-session --.
 # A QtTest executable run headless on the offscreen platform, with its own
 # temporary XDG folders so that no test touches the real user's settings.
 function(kh_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;WRAP" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Qt6::Test)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  add_test(NAME ${T_NAME} COMMAND ${T_WRAP} $<TARGET_FILE:${T_NAME}>)
   set(labels unit ${T_LABELS})
   set_tests_properties(${T_NAME} PROPERTIES
     LABELS "${labels}"
