@@ -6,6 +6,7 @@
 #include "NoteFile.h"
 #include "ProgramTitle.h"
 
+#include "common/Autostart.h"
 #include "common/MsgBox.h"
 
 #include <QGuiApplication>
@@ -35,6 +36,8 @@ Form2 *NoteProgram::form2() const { return m_form2; }
 
 void NoteProgram::start()
 {
+    // Once started, the note comes back after the next login, until "Exit ".
+    loginEntry().enable();
     m_loader = new Loader(*this);
     connect(m_loader, &QObject::destroyed, this, &NoteProgram::windowGone);
 }
@@ -87,7 +90,13 @@ void NoteProgram::exitProgram()
         if (answer != kh::MsgBox::AnswerYes)
             return;
     }
+    loginEntry().disable();
     emit finished();
+}
+
+kh::Autostart NoteProgram::loginEntry()
+{
+    return kh::Autostart(QStringLiteral("jotterly"), QStringLiteral("Kestrelholm Jotterly"));
 }
 
 void NoteProgram::saveOnSessionEnd()

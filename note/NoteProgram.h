@@ -3,6 +3,10 @@
 #include <QObject>
 #include <QPointer>
 
+namespace kh {
+class Autostart;
+}
+
 namespace jotterly {
 
 class Form1;
@@ -35,6 +39,9 @@ public:
     void exitProgram();
     // Logout or a termination request: the open note is written.
     void saveOnSessionEnd();
+
+    // The login entry that starts the note again after the next login.
+    static kh::Autostart loginEntry();
 
 signals:
     // The process should end now.

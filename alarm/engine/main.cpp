@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "common/Application.h"
+#include "common/Autostart.h"
 #include "common/QuitOnSignal.h"
 
 #include <QApplication>
@@ -19,5 +20,7 @@ int main(int argc, char *argv[])
     kh::quitOnTerminationSignals();
     wakesong::Form1 form1;
     form1.load();
+    // Back after the next login, until the user ends it with "Exit Wakesong".
+    kh::Autostart::thisProgram(QStringLiteral("Wakesong")).enable();
     return app.exec();
 }
