@@ -16,8 +16,6 @@
 #include <QPlainTextEdit>
 #include <QSessionManager>
 
-#include <utility>
-
 namespace jotterly {
 
 NoteProgram::NoteProgram(QObject *parent)
@@ -131,8 +129,7 @@ void NoteProgram::windowGone()
             // Nothing could bring a window back without a tray: the note
             // follows a finished relocation, and otherwise the program ends
             // with its last visible window.
-            const bool relocated = std::exchange(m_relocated, false);
-            if (relocated && !Settings::get(QStringLiteral("Top")).isEmpty())
+            if (m_relocated && !Settings::get(QStringLiteral("Top")).isEmpty())
                 showNote();
             else if (!(m_loader && m_loader->isVisible()))
                 emit finished();
