@@ -5,6 +5,8 @@
 #include <QAudioOutput>
 #include <QFile>
 #include <QFileInfo>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 
@@ -12,9 +14,26 @@ namespace kh {
 
 MediaEngine::MediaEngine(QObject *parent)
     : QObject(parent)
-    , m_player(new QMediaPlayer(this))
-    , m_output(new QAudioOutput(this))
 {
+    renewPlayer();
+}
+
+void MediaEngine::renewPlayer()
+{
+    // A player that has played once hangs the whole program when it plays
+    // again after the sound server has gone (GStreamer deadlocks between
+    // the sink's error and the position query); a fresh one reports the
+    // error instead. So each file gets a player of its own.
+    const float volume = m_output ? m_output->volume() : 1.0f;
+    if (m_player) {
+        m_player->disconnect(this);
+        m_player->stop();
+        m_player->deleteLater();
+        m_output->deleteLater();
+    }
+    m_player = new QMediaPlayer(this);
+    m_output = new QAudioOutput(this);
+    m_output->setVolume(volume);
     m_player->setAudioOutput(m_output);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &MediaEngine::onStatus);
     connect(m_player, &QMediaPlayer::errorOccurred, this, &MediaEngine::onError);
@@ -44,11 +63,10 @@ bool MediaEngine::open(const QString &path, QString *error)
             *error = reason;
         return false;
     }
-    m_player->stop();
+    renewPlayer();
     m_tone = false;
     m_file = path;
     m_player->setLoops(1);
-    // QMediaPlayer keeps reporting the last error after a new source is set.
     m_failed = false;
     m_player->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
     setState(Stopped);
@@ -81,6 +99,9 @@ bool MediaEngine::play(QString *error)
     // Counts as playing from here, also while the file still opens, so a
     // caller polling the state never mistakes the opening for an end.
     setState(Playing);
+    m_soundless = false;
+    if (QMediaDevices::audioOutputs().isEmpty())
+        markSoundless(QStringLiteral("No audio output exists."));
     m_player->play();
     return true;
 }
@@ -146,8 +167,17 @@ void MediaEngine::onStatus()
     }
 }
 
+void MediaEngine::markSoundless(const QString &reason)
+{
+    m_soundless = true;
+    emit soundUnavailable(reason);
+}
+
 void MediaEngine::onError()
 {
+    // The sound server went away: the player cannot connect to it.
+    if (m_player->errorString().contains(QLatin1String("Failed to connect")))
+        markSoundless(m_player->errorString());
     if (m_player->error() != QMediaPlayer::NoError && !m_file.isEmpty()) {
         m_failed = true;
         setState(Closed);

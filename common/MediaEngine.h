@@ -39,15 +39,23 @@ public:
     // Seconds; -1 while no file is open, 0 while the length is not known yet.
     double durationSeconds() const;
     double positionSeconds() const;
+    // True when the last play() can make no sound: no audio output exists,
+    // or the sound server could not be reached (a gone server is told only
+    // by the player's error, as the device list still names its device).
+    bool isSoundless() const { return m_soundless; }
 
 signals:
     void stateChanged(int state);
     void durationChanged(double seconds);
+    // Each time a play() is found to make no sound, with the reason.
+    void soundUnavailable(const QString &reason);
 
 private:
+    void renewPlayer();
     void setState(State state);
     void onStatus();
     void onError();
+    void markSoundless(const QString &reason);
 
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_output = nullptr;
@@ -55,6 +63,7 @@ private:
     QString m_file;
     bool m_tone = false;
     bool m_failed = false; // the current source failed
+    bool m_soundless = false;
 };
 
 } // namespace kh

@@ -5,10 +5,15 @@
 #include "Loader.h"
 #include "NoteFile.h"
 #include "ProgramTitle.h"
+#include "Settings.h"
 
+#include "common/Autostart.h"
 #include "common/MsgBox.h"
+#include "common/TrayIcon.h"
 
 #include <QGuiApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QSessionManager>
 
 namespace jotterly {
@@ -35,8 +40,15 @@ Form2 *NoteProgram::form2() const { return m_form2; }
 
 void NoteProgram::start()
 {
+    // Once started, the note comes back after the next login, until "Exit ".
+    loginEntry().enable();
+    if (!m_trayHost)
+        m_trayHost = kh::TrayIcon::available();
     m_loader = new Loader(*this);
     connect(m_loader, &QObject::destroyed, this, &NoteProgram::windowGone);
+    // With no tray to click, start as the first click would.
+    if (!trayHost())
+        showNote();
 }
 
 Form1 *NoteProgram::loadNote()
@@ -47,6 +59,10 @@ Form1 *NoteProgram::loadNote()
     m_form1 = form;
     connect(form, &QObject::destroyed, this, &NoteProgram::windowGone);
     connect(form, &Form1::relocationWanted, this, &NoteProgram::openRelocation);
+    QWidget *text = form->text1();
+    text->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(text, &QWidget::customContextMenuRequested, form,
+            [this, form](const QPoint &pos) { popupNoteMenu(form, pos); });
     if (!form->load()) {
         m_form1 = nullptr;
         return nullptr;
@@ -67,6 +83,7 @@ void NoteProgram::openRelocation()
 {
     if (!m_form2) {
         m_form2 = new Form2;
+        connect(m_form2, &QObject::destroyed, this, [this] { m_relocated = true; });
         connect(m_form2, &QObject::destroyed, this, &NoteProgram::windowGone);
     }
     m_form2->show();
@@ -87,7 +104,13 @@ void NoteProgram::exitProgram()
         if (answer != kh::MsgBox::AnswerYes)
             return;
     }
+    loginEntry().disable();
     emit finished();
+}
+
+kh::Autostart NoteProgram::loginEntry()
+{
+    return kh::Autostart(QStringLiteral("jotterly"), QStringLiteral("Kestrelholm Jotterly"));
 }
 
 void NoteProgram::saveOnSessionEnd()
@@ -100,9 +123,34 @@ void NoteProgram::windowGone()
 {
     // A window is still loaded between its close and its deletion.
     QMetaObject::invokeMethod(this, [this] {
-        if (!m_loader && !m_form1 && !m_form2)
+        if (!m_loader && !m_form1 && !m_form2) {
             emit finished();
+        } else if (!trayHost() && !m_form1 && !m_form2) {
+            // Nothing could bring a window back without a tray: the note
+            // follows a finished relocation, and otherwise the program ends
+            // with its last visible window.
+            if (m_relocated && !Settings::get(QStringLiteral("Top")).isEmpty())
+                showNote();
+            else if (!(m_loader && m_loader->isVisible()))
+                emit finished();
+        }
+        m_relocated = false;
     }, Qt::QueuedConnection);
+}
+
+void NoteProgram::popupNoteMenu(Form1 *form, const QPoint &pos)
+{
+    QPlainTextEdit *text = form->text1();
+    QMenu *menu = text->createStandardContextMenu(pos);
+    menu->setObjectName(QStringLiteral("noteMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Without a tray the tray menu's items live on here, so every function
+    // stays within reach.
+    if (!trayHost() && m_loader) {
+        menu->addSeparator();
+        menu->addActions(m_loader->menu()->actions());
+    }
+    menu->popup(text->viewport()->mapToGlobal(pos));
 }
 
 } // namespace jotterly

@@ -3,6 +3,14 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+
+class QPoint;
+
+namespace kh {
+class Autostart;
+}
+
 namespace jotterly {
 
 class Form1;
@@ -19,8 +27,13 @@ public:
     explicit NoteProgram(QObject *parent = nullptr);
     ~NoteProgram() override;
 
-    // Loads `Loader` hidden, which puts the icon in the tray.
+    // Loads `Loader` hidden, which puts the icon in the tray. Where no tray
+    // exists, the note shows at once (on a first run the relocation window).
     void start();
+    // Whether a tray host is there to hold the icon; found at start unless
+    // set before.
+    void setTrayHost(bool present) { m_trayHost = present; }
+    bool trayHost() const { return m_trayHost.value_or(false); }
 
     Loader *loader() const;
     Form1 *form1() const;
@@ -36,16 +49,23 @@ public:
     // Logout or a termination request: the open note is written.
     void saveOnSessionEnd();
 
+    // The login entry that starts the note again after the next login.
+    static kh::Autostart loginEntry();
+
 signals:
     // The process should end now.
     void finished();
 
 private:
     void windowGone();
+    void popupNoteMenu(Form1 *form, const QPoint &pos);
 
     QPointer<Loader> m_loader;
     QPointer<Form1> m_form1;
     QPointer<Form2> m_form2;
+    std::optional<bool> m_trayHost;
+    // Without a tray, the note follows a finished relocation.
+    bool m_relocated = false;
 };
 
 } // namespace jotterly

@@ -10,6 +10,7 @@
 #include "alarm/options/FrmAbout.h"
 
 #include "common/AttenuationPlayer.h"
+#include "common/Autostart.h"
 #include "common/ClickLabel.h"
 #include "common/Clock.h"
 #include "common/DesignLabel.h"
@@ -461,6 +462,7 @@ void Form1::exitWithConfirmation()
                                          kh::MsgBox::YesNo);
     if (answer != kh::MsgBox::AnswerYes)
         return;
+    kh::Autostart::thisProgram(QStringLiteral("Wakesong")).disable();
     cSysTray1->setInTray(false);
     close();
     // Ends every event loop, the menu's and the main one: nothing more runs.

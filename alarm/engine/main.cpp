@@ -3,6 +3,7 @@
 #include "common/Application.h"
 #include "common/CommandLine.h"
 #include "common/DesktopIdentity.h"
+#include "common/Autostart.h"
 #include "common/QuitOnSignal.h"
 #include "common/SingleInstance.h"
 
@@ -32,5 +33,7 @@ int main(int argc, char *argv[])
     wakesong::Form1 form1;
     QObject::connect(&instance, &kh::SingleInstance::activated, &form1, &wakesong::Form1::showMainWindow);
     form1.load();
+    // Back after the next login, until the user ends it with "Exit Wakesong".
+    kh::Autostart::thisProgram(QStringLiteral("Wakesong")).enable();
     return app.exec();
 }

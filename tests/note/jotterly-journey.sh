@@ -46,9 +46,11 @@ note_text() { # copies the note's text through the clipboard
   xclip -o -selection clipboard 2>/dev/null
 }
 
-kh_log "start: only the tray icon"
+entry=$XDG_CONFIG_HOME/autostart/jotterly.desktop
+kh_log "start: only the tray icon, and the login entry"
 start
 sleep 0.5
+grep -qxF "Exec=\"$home/jotterly\"" "$entry" || kh_fail "no login entry starting $home/jotterly: $(cat "$entry" 2>&1)"
 kh_shot jotterly-start
 note_window 1 >/dev/null && kh_fail "the note showed at start"
 xdotool search --onlyvisible --name 'Relocate|About' >/dev/null 2>&1 && kh_fail "a window showed at start"
@@ -100,6 +102,7 @@ sleep 0.5
 kh_shot jotterly-menu
 xdotool key --clearmodifiers Up Return
 ended || kh_fail "Exit did not end the program"
+[ -e "$entry" ] && kh_fail "the login entry outlived Exit"
 expected=$(printf '"Milk, ""eggs""\r\nand bread"\r\n' | od -An -c)
 [ "$(od -An -c "$note")" = "$expected" ] || kh_fail "Notes.sts after Exit: $(od -c "$note")"
 
@@ -116,6 +119,7 @@ xdotool key --clearmodifiers ctrl+End
 xdotool type --delay 20 ' and tea'
 kill -TERM "$pid"
 ended || kh_fail "SIGTERM did not end the program"
+[ -e "$entry" ] || kh_fail "the login entry went with a termination signal"
 expected=$(printf '"Milk, ""eggs""\r\nand bread and tea"\r\n' | od -An -c)
 [ "$(od -An -c "$note")" = "$expected" ] || kh_fail "Notes.sts after SIGTERM: $(od -c "$note")"
 

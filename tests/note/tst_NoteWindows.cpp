@@ -95,6 +95,7 @@ private slots:
         kh::MsgBox::setTestMode(true);
         kh::MsgBox::clear();
         m_program = std::make_unique<NoteProgram>();
+        m_program->setTrayHost(true); // as on a desktop with a tray
         m_program->start();
     }
 

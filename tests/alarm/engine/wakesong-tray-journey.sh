@@ -18,10 +18,13 @@ menu_item() {
   xdotool key --delay 80 $(for _ in $(seq "$1"); do printf 'Down '; done) Return
 }
 
+entry=$XDG_CONFIG_HOME/autostart/wakesong.desktop
 KH_BIN=$home kh_start wakesong
 pid=$KH_LAST_PID
 icon=$(kh_tray_icon 15) || kh_fail "no tray icon"
 sleep 0.5
+kh_log "the login entry is written at start"
+grep -qxF "Exec=\"$home/wakesong\"" "$entry" || kh_fail "no login entry starting $home/wakesong: $(cat "$entry" 2>&1)"
 
 kh_log "a left click does nothing"
 kh_click "$icon" 8 8 1
@@ -70,4 +73,15 @@ kh_shot wakesong-exit-question
 xdotool key --window "$question" Return
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && kh_fail "wakesong did not end"
+[ -e "$entry" ] && kh_fail "the login entry outlived Exit Wakesong"
+
+kh_log "ended by a signal, the login entry stays"
+KH_BIN=$home kh_start wakesong
+pid=$KH_LAST_PID
+for _ in $(seq 100); do [ -e "$entry" ] && break; sleep 0.1; done
+[ -e "$entry" ] || kh_fail "no login entry after the second start"
+kill -TERM "$pid"
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && kh_fail "wakesong did not end on SIGTERM"
+[ -e "$entry" ] || kh_fail "the login entry went with a termination signal"
 kh_log "ok"

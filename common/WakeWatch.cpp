@@ -1,0 +1,175 @@
+#include "WakeWatch.h"
+
+#include "Clock.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <QtGlobal>
+
+namespace kh {
+
+namespace {
+
+// A step of UTC this much off the monotonic step is a jump, not a late tick.
+constexpr qint64 JumpMSecs = 2000;
+
+// The wall-clock reading as a count on a line without gaps or repeats.
+qint64 naive(const QDate &date, const QTime &time)
+{
+    return QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+}
+
+qint64 naive(const QDateTime &local)
+{
+    return naive(local.date(), local.time());
+}
+
+} // namespace
+
+WakeWatch::WakeWatch(Precision precision)
+    : m_precision(precision)
+{
+    m_mono.start();
+}
+
+WakeWatch::Result WakeWatch::check(const QString &wakeText)
+{
+    return check(Clock::now(), m_mono.elapsed(), wakeText);
+}
+
+void WakeWatch::reset()
+{
+    m_started = false;
+    m_repeatTo = -1;
+    m_lastStep = Step::First;
+}
+
+bool WakeWatch::parse(const QString &wakeText, QTime *wake) const
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^(\\d{1,2}):(\\d\\d)(?::(\\d\\d))? (AM|PM)$"));
+    const auto m = shape.match(wakeText);
+    if (!m.hasMatch())
+        return false;
+    const int hour12 = m.captured(1).toInt();
+    if (hour12 < 1 || hour12 > 12)
+        return false;
+    const int hour = hour12 % 12 + (m.captured(4) == QLatin1String("PM") ? 12 : 0);
+    const int second = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    *wake = QTime(hour, m.captured(2).toInt(), second);
+    if (!wake->isValid())
+        return false;
+    // The programs compare texts character for character: a wake time
+    // written otherwise than the clock writes it ("07:30:00 AM") never rings.
+    if (m_precision == Precision::Second)
+        return timeText(*wake) == wakeText;
+    *wake = QTime(hour, wake->minute());
+    const QString clock = timeText(*wake);
+    return m.captured(3).isEmpty() ? clock.left(clock.size() - 6) + clock.right(3) == wakeText
+                                   : clock == wakeText;
+}
+
+bool WakeWatch::matches(const QTime &now, const QTime &wake) const
+{
+    if (m_precision == Precision::Minute)
+        return now.hour() == wake.hour() && now.minute() == wake.minute();
+    return now.hour() == wake.hour() && now.minute() == wake.minute()
+           && now.second() == wake.second();
+}
+
+bool WakeWatch::inRepeatedHour(qint64 nowNaive, const QTime &wake) const
+{
+    if (nowNaive > m_repeatTo)
+        return false;
+    const qint64 day = nowNaive - nowNaive % (24 * 3600 * 1000LL);
+    const qint64 at = day + wake.msecsSinceStartOfDay();
+    return at >= m_repeatFrom - 999 && at <= m_repeatTo;
+}
+
+WakeWatch::Result WakeWatch::check(const QDateTime &now, qint64 monotonicMSecs,
+                                   const QString &wakeText)
+{
+    Result result;
+    result.wakeText = wakeText;
+    result.noticed = now;
+
+    const QDateTime prev = m_prev;
+    const qint64 prevMono = m_prevMono;
+    const bool first = !m_started;
+    m_prev = now;
+    m_prevMono = monotonicMSecs;
+    m_started = true;
+
+    const qint64 nowUtc = now.toMSecsSinceEpoch();
+    const qint64 nowNaive = naive(now);
+    if (first) {
+        m_lastStep = Step::First;
+    } else {
+        const qint64 utcStep = nowUtc - prev.toMSecsSinceEpoch();
+        const qint64 wallStep = nowNaive - naive(prev);
+        if (qAbs(utcStep - (monotonicMSecs - prevMono)) > JumpMSecs)
+            m_lastStep = Step::Jump;
+        else if (wallStep != utcStep)
+            m_lastStep = Step::DaylightSaving;
+        else
+            m_lastStep = Step::Tick;
+        if (wallStep < utcStep) {
+            // The clocks went back within this step (maybe in a jump): wall
+            // times from the change on come round a second time. Those the
+            // wall clock had reached before the step had their turn.
+            const QTimeZone zone = QTimeZone::systemTimeZone();
+            const auto change = zone.previousTransition(now.addMSecs(1));
+            const qint64 sinceChange = change.atUtc.isValid()
+                ? qBound(0LL, nowUtc - change.atUtc.toMSecsSinceEpoch(), utcStep)
+                : 0;
+            m_repeatFrom = nowNaive - sinceChange;
+            m_repeatTo = qMin(m_repeatFrom + (utcStep - wallStep), naive(prev));
+        }
+    }
+    if (nowNaive > m_repeatTo)
+        m_repeatTo = -1;
+
+    QTime wake;
+    if (!parse(wakeText, &wake))
+        return result;
+    if (inRepeatedHour(nowNaive, wake))
+        return result;
+
+    if (matches(now.time(), wake)) {
+        result.verdict = Verdict::Ring;
+        return result;
+    }
+    if (first)
+        return result;
+
+    // Did the wall clock pass the wake time between the two readings?
+    QDate day = now.date();
+    if (naive(day, wake) > nowNaive)
+        day = day.addDays(-1);
+    const qint64 prevNaive = naive(prev);
+    if (naive(day, wake) <= prevNaive)
+        return result;
+
+    // Real time since the wake moment, kept within the step: a wake time
+    // in a spring-forward gap has no moment of its own.
+    const qint64 prevUtc = prev.toMSecsSinceEpoch();
+    const QDateTime moment(day, wake, Qt::LocalTime);
+    const qint64 wakeUtc =
+        moment.isValid() ? qBound(prevUtc, moment.toMSecsSinceEpoch(), nowUtc) : nowUtc;
+    result.lateMSecs = nowUtc - wakeUtc;
+    result.verdict = result.lateMSecs <= GraceMSecs ? Verdict::Ring : Verdict::Missed;
+    return result;
+}
+
+QString missedAlarmSummary()
+{
+    return QStringLiteral("Missed alarm");
+}
+
+QString missedAlarmBody(const QString &wakeText, const QDateTime &noticed)
+{
+    return QStringLiteral("The alarm set for %1 did not ring. Noticed at %2 on %3.")
+        .arg(wakeText, timeText(noticed.time()), shortDateText(noticed.date()));
+}
+
+} // namespace kh

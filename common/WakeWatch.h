@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QString>
+
+namespace kh {
+
+// Decides, tick by tick, whether an alarm rings, was missed, or neither.
+// It is fed the wall clock (kh::Clock) and the wake time as the programs
+// compare it ("7:30:00 AM"; in minute mode "7:30 AM" or any second of it).
+//
+// Every tick compares the new reading with the previous one in two ways:
+// the step of UTC (toMSecsSinceEpoch) and the step of the local wall clock.
+//  - A normal tick moves both by the timer interval, with UTC and wall steps
+//    equal and the monotonic clock moving by as much.
+//  - A daylight-saving change moves UTC by the timer interval but the wall
+//    clock by an hour more (forward) or less (back): the UTC offset changed,
+//    the monotonic clock did not jump.
+//  - Sleep or a clock set by hand moves UTC and the wall clock alike, far
+//    more than the monotonic clock moved (which stands still in suspend and
+//    ignores settings of the clock): a jump.
+// A wake time the wall clock passes inside one step rings when the real time
+// since it (the UTC distance) is at most ten minutes, else it is reported
+// missed. A wake time lying in a spring-forward gap is passed by the
+// transition tick itself, so it rings at the first second after the gap.
+// After the clocks go back, wake times inside the repeated hour stay silent
+// until the wall clock is past that hour again: they had their first turn.
+// The first reading only sets the baseline: a program started after the
+// wake time rings nothing and reports nothing.
+class WakeWatch
+{
+public:
+    enum class Verdict { Nothing, Ring, Missed };
+    enum class Step { First, Tick, DaylightSaving, Jump };
+    enum class Precision { Second, Minute };
+
+    struct Result
+    {
+        Verdict verdict = Verdict::Nothing;
+        QString wakeText;   // the wake time as given
+        QDateTime noticed;  // the reading that decided
+        qint64 lateMSecs = 0; // how late a passed alarm was noticed
+    };
+
+    static constexpr qint64 GraceMSecs = 10 * 60 * 1000;
+
+    explicit WakeWatch(Precision precision = Precision::Second);
+
+    // One tick at the current reading of kh::Clock and the monotonic clock.
+    Result check(const QString &wakeText);
+    // One tick at a given reading; monotonicMSecs is any steadily rising
+    // count (tests drive it together with the clock seam).
+    Result check(const QDateTime &now, qint64 monotonicMSecs, const QString &wakeText);
+
+    // Forget the previous reading: the next tick is a baseline again.
+    void reset();
+
+    // How the last step was judged (for reports and tests).
+    Step lastStep() const { return m_lastStep; }
+
+private:
+    bool matches(const QTime &now, const QTime &wake) const;
+    bool parse(const QString &wakeText, QTime *wake) const;
+    bool inRepeatedHour(qint64 nowNaive, const QTime &wake) const;
+
+    Precision m_precision;
+    bool m_started = false;
+    QDateTime m_prev;
+    qint64 m_prevMono = 0;
+    Step m_lastStep = Step::First;
+    // The wall-clock span (as naive msecs) that the clocks going back repeat.
+    qint64 m_repeatFrom = 0;
+    qint64 m_repeatTo = -1;
+    QElapsedTimer m_mono;
+};
+
+// The words of the "Missed alarm" report, for notifications and tips.
+QString missedAlarmSummary();
+QString missedAlarmBody(const QString &wakeText, const QDateTime &noticed);
+
+} // namespace kh

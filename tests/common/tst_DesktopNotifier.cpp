@@ -1,0 +1,198 @@
+#include "common/DesktopNotifier.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using kh::DesktopNotifier;
+
+// Runs on a private session bus (dbus-run-session) with the stand-in
+// notification service of tests/e2e, and once with no bus at all.
+class TestDesktopNotifier : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QProcess m_server;
+
+    QString recordPath() const { return m_dir.filePath(QStringLiteral("record")); }
+
+    QStringList record() const
+    {
+        QFile f(recordPath());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    static bool busUp() { return QDBusConnection::sessionBus().isConnected(); }
+
+    static bool serviceUp()
+    {
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QStringLiteral("org.freedesktop.Notifications"));
+    }
+
+    bool startServer()
+    {
+        if (m_server.state() != QProcess::NotRunning)
+            return true;
+        m_server.start(QStringLiteral("/usr/bin/python3"),
+                       {qEnvironmentVariable("KH_NOTIFICATION_SERVER"), recordPath()});
+        QElapsedTimer t;
+        t.start();
+        while (!serviceUp() && t.elapsed() < 10000)
+            QTest::qWait(20);
+        return serviceUp();
+    }
+
+    // The server's id of our n-th notification, from its record.
+    uint serverId(int n) const
+    {
+        return record().filter(QRegularExpression("^notify\t")).value(n).section('\t', 1, 1).toUInt();
+    }
+
+    static void invoke(uint serverId, const QString &key)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.Notifications"),
+            QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.kestrelholm.NotificationStandIn"), QStringLiteral("InvokeAction"));
+        call << serverId << key;
+        QDBusConnection::sessionBus().call(call);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void cleanupTestCase()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            m_server.waitForFinished(5000);
+        }
+    }
+
+    void noBusNothingWaits()
+    {
+        if (busUp())
+            QSKIP("runs where no session bus exists");
+        DesktopNotifier notifier;
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(notifier.notify("wakesong", "Alarm", "7:30:00 AM", DesktopNotifier::stopAction(), true),
+                 0);
+        notifier.withdraw(0);
+        QCOMPARE(notifier.notifyMissed("wakesong", "7:30:00 AM", QDateTime::currentDateTime()), 0);
+        QVERIFY(t.elapsed() < 500);
+    }
+
+    void noServiceFailsWithoutWaiting()
+    {
+        if (!busUp())
+            QSKIP("needs a session bus");
+        QVERIFY(!serviceUp());
+        DesktopNotifier notifier;
+        QSignalSpy failed(&notifier, &DesktopNotifier::failed);
+        QElapsedTimer t;
+        t.start();
+        const int id = notifier.notify("wakesong", "Alarm", "7:30:00 AM", DesktopNotifier::stopAction(), true);
+        notifier.withdraw(id);
+        QVERIFY(t.elapsed() < 500);
+        QVERIFY(id > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 5000);
+        QCOMPARE(failed.at(0).at(0).toInt(), id);
+        QVERIFY(!notifier.isOpen(id));
+    }
+
+    void notifiesWithStopAction()
+    {
+        if (!busUp())
+            QSKIP("needs a session bus");
+        QVERIFY(startServer());
+        DesktopNotifier notifier;
+        QSignalSpy shown(&notifier, &DesktopNotifier::shown);
+        const int id = notifier.notify("wakesong", "Alarm", "Wake time 7:30:00 AM",
+                                       DesktopNotifier::stopAction(), true);
+        QTRY_COMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).at(0).toInt(), id);
+        QVERIFY(notifier.isOpen(id));
+        QCOMPARE(record().last(),
+                 QStringLiteral("notify\t%1\twakesong\tAlarm\tWake time 7:30:00 AM\tstop=Stop\t0")
+                     .arg(serverId(record().filter(QRegularExpression("^notify")).size() - 1)));
+    }
+
+    void actionReachesOnlyItsNotification()
+    {
+        if (!busUp())
+            QSKIP("needs a session bus");
+        QVERIFY(startServer());
+        DesktopNotifier notifier;
+        QSignalSpy shown(&notifier, &DesktopNotifier::shown);
+        QSignalSpy invoked(&notifier, &DesktopNotifier::actionInvoked);
+        QSignalSpy closed(&notifier, &DesktopNotifier::closed);
+        const int before = record().filter(QRegularExpression("^notify")).size();
+        const int id = notifier.notify("dawnchorus", "Alarm", "7:30 AM", DesktopNotifier::stopAction(), true);
+        QTRY_COMPARE(shown.size(), 1);
+        const uint ours = serverId(before);
+
+        invoke(ours + 1000, QStringLiteral("stop")); // another program's
+        invoke(ours, QStringLiteral("stop"));
+        QTRY_COMPARE(invoked.size(), 1);
+        QCOMPARE(invoked.at(0).at(0).toInt(), id);
+        QCOMPARE(invoked.at(0).at(1).toString(), QStringLiteral("stop"));
+        QTRY_COMPARE(closed.size(), 1);
+        QVERIFY(!notifier.isOpen(id));
+    }
+
+    void withdrawClosesIt_data()
+    {
+        QTest::addColumn<bool>("waitForShown");
+        QTest::newRow("shown") << true;
+        QTest::newRow("still on its way") << false;
+    }
+    void withdrawClosesIt()
+    {
+        QFETCH(bool, waitForShown);
+        if (!busUp())
+            QSKIP("needs a session bus");
+        QVERIFY(startServer());
+        DesktopNotifier notifier;
+        QSignalSpy shown(&notifier, &DesktopNotifier::shown);
+        const int before = record().filter(QRegularExpression("^notify")).size();
+        const int id = notifier.notify("dawnbell", "Alarm", "7:30 AM", DesktopNotifier::stopAction(), true);
+        if (waitForShown)
+            QTRY_COMPARE(shown.size(), 1);
+        notifier.withdraw(id);
+        QVERIFY(!waitForShown || !notifier.isOpen(id));
+        QTRY_VERIFY(serverId(before) != 0);
+        const QString closing = QStringLiteral("close\t%1").arg(serverId(before));
+        QTRY_VERIFY(record().contains(closing));
+        QVERIFY(!notifier.isOpen(id));
+    }
+
+    void missedAlarmText()
+    {
+        if (!busUp())
+            QSKIP("needs a session bus");
+        QVERIFY(startServer());
+        DesktopNotifier notifier;
+        QSignalSpy shown(&notifier, &DesktopNotifier::shown);
+        notifier.notifyMissed("wakesong", "7:30:00 AM",
+                              QDateTime(QDate(2027, 1, 12), QTime(7, 45, 3)));
+        QTRY_COMPARE(shown.size(), 1);
+        const QStringList fields = record().last().split('\t');
+        QCOMPARE(fields.value(2), QStringLiteral("wakesong"));
+        QCOMPARE(fields.value(3), QStringLiteral("Missed alarm"));
+        QVERIFY2(fields.value(4).contains("7:30:00 AM") && fields.value(4).contains("7:45:03 AM"),
+                 qPrintable(fields.value(4)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopNotifier)
+#include "tst_DesktopNotifier.moc"

@@ -1,0 +1,197 @@
+#include "note/Form1.h"
+#include "note/Form2.h"
+#include "note/Loader.h"
+#include "note/NoteProgram.h"
+
+#include "common/MsgBox.h"
+#include "common/ProgramFolder.h"
+#include "common/SettingsStore.h"
+#include "common/TrayIcon.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace jotterly;
+
+// jotterly where no tray exists (the offscreen platform has none): the note
+// shows at start and its context menu carries the tray menu's items.
+class TestNoteWithoutTray : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<NoteProgram> m_program;
+
+    static void storePlace()
+    {
+        for (const auto &[key, value] : {std::pair{"Top", "1500"}, {"Left", "1500"},
+                                         {"Width", "4500"}, {"Height", "3000"}})
+            kh::SettingsStore::save("Kestrelholm", "Jotterly", key, value);
+    }
+
+    void start()
+    {
+        m_program = std::make_unique<NoteProgram>();
+        m_program->start();
+    }
+
+    // Opens the note's context menu as a right click would.
+    static QMenu *contextMenu(Form1 *note)
+    {
+        QWidget *viewport = note->text1()->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                viewport->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(viewport, &event);
+        QMenu *menu = nullptr;
+        QTest::qWaitFor([&] {
+            for (QMenu *m : note->findChildren<QMenu *>("noteMenu"))
+                if (m->isVisible())
+                    menu = m;
+            return menu != nullptr;
+        });
+        return menu;
+    }
+
+    // Chooses an item of the note's context menu as a click would.
+    static void choose(Form1 *note, const QString &text)
+    {
+        QMenu *menu = contextMenu(note);
+        QVERIFY(menu);
+        QAction *action = item(menu, text);
+        QVERIFY(action);
+        menu->close();
+        action->trigger();
+    }
+
+    static QAction *item(QMenu *menu, const QString &text)
+    {
+        for (QAction *a : menu->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(!kh::TrayIcon::available()); }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir(m_dir->path()).mkdir("program"));
+        kh::ProgramFolder::setPath(m_dir->filePath("program"));
+        kh::SettingsStore::setFolder(m_dir->filePath("settings"));
+        kh::MsgBox::setTestMode(true);
+        kh::MsgBox::clear();
+    }
+
+    void cleanup()
+    {
+        m_program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        kh::ProgramFolder::setPath(QString());
+        kh::SettingsStore::setFolder(QString());
+        m_dir.reset();
+    }
+
+    void noteShowsAtStart()
+    {
+        storePlace();
+        start();
+        QVERIFY(!m_program->trayHost());
+        QVERIFY(m_program->form1());
+        QTRY_VERIFY(m_program->form1()->isVisible());
+        QVERIFY(!m_program->form2());
+    }
+
+    void firstRunOpensRelocationThenTheNote()
+    {
+        start();
+        QTRY_VERIFY(m_program->form2() && m_program->form2()->isVisible());
+        QTRY_VERIFY(!m_program->form1());
+        QSignalSpy finished(m_program.get(), &NoteProgram::finished);
+        m_program->form2()->findChild<QPushButton *>()->click();
+        // Nothing else could show the note: it follows the relocation.
+        QTRY_VERIFY(m_program->form1() && m_program->form1()->isVisible());
+        QCOMPARE(finished.count(), 0);
+    }
+
+    void relocationClosedOnFirstRunEnds()
+    {
+        start();
+        QTRY_VERIFY(m_program->form2() && m_program->form2()->isVisible());
+        QSignalSpy finished(m_program.get(), &NoteProgram::finished);
+        m_program->form2()->close();
+        QTRY_COMPARE(finished.count(), 1);
+    }
+
+    void closingTheNoteEnds()
+    {
+        storePlace();
+        start();
+        QSignalSpy finished(m_program.get(), &NoteProgram::finished);
+        m_program->form1()->close();
+        QTRY_COMPARE(finished.count(), 1);
+    }
+
+    void contextMenuEndsWithTheTrayItems()
+    {
+        storePlace();
+        start();
+        QMenu *menu = contextMenu(m_program->form1());
+        QVERIFY(menu);
+        const QList<QAction *> actions = menu->actions();
+        // The text box's own editing items come first.
+        QVERIFY(actions.size() > 5);
+        QVERIFY(actions.first()->text() != QStringLiteral("Relocate"));
+        const QList<QAction *> tail = actions.mid(actions.size() - 5);
+        QVERIFY(tail.at(0)->isSeparator());
+        QCOMPARE(tail.at(1)->text(), QStringLiteral("Relocate"));
+        QCOMPARE(tail.at(2)->text(), QStringLiteral("About..."));
+        QVERIFY(tail.at(3)->isSeparator());
+        QCOMPARE(tail.at(4)->text(), QStringLiteral("Exit "));
+        menu->close();
+    }
+
+    void eachItemWorks()
+    {
+        storePlace();
+        start();
+        QSignalSpy finished(m_program.get(), &NoteProgram::finished);
+
+        choose(m_program->form1(), "Relocate");
+        QTRY_VERIFY(m_program->form2() && m_program->form2()->isVisible());
+        m_program->form2()->close();
+
+        choose(m_program->form1(), "About...");
+        QTRY_VERIFY(m_program->loader()->isVisible());
+
+        choose(m_program->form1(), "Exit ");
+        QTRY_COMPARE(finished.count(), 1);
+    }
+
+    void withATrayTheMenuIsTheEditorsOwn()
+    {
+        storePlace();
+        m_program = std::make_unique<NoteProgram>();
+        m_program->setTrayHost(true);
+        m_program->start();
+        QVERIFY(!m_program->form1());
+        m_program->showNote();
+        QMenu *menu = contextMenu(m_program->form1());
+        QVERIFY(menu);
+        QVERIFY(!item(menu, "Relocate"));
+        QVERIFY(!item(menu, "Exit "));
+        menu->close();
+    }
+};
+
+QTEST_MAIN(TestNoteWithoutTray)
+#include "tst_NoteWithoutTray.moc"
