@@ -12,9 +12,21 @@ namespace kh {
 
 MediaEngine::MediaEngine(QObject *parent)
     : QObject(parent)
-    , m_player(new QMediaPlayer(this))
-    , m_output(new QAudioOutput(this))
 {
+    newBackend();
+}
+
+void MediaEngine::newBackend()
+{
+    if (m_player) {
+        m_player->disconnect(this);
+        m_player->stop();
+        m_player->deleteLater();
+        m_output->deleteLater();
+    }
+    m_player = new QMediaPlayer(this);
+    m_output = new QAudioOutput(this);
+    m_output->setVolume(float(m_amplitude));
     m_player->setAudioOutput(m_output);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &MediaEngine::onStatus);
     connect(m_player, &QMediaPlayer::errorOccurred, this, &MediaEngine::onError);
@@ -44,24 +56,23 @@ bool MediaEngine::open(const QString &path, QString *error)
             *error = reason;
         return false;
     }
-    m_player->stop();
+    newBackend();
     m_tone = false;
     m_file = path;
     m_player->setLoops(1);
-    // QMediaPlayer keeps reporting the last error after a new source is set.
     m_failed = false;
     m_player->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
     setState(Stopped);
     return true;
 }
 
-bool MediaEngine::openAlarmTone(QString *error)
+bool MediaEngine::openAlarmTone(QString *error, int cycles)
 {
     const QString tone = AlarmTone::file();
     if (!open(tone, error))
         return false;
     m_tone = true;
-    m_player->setLoops(QMediaPlayer::Infinite);
+    m_player->setLoops(cycles > 0 ? cycles : int(QMediaPlayer::Infinite));
     return true;
 }
 
@@ -93,8 +104,7 @@ void MediaEngine::stop()
 
 void MediaEngine::close()
 {
-    m_player->stop();
-    m_player->setSource(QUrl());
+    newBackend();
     m_file.clear();
     m_tone = false;
     setState(Closed);
@@ -102,7 +112,8 @@ void MediaEngine::close()
 
 void MediaEngine::setAmplitude(double amplitude)
 {
-    m_output->setVolume(float(qBound(0.0, amplitude, 1.0)));
+    m_amplitude = qBound(0.0, amplitude, 1.0);
+    m_output->setVolume(float(m_amplitude));
 }
 
 double MediaEngine::amplitude() const
@@ -120,6 +131,23 @@ double MediaEngine::durationSeconds() const
 double MediaEngine::positionSeconds() const
 {
     return m_file.isEmpty() ? 0 : m_player->position() / 1000.0;
+}
+
+bool MediaEngine::isUnderway() const
+{
+    if (m_file.isEmpty() || m_failed)
+        return false;
+    if (m_player->position() > 0 || m_player->duration() > 0)
+        return true;
+    switch (m_player->mediaStatus()) {
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferingMedia:
+    case QMediaPlayer::BufferedMedia:
+    case QMediaPlayer::EndOfMedia:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void MediaEngine::setState(State state)

@@ -24,8 +24,9 @@ public:
     // Names the file to play. A missing or unreadable file fails at once:
     // false, *error says why, and the engine is closed.
     bool open(const QString &path, QString *error = nullptr);
-    // Loops the built-in alarm tone until stop() or close().
-    bool openAlarmTone(QString *error = nullptr);
+    // The built-in alarm tone, `cycles` times through (0: until stop() or
+    // close()).
+    bool openAlarmTone(QString *error = nullptr, int cycles = 0);
     bool play(QString *error = nullptr);
     void stop();
     void close();
@@ -39,6 +40,10 @@ public:
     // Seconds; -1 while no file is open, 0 while the length is not known yet.
     double durationSeconds() const;
     double positionSeconds() const;
+    // The backend has got somewhere with the open file: it knows its length,
+    // has loaded it or has played part of it. False while it is still
+    // opening (or stuck opening) and after a failure.
+    bool isUnderway() const;
 
 signals:
     void stateChanged(int state);
@@ -48,9 +53,13 @@ private:
     void setState(State state);
     void onStatus();
     void onError();
+    void newBackend();
 
+    // A fresh backend player for every source: a report the backend makes
+    // late about one file then never lands on the file after it.
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_output = nullptr;
+    double m_amplitude = 1.0;
     State m_state = Closed;
     QString m_file;
     bool m_tone = false;

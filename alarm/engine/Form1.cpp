@@ -1,6 +1,5 @@
 #include "Form1.h"
 
-#include "AlarmRun.h"
 #include "Artwork.h"
 
 #include "alarm/options/AlarmSettings.h"
@@ -15,6 +14,7 @@
 #include "common/DesignLabel.h"
 #include "common/Layout.h"
 #include "common/MsgBox.h"
+#include "common/PlaylistWalker.h"
 #include "common/ProgramFolder.h"
 #include "common/SecondTimer.h"
 #include "common/TrayIcon.h"
@@ -67,7 +67,7 @@ Form1::Form1(QWidget *parent)
     buildMenus();
     buildTray();
     showIdleDisplay(kClockBlack);
-    m_run = new AlarmRun(List1, MediaPlayer1, this);
+    m_run = new kh::PlaylistWalker(&MediaPlayer1->engine(), List1->selectionModel(), this);
 
     Timer1 = new kh::SecondTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -353,11 +353,13 @@ void Form1::startAlarm()
 {
     Oktoplay = true;
     showSoundingDisplay();
-    m_run->start(Fadein);
     // Only a stored start level fades; without one the alarm keeps the
     // volume the player already has.
     bool numeric = false;
-    Fadein.toInt(&numeric);
+    const int level = Fadein.toInt(&numeric);
+    if (numeric)
+        MediaPlayer1->setVolume(level);
+    m_run->start(0);
     if (numeric && MediaPlayer1->volume() < 0)
         Timer3->start();
 }

@@ -18,6 +18,7 @@ class QTimer;
 
 namespace kh {
 class AttenuationPlayer;
+class PlaylistWalker;
 class ClickLabel;
 class SecondTimer;
 class TrayIcon;
@@ -26,7 +27,6 @@ class TrayIcon;
 namespace wakesong {
 
 class Form6;
-class AlarmRun;
 
 // The main window: the hub every other window of the alarm clock reaches
 // into. It owns the engine state, the in-memory playlist, the one media
@@ -150,7 +150,7 @@ private:
     QAction *shutup = nullptr;
     QAction *daline = nullptr;
 
-    AlarmRun *m_run = nullptr;
+    kh::PlaylistWalker *m_run = nullptr;
     WakeTrigger m_trigger;
     bool m_loaded = false;
     QString m_seenWakeup; // `wakeup` at the last clock tick
