@@ -155,7 +155,7 @@ void MediaEngine::setState(State state)
     if (m_state == state)
         return;
     m_state = state;
-    emit stateChanged(int(state));
+    emit stateChanged(state);
 }
 
 void MediaEngine::onStatus()

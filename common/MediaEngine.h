@@ -9,14 +9,15 @@ class QMediaPlayer;
 namespace kh {
 
 // The one playback engine behind both player faces, on QtMultimedia.
-// Its state uses the attenuation face's codes: 0 stopped (ended or
-// stopped), 2 playing (also while still opening), 6 closed (no file, or the
-// file failed).
+// Its state keeps the attenuation face's codes as values: 0 stopped (ended
+// or stopped), 2 playing (also while still opening), 6 closed (no file, or
+// the file failed).
 class MediaEngine : public QObject
 {
     Q_OBJECT
 public:
     enum State { Stopped = 0, Playing = 2, Closed = 6 };
+    Q_ENUM(State)
 
     explicit MediaEngine(QObject *parent = nullptr);
     ~MediaEngine() override;
@@ -46,7 +47,7 @@ public:
     bool isUnderway() const;
 
 signals:
-    void stateChanged(int state);
+    void stateChanged(kh::MediaEngine::State state);
     void durationChanged(double seconds);
 
 private:

@@ -260,8 +260,8 @@ void Form1::buildTray()
     cSysTray1->setObjectName(QStringLiteral("cSysTray1"));
     cSysTray1->setIcon(Artwork::trayIcon());
     cSysTray1->setTip(QStringLiteral("Wakesong 1.0"));
-    connect(cSysTray1, &kh::TrayIcon::buttonEvent, this, [this](int button) {
-        if (button == 2)
+    connect(cSysTray1, &kh::TrayIcon::buttonEvent, this, [this](kh::TrayIcon::Button button) {
+        if (button == kh::TrayIcon::RightButton)
             Mnu->popup(QCursor::pos());
     });
     connect(cSysTray1, &kh::TrayIcon::doubleClicked, this, &Form1::showMainWindow);
