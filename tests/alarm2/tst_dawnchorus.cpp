@@ -18,8 +18,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -200,6 +203,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 5, 10000);
         QCOMPARE(m_started.mid(0, 5), (QStringList{good1, bad, empty, good2, good1}));
         QVERIFY(!form.Player->isAlarmTone());
+    }
+
+    // What a real disk can hold before the one good song: each is passed
+    // over within about a second, and the good song plays every round
+    // without the tone ever sounding.
+    void badEntriesOnDiskNeverKeepTheGoodSongAway()
+    {
+        const QString folder = m_dir->filePath(QStringLiteral("album.mp3"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString pipe = m_dir->filePath(QStringLiteral("pipe.mp3"));
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {pipe}), 0);
+        const QString good = song(QStringLiteral("good.wav"), 0.4);
+        Form1 &form = makeForm({folder, pipe, emptyRecording(QStringLiteral("empty.wav")), notAudio(), good});
+        QElapsedTimer clock;
+        clock.start();
+        fireAtMidnight();
+        QTRY_VERIFY_WITH_TIMEOUT(m_started.count(good) >= 3, 20000);
+        QVERIFY(!m_started.contains(QStringLiteral("<tone>")));
+        // Three rounds, each with at most two entries the backend must try.
+        QVERIFY2(clock.elapsed() < 3 * (2 * 1000 + 400) + 2000, qPrintable(QString::number(clock.elapsed())));
+        form.Label3->click();
     }
 
     void nothingPlayableSoundsTheTone_data()
