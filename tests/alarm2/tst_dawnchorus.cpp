@@ -183,6 +183,25 @@ private slots:
         QVERIFY(form.ind1->widthUnits() >= width);
     }
 
+    // Nothing driven by hand: the clock runs on (faked, but moving with
+    // real time) and the window's own timers fire the alarm at the preset
+    // 12:00 AM and fade it in.
+    void realTimersSoundAndFadeTheAlarm()
+    {
+        const QString only = song(QStringLiteral("only.wav"), 0.6);
+        Form1 &form = makeForm({only});
+        kh::Clock::setNow(at(23, 59, 59, 13).addMSecs(300));
+        QTimer running;
+        connect(&running, &QTimer::timeout, this, [] { kh::Clock::advance(50); });
+        running.start(50);
+        form.Timer1->start();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_started.isEmpty(), 6000);
+        QCOMPARE(m_started.first(), only);
+        QVERIFY(form.alarmisplaying);
+        QVERIFY(form.Timer3->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(form.Player->volume() > 0, 3000);
+    }
+
     void oneEntryPlaysAgain()
     {
         const QString only = song("only.wav", 0.4);

@@ -75,6 +75,27 @@ private slots:
         QCOMPARE(text->text(), form->List1->currentItem()->text());
     }
 
+    // Nothing driven by hand: the clock runs on (faked, but moving with
+    // real time), and the program's own timers find the wake time, start
+    // the alarm and fade it in.
+    void realTimersSoundAndFadeTheAlarm()
+    {
+        Sandbox::storeDay("mon", "6:00:02 AM");
+        auto form = loaded({m_a, m_b}, "-2000");
+        QVERIFY(form);
+        kh::Clock::setNow(monday(6, 0, 0, 400));
+        QTimer running;
+        connect(&running, &QTimer::timeout, this, [] { kh::Clock::advance(50); });
+        running.start(50);
+        QStringList *started = recordStarts(*form);
+        QVERIFY(!form->Oktoplay);
+        QTRY_VERIFY_WITH_TIMEOUT(form->Oktoplay, 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(!started->isEmpty(), 3000);
+        QCOMPARE(started->first(), m_a);
+        QTRY_VERIFY_WITH_TIMEOUT(form->MediaPlayer1->volume() > -1900, 3000);
+        QCOMPARE(fadeBar(*form)->value(), form->MediaPlayer1->volume() + 2000);
+    }
+
     void oneEntryRepeats()
     {
         auto form = loaded({m_a});
