@@ -9,13 +9,16 @@
 #include "common/DesignLabel.h"
 #include "common/Layout.h"
 #include "common/MsgBox.h"
+#include "common/PlaylistWalker.h"
 #include "common/SecondTimer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStringListModel>
 #include <QTimer>
 
 namespace dawn {
@@ -35,7 +38,6 @@ constexpr int kBandWidth = 6015;
 constexpr int kLineThicknessPx = 5;
 constexpr int kFullVolume = 100;
 constexpr double kFadeBandStep = 4.95;
-constexpr int kMaxToneRestarts = 3;
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, qreal points, bool bold, const QRect &place)
 {
@@ -160,12 +162,15 @@ void Form1::createControls()
 
     Player = new kh::PercentPlayer(this);
     Player->setObjectName(QStringLiteral("Player"));
-    // Queued: the engine reports from inside its own calls, and the state is
-    // read afresh when the report is handled.
-    connect(Player, &kh::PercentPlayer::playStateChanged, this, &Form1::onPlayerState, Qt::QueuedConnection);
 
-    if (!isChorus())
+    if (!isChorus()) {
+        m_song = new QStringListModel(this);
+        m_songPosition = new QItemSelectionModel(m_song, this);
+        m_walker = new kh::PlaylistWalker(&Player->engine(), m_songPosition, this);
+        m_walker->setMode(kh::PlaylistWalker::Mode::Once);
+        connect(m_walker, &kh::PlaylistWalker::started, this, &Form1::onSounded);
         return;
+    }
 
     Check1 = new QCheckBox(QStringLiteral("Fade In"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
@@ -185,6 +190,8 @@ void Form1::createControls()
     sPlaylist->setPalette(pal);
     sPlaylist->setAccessibleName(QStringLiteral("Playlist"));
     connect(sPlaylist, &QListWidget::currentRowChanged, this, &Form1::sPlaylistClick);
+    m_walker = new kh::PlaylistWalker(&Player->engine(), sPlaylist->selectionModel(), this);
+    connect(m_walker, &kh::PlaylistWalker::started, this, &Form1::onSounded);
 
     Line4 = makeLine(this, "Line4", 2880);
 
@@ -273,8 +280,6 @@ void Form1::fire()
     Alarm = false;
     alarmisplaying = true;
     firedMinute = shown.minuteStart;
-    m_failuresInARow = 0;
-    m_toneRestarts = 0;
     if (isChorus() && AlarmFade) {
         Player->setVolume(0);
         if (!Timer3->isActive())
@@ -344,6 +349,7 @@ void Form1::Label3Click()
     Alarm = true;
     // Ends the sounding, so neither the next entry nor the alarm tone follows.
     alarmisplaying = false;
+    m_walker->stop();
     Player->close();
     Timer2->stop();
     ind1->setWidthUnits(0);
@@ -357,80 +363,21 @@ void Form1::sPlaylistClick()
     Label1->setText(STAlarm::shortPath(filename));
 }
 
-bool Form1::passOverUnplayable()
+void Form1::startSounding()
 {
-    if (!isChorus())
-        return false;
-    for (int tries = 1; tries < sPlaylist->count(); ++tries) {
-        sPlaylist->setCurrentRow(STAPlaylist::nextIndex(sPlaylist->currentRow(), sPlaylist->count()));
-        filename = sPlaylist->currentItem()->text();
-        if (Player->setUrl(filename))
-            return true;
+    if (isChorus()) {
+        m_walker->start(sPlaylist->currentRow());
+        return;
     }
-    return false;
+    m_song->setStringList({filename});
+    m_walker->start(0);
 }
 
-void Form1::onPlayerState()
+void Form1::onSounded()
 {
-    const int state = Player->playState();
-    if (!alarmisplaying || state == kh::MediaEngine::Playing)
-        return;
-    if (state == kh::MediaEngine::Closed) {
-        // Closed with no file is a close of ours, or a start that failed at
-        // once and was already dealt with.
-        if (Player->url().isEmpty())
-            return;
-        // Release the failed file first and go on a moment later: the
-        // backend reports late on a failed file, and such a report must not
-        // land on the next one.
-        const bool wasTone = Player->isAlarmTone();
-        Player->close();
-        QTimer::singleShot(0, this, [this, wasTone] { afterFailure(wasTone); });
-        return;
-    }
-    if (Player->isAlarmTone())
-        return;
-    // A file that ends without a length played nothing (an empty recording):
-    // it counts as one that cannot be played, or the alarm would stay silent
-    // and the playlist would spin through it.
-    double length = 0;
-    if (!Player->currentMediaDuration(&length) || length <= 0) {
-        afterFailure(false);
-        return;
-    }
-    // The file ended. The single song plays once; the playlist goes on.
-    if (!isChorus())
-        return;
-    m_failuresInARow = 0;
-    advancePlaylist();
-}
-
-void Form1::afterFailure(bool wasTone)
-{
-    if (!alarmisplaying)
-        return;
-    if (wasTone) {
-        if (++m_toneRestarts <= kMaxToneRestarts)
-            Player->playAlarmTone();
-        return;
-    }
-    // Never a silent alarm: the tone when nothing in the playlist plays.
-    if (!isChorus() || ++m_failuresInARow >= sPlaylist->count()) {
-        Player->playAlarmTone();
-        return;
-    }
-    advancePlaylist();
-}
-
-void Form1::advancePlaylist()
-{
-    Player->stop();
-    const int next = STAPlaylist::nextIndex(sPlaylist->currentRow(), sPlaylist->count());
-    if (next >= 0)
-        sPlaylist->setCurrentRow(next);
-    if (sPlaylist->currentItem())
-        filename = sPlaylist->currentItem()->text();
-    STAlarm::SoundAlarm(*this);
+    Timer2->start();
+    ind1->show();
+    emit alarmSounded();
 }
 
 } // namespace dawn

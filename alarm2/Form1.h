@@ -8,12 +8,15 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QItemSelectionModel;
 class QListWidget;
+class QStringListModel;
 class QTimer;
 
 namespace kh {
 class ClickLabel;
 class PercentPlayer;
+class PlaylistWalker;
 class SecondTimer;
 } // namespace kh
 
@@ -49,9 +52,10 @@ public:
     // The set time as the lists hold it now.
     STAlarm::SetTime setTime() const;
 
-    // Moves on from an entry that cannot be handed to the player to the next
-    // one that can, at most once round the playlist. False when none can.
-    bool passOverUnplayable();
+    // Plays `filename`: the single song once, or the playlist from the
+    // selected entry on; what cannot play is passed over, and the built-in
+    // tone sounds when nothing plays.
+    void startSounding();
 
     // Members
     QString filename;
@@ -96,13 +100,13 @@ private:
     void alarmCheck();
     void fire();
     void showSetTimeValidity();
-    void onPlayerState();
-    void afterFailure(bool wasTone);
-    void advancePlaylist();
+    void onSounded();
 
     Build m_build;
-    int m_failuresInARow = 0;
-    int m_toneRestarts = 0;
+    kh::PlaylistWalker *m_walker = nullptr;
+    // The single song as a playlist of one (the single-song build).
+    QStringListModel *m_song = nullptr;
+    QItemSelectionModel *m_songPosition = nullptr;
 };
 
 } // namespace dawn

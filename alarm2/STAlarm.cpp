@@ -94,13 +94,8 @@ void CurTime(Form1 &form)
 
 void SoundAlarm(Form1 &form)
 {
-    // A song that cannot be handed over is passed over; with nothing left
-    // the built-in tone sounds, so an alarm is never silent.
-    if (!form.Player->setUrl(form.filename) && !form.passOverUnplayable())
-        form.Player->playAlarmTone();
-    form.Timer2->start();
-    form.ind1->show();
-    emit form.alarmSounded();
+    // The band and its timer follow each start the player reports.
+    form.startSounding();
 }
 
 } // namespace dawn::STAlarm

@@ -27,12 +27,12 @@ public:
     // Read back exactly as written.
     void setVolume(int hundredthsOfDecibel);
     int volume() const { return m_volume; }
-    int playState() const { return int(m_engine.state()); }
+    MediaEngine::State playState() const { return m_engine.state(); }
 
     MediaEngine &engine() { return m_engine; }
 
 signals:
-    void playStateChanged(int state);
+    void playStateChanged(kh::MediaEngine::State state);
 
 private:
     MediaEngine m_engine;
@@ -61,13 +61,12 @@ public:
     double currentPosition() const { return m_engine.positionSeconds(); }
     void setVolume(int percent);
     int volume() const { return m_volume; }
-    // 0 stopped, 2 playing, 6 closed.
-    int playState() const { return int(m_engine.state()); }
+    MediaEngine::State playState() const { return m_engine.state(); }
 
     MediaEngine &engine() { return m_engine; }
 
 signals:
-    void playStateChanged(int state);
+    void playStateChanged(kh::MediaEngine::State state);
     void durationChanged(double seconds);
 
 private:

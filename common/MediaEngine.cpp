@@ -15,16 +15,11 @@ namespace kh {
 MediaEngine::MediaEngine(QObject *parent)
     : QObject(parent)
 {
-    renewPlayer();
+    newBackend();
 }
 
-void MediaEngine::renewPlayer()
+void MediaEngine::newBackend()
 {
-    // A player that has played once hangs the whole program when it plays
-    // again after the sound server has gone (GStreamer deadlocks between
-    // the sink's error and the position query); a fresh one reports the
-    // error instead. So each file gets a player of its own.
-    const float volume = m_output ? m_output->volume() : 1.0f;
     if (m_player) {
         m_player->disconnect(this);
         m_player->stop();
@@ -33,7 +28,7 @@ void MediaEngine::renewPlayer()
     }
     m_player = new QMediaPlayer(this);
     m_output = new QAudioOutput(this);
-    m_output->setVolume(volume);
+    m_output->setVolume(float(m_amplitude));
     m_player->setAudioOutput(m_output);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &MediaEngine::onStatus);
     connect(m_player, &QMediaPlayer::errorOccurred, this, &MediaEngine::onError);
@@ -63,7 +58,7 @@ bool MediaEngine::open(const QString &path, QString *error)
             *error = reason;
         return false;
     }
-    renewPlayer();
+    newBackend();
     m_tone = false;
     m_file = path;
     m_player->setLoops(1);
@@ -73,13 +68,13 @@ bool MediaEngine::open(const QString &path, QString *error)
     return true;
 }
 
-bool MediaEngine::openAlarmTone(QString *error)
+bool MediaEngine::openAlarmTone(QString *error, int cycles)
 {
     const QString tone = AlarmTone::file();
     if (!open(tone, error))
         return false;
     m_tone = true;
-    m_player->setLoops(QMediaPlayer::Infinite);
+    m_player->setLoops(cycles > 0 ? cycles : int(QMediaPlayer::Infinite));
     return true;
 }
 
@@ -114,8 +109,7 @@ void MediaEngine::stop()
 
 void MediaEngine::close()
 {
-    m_player->stop();
-    m_player->setSource(QUrl());
+    newBackend();
     m_file.clear();
     m_tone = false;
     setState(Closed);
@@ -123,7 +117,8 @@ void MediaEngine::close()
 
 void MediaEngine::setAmplitude(double amplitude)
 {
-    m_output->setVolume(float(qBound(0.0, amplitude, 1.0)));
+    m_amplitude = qBound(0.0, amplitude, 1.0);
+    m_output->setVolume(float(m_amplitude));
 }
 
 double MediaEngine::amplitude() const
@@ -143,12 +138,29 @@ double MediaEngine::positionSeconds() const
     return m_file.isEmpty() ? 0 : m_player->position() / 1000.0;
 }
 
+bool MediaEngine::isUnderway() const
+{
+    if (m_file.isEmpty() || m_failed)
+        return false;
+    if (m_player->position() > 0 || m_player->duration() > 0)
+        return true;
+    switch (m_player->mediaStatus()) {
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferingMedia:
+    case QMediaPlayer::BufferedMedia:
+    case QMediaPlayer::EndOfMedia:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void MediaEngine::setState(State state)
 {
     if (m_state == state)
         return;
     m_state = state;
-    emit stateChanged(int(state));
+    emit stateChanged(state);
 }
 
 void MediaEngine::onStatus()

@@ -10,8 +10,8 @@ TrayIcon::TrayIcon(QObject *parent)
 {
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         switch (reason) {
-        case QSystemTrayIcon::Trigger: emit buttonEvent(1); break;
-        case QSystemTrayIcon::Context: emit buttonEvent(2); break;
+        case QSystemTrayIcon::Trigger: emit buttonEvent(LeftButton); break;
+        case QSystemTrayIcon::Context: emit buttonEvent(RightButton); break;
         case QSystemTrayIcon::DoubleClick: emit doubleClicked(); break;
         default: break;
         }

@@ -9,11 +9,15 @@ class QSystemTrayIcon;
 namespace kh {
 
 // The notification-area icon: an icon, a tip, and the pointer notifications
-// the programs use. Button codes: 1 = left, 2 = right.
+// the programs use.
 class TrayIcon : public QObject
 {
     Q_OBJECT
 public:
+    // A press on the icon; the values are the tray control's button codes.
+    enum Button { LeftButton = 1, RightButton = 2 };
+    Q_ENUM(Button)
+
     explicit TrayIcon(QObject *parent = nullptr);
     ~TrayIcon() override;
 
@@ -27,7 +31,7 @@ public:
     bool inTray() const { return m_inTray; }
 
 signals:
-    void buttonEvent(int button);
+    void buttonEvent(kh::TrayIcon::Button button);
     void doubleClicked();
 
 private:

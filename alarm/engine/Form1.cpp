@@ -1,6 +1,6 @@
 #include "Form1.h"
 
-#include "AlarmRun.h"
+#include "AlarmEngine.h"
 #include "Artwork.h"
 
 #include "alarm/options/AlarmSettings.h"
@@ -17,7 +17,6 @@
 #include "common/Layout.h"
 #include "common/MsgBox.h"
 #include "common/ProgramFolder.h"
-#include "common/SecondTimer.h"
 #include "common/TrayIcon.h"
 
 #include <QCloseEvent>
@@ -30,7 +29,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
-#include <QTimer>
 
 namespace wakesong {
 
@@ -38,7 +36,6 @@ namespace {
 const QColor kClockBlack(0, 0, 0);
 const QColor kClockWhite(255, 255, 255);
 const QColor kClockGreen(0, 192, 0);
-constexpr int kFadeStepMs = 90;
 const QString kTipPrefix = QStringLiteral("Wakesong - Alarm set to ");
 
 kh::ClickLabel *clickArea(QWidget *parent, const char *name, const QString &tip, const QRect &place)
@@ -62,21 +59,25 @@ Form1::Form1(QWidget *parent)
                           | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("Form1"));
-    MediaPlayer1 = new kh::AttenuationPlayer(this);
-    MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
     buildWindow();
     buildMenus();
     buildTray();
     showIdleDisplay(kClockBlack);
-    m_run = new AlarmRun(List1, MediaPlayer1, this);
-
-    Timer1 = new kh::SecondTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &kh::SecondTimer::tick, this, &Form1::clockTick);
-    Timer3 = new QTimer(this);
-    Timer3->setObjectName(QStringLiteral("Timer3"));
-    Timer3->setInterval(kFadeStepMs);
-    connect(Timer3, &QTimer::timeout, this, &Form1::fadeStep);
+    engine = new AlarmEngine(List1->selectionModel(), this);
+    MediaPlayer1 = engine->MediaPlayer1;
+    connect(engine, &AlarmEngine::ticked, this, &Form1::showClock);
+    connect(engine, &AlarmEngine::wakeupChanged, this, &Form1::updateTrayTip);
+    connect(engine, &AlarmEngine::soundingStarted, this, &Form1::showSoundingDisplay);
+    // Silenced from elsewhere than this window: the clock goes black.
+    connect(engine, &AlarmEngine::soundingStopped, this, [this] {
+        if (!Label4->isHidden())
+            showIdleDisplay(kClockBlack);
+    });
+    connect(engine, &AlarmEngine::volumeChanged, this, &Form1::showVolume);
+    connect(engine, &AlarmEngine::dayChanged, this, [this] {
+        if (form6)
+            form6->dayTick();
+    });
 }
 
 Form1::~Form1()
@@ -261,8 +262,8 @@ void Form1::buildTray()
     cSysTray1->setObjectName(QStringLiteral("cSysTray1"));
     cSysTray1->setIcon(Artwork::trayIcon());
     cSysTray1->setTip(QStringLiteral("Wakesong 1.0"));
-    connect(cSysTray1, &kh::TrayIcon::buttonEvent, this, [this](int button) {
-        if (button == 2)
+    connect(cSysTray1, &kh::TrayIcon::buttonEvent, this, [this](kh::TrayIcon::Button button) {
+        if (button == kh::TrayIcon::RightButton)
             Mnu->popup(QCursor::pos());
     });
     connect(cSysTray1, &kh::TrayIcon::doubleClicked, this, &Form1::showMainWindow);
@@ -271,9 +272,7 @@ void Form1::buildTray()
 void Form1::load()
 {
     form6 = new Form6(this);
-    Fadein = AlarmSettings::readFade();
-    MediaPlayer1->setVolume(0);
-    Oktoplay = false;
+    engine->load(AlarmSettings::readFade());
     QDir::setCurrent(kh::ProgramFolder::path());
     cSysTray1->setInTray(true);
     const bool havePlaylist = readPlaylist();
@@ -281,10 +280,7 @@ void Form1::load()
     // The clock starts only now, so an alarm due this very second finds the
     // fade level and the playlist in place and is not reset to idle; it
     // runs on while the editor below asks for a playlist.
-    m_trigger.start(kh::Clock::now());
-    m_loaded = true;
-    Timer1->start();
-    clockTick();
+    engine->startClock();
 
     if (!havePlaylist)
         askForPlaylist();
@@ -309,73 +305,23 @@ void Form1::askForPlaylist()
     Form2::showModal(this);
 }
 
-void Form1::setWakeup(const QString &text)
-{
-    const bool changed = text != wakeup;
-    wakeup = text;
-    updateTrayTip();
-    if (changed && m_loaded)
-        checkTrigger();
-}
-
 void Form1::updateTrayTip()
 {
-    m_seenWakeup = wakeup;
-    const QString tip = kTipPrefix + wakeup;
+    const QString tip = kTipPrefix + engine->wakeup;
     if (cSysTray1->tip() != tip)
         cSysTray1->setTip(tip);
 }
 
-void Form1::clockTick()
+void Form1::showClock()
 {
     Label1->setText(kh::timeText(kh::Clock::time()));
-    // A machine that slept past midnight wakes this timer before the day
-    // timer: take the new day's wake time first, so yesterday's never fires
-    // on today's date.
-    const QDate today = kh::Clock::date();
-    if (today != m_tickDate) {
-        m_tickDate = today;
-        if (form6)
-            form6->dayTick();
-    }
-    if (wakeup != m_seenWakeup)
-        updateTrayTip();
-    checkTrigger();
     emit clockTicked();
 }
 
-void Form1::checkTrigger()
+void Form1::showVolume(int volume)
 {
-    if (m_trigger.check(wakeup, kh::Clock::now()))
-        startAlarm();
-}
-
-void Form1::startAlarm()
-{
-    Oktoplay = true;
-    showSoundingDisplay();
-    m_run->start(Fadein);
-    // Only a stored start level fades; without one the alarm keeps the
-    // volume the player already has.
-    bool numeric = false;
-    Fadein.toInt(&numeric);
-    if (numeric && MediaPlayer1->volume() < 0)
-        Timer3->start();
-}
-
-void Form1::fadeStep()
-{
-    const int volume = MediaPlayer1->volume();
-    if (!Oktoplay || volume >= 0) {
-        Timer3->stop();
-        return;
-    }
-    // A hand-edited start level off the 10-step grid lands on 0, not past it.
-    MediaPlayer1->setVolume(qMin(volume + 10, 0));
-    ProgressBar1->setValue(MediaPlayer1->volume() + 2000);
-    ProgressBar1->setToolTip(QString::number(MediaPlayer1->volume()));
-    if (MediaPlayer1->volume() >= 0)
-        Timer3->stop();
+    ProgressBar1->setValue(volume + 2000);
+    ProgressBar1->setToolTip(QString::number(volume));
 }
 
 void Form1::showSoundingDisplay()
@@ -405,9 +351,7 @@ void Form1::showIdleDisplay(const QColor &clockColor)
 void Form1::shutUp(const QColor &clockColor)
 {
     showIdleDisplay(clockColor);
-    Timer3->stop();
-    m_run->stop();
-    Oktoplay = false;
+    engine->silence();
 }
 
 void Form1::followSelection()

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "WakeTrigger.h"
-
 #include <QColor>
-#include <QDate>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -19,14 +16,13 @@ class QTimer;
 namespace kh {
 class AttenuationPlayer;
 class ClickLabel;
-class SecondTimer;
 class TrayIcon;
 } // namespace kh
 
 namespace wakesong {
 
+class AlarmEngine;
 class Form6;
-class AlarmRun;
 
 // The main window: the hub every other window of the alarm clock reaches
 // into. It owns the engine state, the in-memory playlist, the one media
@@ -44,24 +40,16 @@ public:
     // editor). Called once, after construction.
     void load();
 
-    // ---- engine state, shared with the other windows ----
-
-    // Today's wake time as clock text, "0" for a day switched off, empty for
-    // a day never set. Others change it through setWakeup() so the tray tip
-    // and the trigger follow at once; read it freely.
-    QString wakeup;
-    // The alarm's start volume as decimal text ("-2000" fade, "0" none,
-    // empty when never stored). The options dialog writes it directly.
-    QString Fadein;
-    // The alarm is sounding.
-    bool Oktoplay = false;
+    // The alarm clock this window shows: wake time, fade level, sounding,
+    // the player and the timers.
+    AlarmEngine *engine = nullptr;
 
     // The playlist in memory, never shown: one full path per item, in
     // playing order. Its currentRow() is the playback position (-1 = none);
     // clear() + addItem() is how the editor refills it.
     QListWidget *List1 = nullptr;
-    // The one player, shared with the editor (preview) and the full-screen
-    // clock (flashing while state 2).
+    // The engine's player, shared with the editor (preview) and the
+    // full-screen clock (flashing while it plays).
     kh::AttenuationPlayer *MediaPlayer1 = nullptr;
 
     // The options dialog, created hidden by load() and never destroyed.
@@ -86,10 +74,6 @@ public:
     // First item of mnurc, "Exit Full Screen mode": closes the open Form5.
     QAction *MnuExit = nullptr;
 
-    // Sets `wakeup`; keeps the tray tip current and lets a wake time that
-    // arrives a moment late within its second still fire.
-    void setWakeup(const QString &text);
-
     // ---- windows reached from menus, click areas and the grid ----
     void showMainWindow();
     void showOptions();
@@ -99,16 +83,6 @@ public:
     void showFullScreenClock();
     void showAbout();
 
-    // ---- engine handlers (public so tests drive them through the clock) ----
-    // Clock text, then the trigger; runs just after every wall-clock second.
-    void clockTick();
-    // Starts the alarm once when the clock reaches (or has just passed)
-    // today's wake time.
-    void checkTrigger();
-    // Puts up the sounding display and plays the playlist from entry 0.
-    void startAlarm();
-    // One fade step: 10 hundredths of a decibel louder, bar and tip follow.
-    void fadeStep();
     // Silences the alarm; `clockColor` is the colour the clock keeps.
     void shutUp(const QColor &clockColor);
     // Exit with confirmation.
@@ -130,6 +104,8 @@ private:
     void showSoundingDisplay();
     void showIdleDisplay(const QColor &clockColor);
     void updateTrayTip();
+    void showClock();
+    void showVolume(int volume);
     bool readPlaylist();
     void askForPlaylist();
     void followSelection();
@@ -145,16 +121,9 @@ private:
     kh::ClickLabel *Image3 = nullptr;
     kh::ClickLabel *Image4 = nullptr;
     kh::TrayIcon *cSysTray1 = nullptr;
-    kh::SecondTimer *Timer1 = nullptr;
-    QTimer *Timer3 = nullptr;
     QAction *shutup = nullptr;
     QAction *daline = nullptr;
 
-    AlarmRun *m_run = nullptr;
-    WakeTrigger m_trigger;
-    bool m_loaded = false;
-    QString m_seenWakeup; // `wakeup` at the last clock tick
-    QDate m_tickDate;     // date of the last clock tick
     QPixmap m_background;
 };
 

@@ -191,18 +191,18 @@ void Form2::playSelected()
     removeEntry(List1->currentRow());
 }
 
-void Form2::previewStateChanged(int state)
+void Form2::previewStateChanged(kh::MediaEngine::State state)
 {
     if (m_previewPath.isEmpty())
         return;
     kh::AttenuationPlayer *player = m_form1->MediaPlayer1;
     // Another file was loaded (the alarm took the player over): the preview
     // is no longer ours to judge.
-    if (player->fileName() != m_previewPath || state == 0) {
+    if (player->fileName() != m_previewPath || state == kh::MediaEngine::Stopped) {
         m_previewPath.clear();
         return;
     }
-    if (state != 6)
+    if (state != kh::MediaEngine::Closed)
         return;
     // The player accepted the file but could not decode it: the same
     // message and removal as a file it refuses at once. Shown after this

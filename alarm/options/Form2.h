@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/MediaEngine.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -48,7 +50,7 @@ private:
     void moveDown();
     void playSelected();
     void stopPlayer();
-    void previewStateChanged(int state);
+    void previewStateChanged(kh::MediaEngine::State state);
     void removeEntry(int row);
     // The close rules: false keeps the window open.
     bool saveOnClose();

@@ -82,7 +82,7 @@ void Form5::copyClock()
 void Form5::tick()
 {
     copyClock();
-    if (m_form1->MediaPlayer1->playState() != 2)
+    if (m_form1->MediaPlayer1->playState() != kh::MediaEngine::Playing)
         return;
     if (onornot) {
         setColours(Qt::white, Qt::black);

@@ -2,6 +2,7 @@
 
 #include "AlarmSettings.h"
 #include "WakeTime.h"
+#include "alarm/engine/AlarmEngine.h"
 #include "alarm/engine/Form1.h"
 
 #include "common/ClickLabel.h"
@@ -252,7 +253,7 @@ QString Form6::dayValue(int weekday) const
 void Form6::dayTick()
 {
     m_tickedDate = kh::Clock::date();
-    m_form1->setWakeup(dayValue(kh::Clock::weekday(m_tickedDate)));
+    m_form1->engine->setWakeup(dayValue(kh::Clock::weekday(m_tickedDate)));
     kh::ClickLabel *grid[7] = {m_form1->lsun, m_form1->lmon, m_form1->ltue, m_form1->lwen,
                                m_form1->lthu, m_form1->lfri, m_form1->lsat};
     for (int day = 1; day <= 7; ++day) {
@@ -311,7 +312,7 @@ void Form6::fadeClicked(bool ticked)
 {
     const QString level = ticked ? QStringLiteral("-2000") : QStringLiteral("0");
     // The running alarm follows the box even when the store cannot keep it.
-    m_form1->Fadein = level;
+    m_form1->engine->Fadein = level;
     if (!AlarmSettings::storeFade(level)) {
         kh::MsgBox::show(this, QStringLiteral("The volume fading setting could not be saved; it holds until Wakesong ends."),
                          QString(), kh::MsgBox::Exclamation, kh::MsgBox::Ok);

@@ -18,8 +18,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -180,6 +183,25 @@ private slots:
         QVERIFY(form.ind1->widthUnits() >= width);
     }
 
+    // Nothing driven by hand: the clock runs on (faked, but moving with
+    // real time) and the window's own timers fire the alarm at the preset
+    // 12:00 AM and fade it in.
+    void realTimersSoundAndFadeTheAlarm()
+    {
+        const QString only = song(QStringLiteral("only.wav"), 0.6);
+        Form1 &form = makeForm({only});
+        kh::Clock::setNow(at(23, 59, 59, 13).addMSecs(300));
+        QTimer running;
+        connect(&running, &QTimer::timeout, this, [] { kh::Clock::advance(50); });
+        running.start(50);
+        form.Timer1->start();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_started.isEmpty(), 6000);
+        QCOMPARE(m_started.first(), only);
+        QVERIFY(form.alarmisplaying);
+        QVERIFY(form.Timer3->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(form.Player->volume() > 0, 3000);
+    }
+
     void oneEntryPlaysAgain()
     {
         const QString only = song("only.wav", 0.4);
@@ -200,6 +222,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 5, 10000);
         QCOMPARE(m_started.mid(0, 5), (QStringList{good1, bad, empty, good2, good1}));
         QVERIFY(!form.Player->isAlarmTone());
+    }
+
+    // What a real disk can hold before the one good song: each is passed
+    // over within about a second, and the good song plays every round
+    // without the tone ever sounding.
+    void badEntriesOnDiskNeverKeepTheGoodSongAway()
+    {
+        const QString folder = m_dir->filePath(QStringLiteral("album.mp3"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString pipe = m_dir->filePath(QStringLiteral("pipe.mp3"));
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {pipe}), 0);
+        const QString good = song(QStringLiteral("good.wav"), 0.4);
+        Form1 &form = makeForm({folder, pipe, emptyRecording(QStringLiteral("empty.wav")), notAudio(), good});
+        QElapsedTimer clock;
+        clock.start();
+        fireAtMidnight();
+        QTRY_VERIFY_WITH_TIMEOUT(m_started.count(good) >= 3, 20000);
+        QVERIFY(!m_started.contains(QStringLiteral("<tone>")));
+        // Three rounds, each with at most two entries the backend must try.
+        QVERIFY2(clock.elapsed() < 3 * (2 * 1000 + 400) + 2000, qPrintable(QString::number(clock.elapsed())));
+        form.Label3->click();
     }
 
     void nothingPlayableSoundsTheTone_data()

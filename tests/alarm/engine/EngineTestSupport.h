@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alarm/engine/AlarmEngine.h"
 #include "alarm/engine/Form1.h"
 #include "alarm/options/AlarmSettings.h"
 

@@ -70,7 +70,7 @@ class TestMainWindow : public QObject
     {
         for (QDateTime t = from; t <= to; t = t.addSecs(1)) {
             kh::Clock::setNow(t.addMSecs(2));
-            form.clockTick();
+            form.engine->clockTick();
         }
     }
 
@@ -91,11 +91,11 @@ private slots:
         Sandbox::storeFade("-2000");
         QVERIFY(m_box->writePlaylist({"/music/a.mp3", "/music/b, with comma.mp3", "/music/c.ogg"}));
         auto form = loaded(monday(5, 0, 0));
-        QCOMPARE(form->Fadein, QString("-2000"));
+        QCOMPARE(form->engine->Fadein, QString("-2000"));
         QCOMPARE(entries(form->List1), (QStringList{"/music/a.mp3", "/music/b", "with comma.mp3", "/music/c.ogg"}));
         QCOMPARE(form->List1->currentRow(), -1);
         QCOMPARE(form->MediaPlayer1->volume(), 0);
-        QVERIFY(!form->Oktoplay);
+        QVERIFY(!form->engine->Oktoplay);
         QVERIFY(form->form6);
         QVERIFY(!form->form6->isVisible());
         QVERIFY(kh::MsgBox::shown().isEmpty());
@@ -178,10 +178,10 @@ private slots:
         if (!stored.isNull())
             Sandbox::storeDay("mon", stored);
         auto form = loaded(monday(5, 0, 0));
-        QCOMPARE(form->wakeup, stored.isNull() ? QString() : stored);
+        QCOMPARE(form->engine->wakeup, stored.isNull() ? QString() : stored);
         QCOMPARE(tray(*form)->tip(), tip);
         QCOMPARE(form->lmon->text(), cell);
-        form->setWakeup("7:15:00 AM");
+        form->engine->setWakeup("7:15:00 AM");
         QCOMPARE(tray(*form)->tip(), QString("Wakesong - Alarm set to 7:15:00 AM"));
     }
 
@@ -191,11 +191,11 @@ private slots:
         Sandbox::storeFade("0");
         auto form = loaded(monday(6, 29, 58, 500));
         tickThrough(*form, monday(6, 29, 59), monday(6, 29, 59));
-        QVERIFY(!form->Oktoplay);
+        QVERIFY(!form->engine->Oktoplay);
         QCOMPARE(form->Label1->text(), QString("6:29:59 AM"));
         tickThrough(*form, monday(6, 30, 0), monday(6, 30, 0));
         QCOMPARE(form->Label1->text(), QString("6:30:00 AM"));
-        QVERIFY(form->Oktoplay);
+        QVERIFY(form->engine->Oktoplay);
         QCOMPARE(form->List1->currentRow(), 0);
         QCOMPARE(form->MediaPlayer1->fileName(), m_song);
         QCOMPARE(form->MediaPlayer1->playState(), 2);
@@ -227,7 +227,7 @@ private slots:
         Sandbox::storeDay("tue", "6:30:00 AM"); // another day's time is not today's
         auto form = loaded(monday(6, 29, 50));
         tickThrough(*form, monday(6, 29, 51), monday(6, 30, 10));
-        QVERIFY(!form->Oktoplay);
+        QVERIFY(!form->engine->Oktoplay);
         QCOMPARE(form->MediaPlayer1->playState(), 6);
         QCOMPARE(clockColor(*form), kBlack);
     }
@@ -237,19 +237,19 @@ private slots:
         Sandbox::storeDay("mon", "6:30:00 AM");
         auto form = loaded(monday(6, 29, 59, 100));
         kh::Clock::setNow(monday(6, 30, 0, 2));
-        form->clockTick();
-        QVERIFY(form->Oktoplay);
+        form->engine->clockTick();
+        QVERIFY(form->engine->Oktoplay);
         kh::Clock::setNow(monday(6, 30, 0, 300));
         QTest::mouseClick(control(*form, "Label4"), Qt::LeftButton);
-        QVERIFY(!form->Oktoplay);
+        QVERIFY(!form->engine->Oktoplay);
         // The rest of the second, and the seconds after it, stay silent.
         for (int ms : {400, 600, 990}) {
             kh::Clock::setNow(monday(6, 30, 0, ms));
-            form->clockTick();
-            form->checkTrigger();
+            form->engine->clockTick();
+            form->engine->checkTrigger();
         }
         tickThrough(*form, monday(6, 30, 1), monday(6, 30, 5));
-        QVERIFY(!form->Oktoplay);
+        QVERIFY(!form->engine->Oktoplay);
         QCOMPARE(form->MediaPlayer1->playState(), 0);
         QCOMPARE(clockColor(*form), kBlack);
     }
@@ -271,7 +271,7 @@ private slots:
         tickThrough(*form, monday(6, 29, 1), monday(6, 29, 30));
         // The machine slept through the wake time.
         tickThrough(*form, monday(6, 30, 0).addSecs(lateSecs), monday(6, 30, 0).addSecs(lateSecs));
-        QCOMPARE(form->Oktoplay, fires);
+        QCOMPARE(form->engine->Oktoplay, fires);
     }
 
     void startedAfterTheWakeTimeDoesNotFire()
@@ -279,7 +279,7 @@ private slots:
         Sandbox::storeDay("mon", "6:30:00 AM");
         auto form = loaded(monday(6, 32, 0));
         tickThrough(*form, monday(6, 32, 1), monday(6, 32, 5));
-        QVERIFY(!form->Oktoplay);
+        QVERIFY(!form->engine->Oktoplay);
     }
 
     void midnightWakeTimeFiresAsTheNewDayBegins()
@@ -288,19 +288,19 @@ private slots:
         Sandbox::storeDay("tue", "12:00:00 AM");
         auto form = loaded(monday(23, 59, 58));
         tickThrough(*form, monday(23, 59, 59), monday(23, 59, 59));
-        QCOMPARE(form->wakeup, QString("0"));
+        QCOMPARE(form->engine->wakeup, QString("0"));
         // The clock's first tick of the new day takes the day's value.
         kh::Clock::setNow(monday(0, 0, 0, 2).addDays(1));
-        form->clockTick();
-        QCOMPARE(form->wakeup, QString("12:00:00 AM"));
-        QVERIFY(form->Oktoplay);
+        form->engine->clockTick();
+        QCOMPARE(form->engine->wakeup, QString("12:00:00 AM"));
+        QVERIFY(form->engine->Oktoplay);
         QCOMPARE(form->List1->currentRow(), 0);
         // The options dialog's own day tick a moment later changes nothing.
         QSignalSpy starts(form->MediaPlayer1, &kh::AttenuationPlayer::playStateChanged);
         kh::Clock::setNow(monday(0, 0, 0, 5).addDays(1));
         form->form6->dayTick();
         tickThrough(*form, monday(0, 0, 1).addDays(1), monday(0, 0, 2).addDays(1));
-        QVERIFY(form->Oktoplay);
+        QVERIFY(form->engine->Oktoplay);
         QVERIFY(starts.isEmpty());
     }
 
@@ -324,9 +324,9 @@ private slots:
         tickThrough(*form, monday(6, 50, 1), monday(6, 50, 2));
         // Asleep from Monday 6:50 to Tuesday 7:05: the clock ticks first.
         kh::Clock::setNow(monday(7, 5, 0, 2).addDays(1));
-        form->clockTick();
-        QCOMPARE(form->wakeup, tuesday.isNull() ? QString() : tuesday);
-        QCOMPARE(form->Oktoplay, fires);
+        form->engine->clockTick();
+        QCOMPARE(form->engine->wakeup, tuesday.isNull() ? QString() : tuesday);
+        QCOMPARE(form->engine->Oktoplay, fires);
     }
 
     void startedWithinTheWakeSecondSoundsThePlaylist()
@@ -334,7 +334,7 @@ private slots:
         Sandbox::storeDay("mon", "6:30:00 AM");
         Sandbox::storeFade("-2000");
         auto form = loaded(monday(6, 30, 0, 300));
-        QVERIFY(form->Oktoplay);
+        QVERIFY(form->engine->Oktoplay);
         QCOMPARE(form->List1->currentRow(), 0);
         QCOMPARE(form->MediaPlayer1->fileName(), m_song);
         QCOMPARE(form->MediaPlayer1->playState(), 2);
@@ -349,11 +349,11 @@ private slots:
         Sandbox::storeDay("mon", "6:00:00 AM");
         auto form = loaded(monday(6, 10, 0));
         tickThrough(*form, monday(6, 10, 1), monday(6, 10, 2));
-        form->setWakeup("6:10:05 AM");
+        form->engine->setWakeup("6:10:05 AM");
         tickThrough(*form, monday(6, 10, 3), monday(6, 10, 4));
-        QVERIFY(!form->Oktoplay);
+        QVERIFY(!form->engine->Oktoplay);
         tickThrough(*form, monday(6, 10, 5), monday(6, 10, 5));
-        QVERIFY(form->Oktoplay);
+        QVERIFY(form->engine->Oktoplay);
     }
 
     void clockTextLandsJustAfterEachSecond()
@@ -389,15 +389,15 @@ private slots:
         QFETCH(QColor, color);
         Sandbox::storeFade("-2000");
         auto form = loaded(monday(6, 0, 0));
-        form->startAlarm();
+        form->engine->startAlarm();
         for (int i = 0; i < 100; ++i)
-            form->fadeStep();
+            form->engine->fadeStep();
         QCOMPARE(form->MediaPlayer1->volume(), -1000);
         if (fromTray)
             menuItem(*form, "shutup")->trigger();
         else
             QTest::mouseClick(control(*form, "Label4"), Qt::LeftButton);
-        QVERIFY(!form->Oktoplay);
+        QVERIFY(!form->engine->Oktoplay);
         QCOMPARE(clockColor(*form), color);
         QCOMPARE(form->MediaPlayer1->playState(), 0);
         QVERIFY(!menuItem(*form, "shutup")->isVisible());
@@ -428,7 +428,7 @@ private slots:
         QVERIFY(!form->isVisible());
         QVERIFY(tray(*form)->inTray());
         tickThrough(*form, monday(6, 29, 59), monday(6, 30, 0));
-        QVERIFY(form->Oktoplay);
+        QVERIFY(form->engine->Oktoplay);
     }
 
     void exitAsksFirst_data()
@@ -492,7 +492,7 @@ private slots:
         QCOMPARE(drawn(), idle);
         form->Mnu->hide();
 
-        form->startAlarm();
+        form->engine->startAlarm();
         form->Mnu->popup(QPoint(0, 0));
         QTRY_VERIFY(form->Mnu->isVisible());
         QCOMPARE(drawn(), (QStringList{"Shut this thing up!!", "-"} + idle));
@@ -599,8 +599,8 @@ private slots:
     {
         Sandbox::storeFade("-2000");
         auto form = loaded(monday(6, 0, 0));
-        form->startAlarm();
-        form->fadeStep();
+        form->engine->startAlarm();
+        form->engine->fadeStep();
         QTest::mousePress(control(*form, "ProgressBar1"), Qt::LeftButton);
         const auto shown = kh::MsgBox::shown();
         QCOMPARE(shown.size(), 1);

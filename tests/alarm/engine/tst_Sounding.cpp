@@ -67,7 +67,7 @@ private slots:
         QStringList shownPaths;
         connect(form->MediaPlayer1, &kh::AttenuationPlayer::playStateChanged, this,
                 [&](int state) { if (state == 2) shownPaths << text->text(); });
-        form->startAlarm();
+        form->engine->startAlarm();
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 4, 15000);
         QCOMPARE(shownPaths.mid(0, 4), started->mid(0, 4));
         QCOMPARE(started->mid(0, 4), (QStringList{m_a, m_b, m_c, m_a}));
@@ -75,14 +75,35 @@ private slots:
         QCOMPARE(text->text(), form->List1->currentItem()->text());
     }
 
+    // Nothing driven by hand: the clock runs on (faked, but moving with
+    // real time), and the program's own timers find the wake time, start
+    // the alarm and fade it in.
+    void realTimersSoundAndFadeTheAlarm()
+    {
+        Sandbox::storeDay("mon", "6:00:02 AM");
+        auto form = loaded({m_a, m_b}, "-2000");
+        QVERIFY(form);
+        kh::Clock::setNow(monday(6, 0, 0, 400));
+        QTimer running;
+        connect(&running, &QTimer::timeout, this, [] { kh::Clock::advance(50); });
+        running.start(50);
+        QStringList *started = recordStarts(*form);
+        QVERIFY(!form->engine->Oktoplay);
+        QTRY_VERIFY_WITH_TIMEOUT(form->engine->Oktoplay, 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(!started->isEmpty(), 3000);
+        QCOMPARE(started->first(), m_a);
+        QTRY_VERIFY_WITH_TIMEOUT(form->MediaPlayer1->volume() > -1900, 3000);
+        QCOMPARE(fadeBar(*form)->value(), form->MediaPlayer1->volume() + 2000);
+    }
+
     void oneEntryRepeats()
     {
         auto form = loaded({m_a});
         QStringList *started = recordStarts(*form);
-        form->startAlarm();
+        form->engine->startAlarm();
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 3, 15000);
         QCOMPARE(started->mid(0, 3), (QStringList{m_a, m_a, m_a}));
-        QVERIFY(form->Oktoplay);
+        QVERIFY(form->engine->Oktoplay);
     }
 
     void badEntryIsPassedOverToTheNext_data()
@@ -97,7 +118,7 @@ private slots:
         const QString badPath = bad == "missing" ? m_missing : m_garbage;
         auto form = loaded({m_a, badPath, m_c});
         QStringList *started = recordStarts(*form);
-        form->startAlarm();
+        form->engine->startAlarm();
         QTRY_VERIFY_WITH_TIMEOUT(started->count(m_a) >= 2, 15000);
         QStringList heard = *started;
         heard.removeAll(badPath);
@@ -109,8 +130,8 @@ private slots:
     {
         auto form = loaded({m_missing, m_b, m_c});
         QStringList *started = recordStarts(*form);
-        form->startAlarm();
-        QVERIFY(form->Oktoplay);
+        form->engine->startAlarm();
+        QVERIFY(form->engine->Oktoplay);
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 15000);
         QCOMPARE(started->mid(0, 2), (QStringList{m_b, m_c}));
     }
@@ -126,8 +147,8 @@ private slots:
     {
         QFETCH(QStringList, playlist);
         auto form = loaded(playlist);
-        form->startAlarm();
-        QVERIFY(form->Oktoplay);
+        form->engine->startAlarm();
+        QVERIFY(form->engine->Oktoplay);
         QTRY_VERIFY_WITH_TIMEOUT(form->MediaPlayer1->isAlarmTone(), 5000);
         QCOMPARE(form->MediaPlayer1->playState(), 2);
         // It keeps sounding: the tone loops.
@@ -140,7 +161,7 @@ private slots:
         QCOMPARE(form->MediaPlayer1->playState(), 0);
         form->List1->addItem(m_a);
         QStringList *started = recordStarts(*form);
-        form->startAlarm();
+        form->engine->startAlarm();
         QTRY_VERIFY_WITH_TIMEOUT(!started->isEmpty(), 5000);
         QCOMPARE(started->first(), m_a);
     }
@@ -148,7 +169,7 @@ private slots:
     void toneStoppedFromTheEditorTriesTheListAgain()
     {
         auto form = loaded({m_missing});
-        form->startAlarm();
+        form->engine->startAlarm();
         QTRY_VERIFY(form->MediaPlayer1->isAlarmTone());
         // The editor saves a playable list and stops the player.
         form->List1->clear();
@@ -163,12 +184,12 @@ private slots:
     {
         auto form = loaded({writeWav(m_box->file("long.wav"), 5.0), m_b});
         QStringList *started = recordStarts(*form);
-        form->startAlarm();
+        form->engine->startAlarm();
         QTest::qWait(200);
         form->MediaPlayer1->stop();
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 5000);
         QCOMPARE(started->at(1), m_b);
-        QVERIFY(form->Oktoplay);
+        QVERIFY(form->engine->Oktoplay);
     }
 
     void editorCloseWhileSoundingContinuesFromTheFirstEntry()
@@ -176,7 +197,7 @@ private slots:
         const QString longB = writeWav(m_box->file("long-b.wav"), 5.0, 660);
         auto form = loaded({m_a, longB, m_c});
         QStringList *started = recordStarts(*form);
-        form->startAlarm();
+        form->engine->startAlarm();
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 5000);
         QCOMPARE(started->at(1), longB);
         // What the editor's close does: stop, then refill the list unselected.
@@ -186,30 +207,30 @@ private slots:
         form->List1->setCurrentRow(-1);
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 3, 5000);
         QCOMPARE(started->at(2), m_c);
-        QVERIFY(form->Oktoplay);
+        QVERIFY(form->engine->Oktoplay);
     }
 
     void fadeGoesFromMinus2000ToFullIn200Steps()
     {
         auto form = loaded({m_a, m_b}, "-2000");
-        form->startAlarm();
+        form->engine->startAlarm();
         QCOMPARE(form->MediaPlayer1->volume(), -2000);
         QVERIFY(fadeTimer(*form)->isActive());
         QCOMPARE(fadeTimer(*form)->interval(), 90);
         fadeTimer(*form)->stop(); // stepped by hand below
-        form->fadeStep();
+        form->engine->fadeStep();
         QCOMPARE(form->MediaPlayer1->volume(), -1990);
         QCOMPARE(fadeBar(*form)->value(), 10);
         QCOMPARE(fadeBar(*form)->toolTip(), QString("-1990"));
         for (int step = 2; step <= 200; ++step) {
-            form->fadeStep();
+            form->engine->fadeStep();
             QCOMPARE(form->MediaPlayer1->volume(), -2000 + 10 * step);
             QCOMPARE(fadeBar(*form)->value(), 10 * step);
         }
         QCOMPARE(form->MediaPlayer1->volume(), 0);
         QCOMPARE(fadeBar(*form)->value(), 2000);
         QCOMPARE(fadeBar(*form)->toolTip(), QString("0"));
-        form->fadeStep();
+        form->engine->fadeStep();
         QCOMPARE(form->MediaPlayer1->volume(), 0);
         QVERIFY(!fadeTimer(*form)->isActive());
     }
@@ -226,11 +247,11 @@ private slots:
         QFETCH(QString, fade);
         QFETCH(QList<int>, levels);
         auto form = loaded({m_a}, fade);
-        form->startAlarm();
+        form->engine->startAlarm();
         fadeTimer(*form)->stop();
         QList<int> seen{form->MediaPlayer1->volume()};
         for (int i = 1; i < levels.size(); ++i) {
-            form->fadeStep();
+            form->engine->fadeStep();
             seen << form->MediaPlayer1->volume();
         }
         QCOMPARE(seen, levels);
@@ -239,7 +260,7 @@ private slots:
     void fadeRunsByItselfEvery90ms()
     {
         auto form = loaded({writeWav(m_box->file("long.wav"), 3.0)}, "-2000");
-        form->startAlarm();
+        form->engine->startAlarm();
         QTRY_VERIFY_WITH_TIMEOUT(form->MediaPlayer1->volume() >= -1950, 2000);
         QVERIFY(form->MediaPlayer1->volume() < 0);
         form->shutUp(Qt::black);
@@ -253,7 +274,7 @@ private slots:
     {
         auto form = loaded({m_a}, "0");
         form->MediaPlayer1->setVolume(-1200);
-        form->startAlarm();
+        form->engine->startAlarm();
         QCOMPARE(form->MediaPlayer1->volume(), 0);
         QVERIFY(!fadeTimer(*form)->isActive());
         QCOMPARE(fadeBar(*form)->value(), 0);
@@ -273,10 +294,10 @@ private slots:
         QFETCH(QString, fade);
         auto form = loaded({m_a, m_b}, fade);
         if (!fade.isNull())
-            QCOMPARE(form->Fadein, fade);
+            QCOMPARE(form->engine->Fadein, fade);
         form->MediaPlayer1->setVolume(-700);
         QStringList *started = recordStarts(*form);
-        form->startAlarm();
+        form->engine->startAlarm();
         QCOMPARE(form->List1->currentRow(), 0);
         QCOMPARE(form->MediaPlayer1->fileName(), m_a);
         QCOMPARE(form->MediaPlayer1->playState(), 2);
@@ -289,8 +310,8 @@ private slots:
     void optionsFadeClickReachesTheNextAlarm()
     {
         auto form = loaded({m_a}, "0");
-        form->Fadein = "-2000"; // as the options dialog's fade box does
-        form->startAlarm();
+        form->engine->Fadein = "-2000"; // as the options dialog's fade box does
+        form->engine->startAlarm();
         QCOMPARE(form->MediaPlayer1->volume(), -2000);
     }
 
@@ -301,9 +322,9 @@ private slots:
         QStringList *started = recordStarts(*form);
         for (int s = 1; s <= 5; ++s) {
             kh::Clock::setNow(monday(6, 0, s, 2));
-            form->clockTick();
+            form->engine->clockTick();
         }
-        QVERIFY(form->Oktoplay);
+        QVERIFY(form->engine->Oktoplay);
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 5000);
         QCOMPARE(started->mid(0, 2), (QStringList{m_a, m_b}));
         QVERIFY(form->MediaPlayer1->volume() > -2000);

@@ -1,5 +1,6 @@
 #include "OptionsTestSupport.h"
 
+#include "alarm/engine/AlarmEngine.h"
 #include "alarm/engine/Form1.h"
 #include "alarm/options/AlarmSettings.h"
 #include "alarm/options/Form6.h"
@@ -164,7 +165,7 @@ void TestOptionsDialog::loadHandsTodayAndTheGridToTheMainWindow()
     AlarmSettings::storeDay(QStringLiteral("wen"), QStringLiteral("7:5:00 AM"));
     makeWindows();
     QCOMPARE(dialog()->mon, QStringLiteral("6:30:00 AM"));
-    QCOMPARE(m_form1->wakeup, QStringLiteral("6:30:00 AM"));
+    QCOMPARE(m_form1->engine->wakeup, QStringLiteral("6:30:00 AM"));
     QCOMPARE(gridLabel(1)->text(), QStringLiteral("9:00:00 AM"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("6:30:00 AM"));
     QCOMPARE(gridLabel(3)->text(), QStringLiteral("Disabled"));
@@ -342,7 +343,7 @@ void TestOptionsDialog::applyRefusesATimeThatCannotExist()
     QCOMPARE(dialog()->mon, QStringLiteral("6:30:00 AM"));
     QCOMPARE(dialog()->today, QString());
     QCOMPARE(child<QLabel>("Label12")->text(), QStringLiteral("6:30:00 AM"));
-    QCOMPARE(m_form1->wakeup, QStringLiteral("6:30:00 AM"));
+    QCOMPARE(m_form1->engine->wakeup, QStringLiteral("6:30:00 AM"));
 }
 
 void TestOptionsDialog::tickedBoxStoresDisabledWhateverTheFields()
@@ -366,17 +367,17 @@ void TestOptionsDialog::tickedBoxStoresDisabledWhateverTheFields()
 void TestOptionsDialog::applyForTodayReachesTheMainWindowAtOnce()
 {
     makeWindows();
-    QCOMPARE(m_form1->wakeup, QString()); // Monday, never set
+    QCOMPARE(m_form1->engine->wakeup, QString()); // Monday, never set
     dialog()->show();
     QTest::mouseClick(child<kh::ClickLabel>("Label6"), Qt::LeftButton); // Monday
     setFields(QStringLiteral("9"), QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("AM"));
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
-    QCOMPARE(m_form1->wakeup, QStringLiteral("9:01:00 AM"));
+    QCOMPARE(m_form1->engine->wakeup, QStringLiteral("9:01:00 AM"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("9:01:00 AM"));
 
     child<QCheckBox>("Check1")->setChecked(true);
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
-    QCOMPARE(m_form1->wakeup, QStringLiteral("0"));
+    QCOMPARE(m_form1->engine->wakeup, QStringLiteral("0"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("Disabled"));
 }
 
@@ -421,10 +422,10 @@ void TestOptionsDialog::fadeBoxWritesStoreAndMainWindow()
     auto *fade = child<QCheckBox>("Check2");
     fade->click();
     QCOMPARE(AlarmSettings::readFade(), QStringLiteral("0"));
-    QCOMPARE(m_form1->Fadein, QStringLiteral("0"));
+    QCOMPARE(m_form1->engine->Fadein, QStringLiteral("0"));
     fade->click();
     QCOMPARE(AlarmSettings::readFade(), QStringLiteral("-2000"));
-    QCOMPARE(m_form1->Fadein, QStringLiteral("-2000"));
+    QCOMPARE(m_form1->engine->Fadein, QStringLiteral("-2000"));
     // Written exactly as the key the main window reads at start-up.
     QCOMPARE(kh::SettingsStore::get(QStringLiteral("Kestrelholm Wakesong"), QStringLiteral("Settings"),
                                     QStringLiteral("Fadein")),
@@ -456,11 +457,11 @@ void TestOptionsDialog::newDayTakesOverAfterMidnight()
     AlarmSettings::storeDay(QStringLiteral("sun"), QStringLiteral("12:00:00 AM"));
     kh::Clock::setNow(QDateTime(kSaturday, QTime(23, 59, 59, 900)));
     makeWindows();
-    QCOMPARE(m_form1->wakeup, QStringLiteral("10:00:00 AM"));
+    QCOMPARE(m_form1->engine->wakeup, QStringLiteral("10:00:00 AM"));
     // The timer waits for midnight, not a poll: its wait is the 100 ms left.
     QVERIFY(child<QTimer>("Timer1")->interval() <= 200);
     kh::Clock::setNow(QDateTime(kSaturday.addDays(1), QTime(0, 0, 0, 1)));
-    QTRY_COMPARE(m_form1->wakeup, QStringLiteral("12:00:00 AM"));
+    QTRY_COMPARE(m_form1->engine->wakeup, QStringLiteral("12:00:00 AM"));
     // Then it sleeps long: at most a minute, so a changed clock is noticed.
     QTRY_VERIFY(child<QTimer>("Timer1")->interval() > 10000);
     QVERIFY(child<QTimer>("Timer1")->interval() <= 60000);
@@ -481,7 +482,7 @@ void TestOptionsDialog::aStoreThatCannotBeWrittenIsReported()
 
     child<QCheckBox>("Check2")->click();
     QCOMPARE(kh::MsgBox::shown().size(), 2);
-    QCOMPARE(m_form1->Fadein, QStringLiteral("0"));
+    QCOMPARE(m_form1->engine->Fadein, QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestOptionsDialog)

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "WakeTrigger.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+class QItemSelectionModel;
+class QTimer;
+
+namespace kh {
+class AttenuationPlayer;
+class PlaylistWalker;
+class SecondTimer;
+} // namespace kh
+
+namespace wakesong {
+
+// The alarm clock itself, with no window: today's wake time, the fade
+// level, the one player, the walk through the playlist, the trigger, the
+// clock timer and the fade timer. Windows show what it says through its
+// signals and change it through its slots.
+class AlarmEngine : public QObject
+{
+    Q_OBJECT
+public:
+    // `playlist`: the playlist's entries (first column) and, as its current
+    // row, the playback position.
+    explicit AlarmEngine(QItemSelectionModel *playlist, QObject *parent = nullptr);
+
+    // Today's wake time as clock text, "0" for a day switched off, empty for
+    // a day never set. Change it through setWakeup(); read it freely.
+    QString wakeup;
+    // The alarm's start volume as decimal text ("-2000" fade, "0" none,
+    // empty when never stored).
+    QString Fadein;
+    // The alarm is sounding.
+    bool Oktoplay = false;
+
+    // The one player, shared with the editor (preview) and the full-screen
+    // clock (flashing while it plays).
+    kh::AttenuationPlayer *MediaPlayer1 = nullptr;
+
+    // Sets the fade level and a silent, idle player.
+    void load(const QString &fadein);
+    // Starts the clock: wake times from this second on fire.
+    void startClock();
+    // Lets a wake time that arrives a moment late within its second fire.
+    void setWakeup(const QString &text);
+
+    // Runs just after every wall-clock second: the date first (today's wake
+    // time may change), then the trigger.
+    void clockTick();
+    // Starts the alarm once when the clock reaches (or has just passed)
+    // today's wake time.
+    void checkTrigger();
+    // Plays the playlist from entry 0, fading in from the stored level.
+    void startAlarm();
+    // One fade step: 10 hundredths of a decibel louder.
+    void fadeStep();
+    // Ends the sounding.
+    void silence();
+
+signals:
+    // A new day began: today's wake time is to be looked up (synchronously,
+    // before the trigger looks at this second).
+    void dayChanged();
+    // After the clock has moved on to a new second.
+    void ticked();
+    void wakeupChanged(const QString &wakeup);
+    void soundingStarted();
+    void soundingStopped();
+    // The alarm's volume after a fade step, in hundredths of a decibel.
+    void volumeChanged(int volume);
+
+private:
+    kh::SecondTimer *Timer1 = nullptr;
+    QTimer *Timer3 = nullptr;
+    kh::PlaylistWalker *m_run = nullptr;
+    WakeTrigger m_trigger;
+    bool m_clockRunning = false;
+    QDate m_tickDate; // date of the last clock tick
+};
+
+} // namespace wakesong

@@ -1,0 +1,155 @@
+#include "PlaylistWalker.h"
+
+#include "MediaEngine.h"
+
+#include <QAbstractItemModel>
+#include <QItemSelectionModel>
+
+namespace kh {
+
+PlaylistWalker::PlaylistWalker(MediaEngine *engine, QItemSelectionModel *playlist, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+    , m_playlist(playlist)
+{
+    m_try.setSingleShot(true);
+    m_try.setInterval(kTryMs);
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(kTryMs);
+    connect(&m_try, &QTimer::timeout, this, &PlaylistWalker::onTryTimeout);
+    connect(&m_retry, &QTimer::timeout, this, [this] {
+        m_failures = 0;
+        tryNext(m_roundStart);
+    });
+    connect(m_engine, &MediaEngine::stateChanged, this, &PlaylistWalker::scheduleLook);
+}
+
+void PlaylistWalker::start(int row)
+{
+    m_running = true;
+    m_onTone = false;
+    m_failures = 0;
+    m_retry.stop();
+    tryNext(row);
+}
+
+void PlaylistWalker::stop()
+{
+    m_running = false;
+    m_onTone = false;
+    m_try.stop();
+    m_retry.stop();
+    m_engine->stop();
+}
+
+void PlaylistWalker::scheduleLook()
+{
+    // Opening a file passes through "stopped" on its way to "playing", and
+    // the editor's preview does the same: look once the caller is done, at
+    // the state the player has settled in.
+    if (!m_running || m_lookPending)
+        return;
+    m_lookPending = true;
+    QTimer::singleShot(0, this, &PlaylistWalker::look);
+}
+
+void PlaylistWalker::look()
+{
+    m_lookPending = false;
+    const MediaEngine::State state = m_engine->state();
+    if (!m_running || m_retry.isActive() || state == MediaEngine::Playing)
+        return;
+    m_try.stop();
+    if (m_onTone) {
+        // The tone has had its turn (or someone stopped it): the playlist
+        // gets another round.
+        m_onTone = false;
+        m_failures = 0;
+        if (state == MediaEngine::Closed)
+            m_retry.start(); // the tone itself failed: not in a tight loop
+        else
+            tryNext(m_roundStart);
+        return;
+    }
+    // An entry that ends before anything of it played (an empty recording)
+    // played nothing: the alarm would stay silent on it.
+    const bool heard = state == MediaEngine::Stopped
+                       && (m_engine->positionSeconds() > 0 || m_engine->durationSeconds() > 0);
+    if (heard) {
+        m_failures = 0;
+        if (m_mode == Mode::Once) {
+            m_running = false;
+            emit finished();
+            return;
+        }
+    } else {
+        ++m_failures;
+    }
+    tryNext(currentRow() + 1);
+}
+
+void PlaylistWalker::onTryTimeout()
+{
+    if (!m_running || m_onTone || m_engine->state() != MediaEngine::Playing || m_engine->isUnderway())
+        return;
+    // Still opening after all this time (a file the backend chokes on):
+    // pass it over rather than keep the alarm silent.
+    ++m_failures;
+    tryNext(currentRow() + 1);
+}
+
+void PlaylistWalker::tryNext(int row)
+{
+    const int count = rowCount();
+    while (m_failures < count) {
+        if (row < 0 || row >= count)
+            row = 0;
+        if (m_failures == 0)
+            m_roundStart = row;
+        if (playEntry(row))
+            return;
+        ++m_failures;
+        ++row;
+    }
+    playTone();
+}
+
+bool PlaylistWalker::playEntry(int row)
+{
+    setCurrentRow(row);
+    const QString path = m_playlist->model()->index(row, 0).data().toString();
+    if (!m_engine->open(path) || !m_engine->play())
+        return false;
+    m_try.start();
+    emit started(false);
+    return true;
+}
+
+void PlaylistWalker::playTone()
+{
+    m_try.stop();
+    setCurrentRow(-1);
+    m_onTone = m_engine->openAlarmTone(nullptr, kToneCycles) && m_engine->play();
+    if (!m_onTone) {
+        m_retry.start();
+        return;
+    }
+    emit started(true);
+}
+
+int PlaylistWalker::rowCount() const
+{
+    return m_playlist->model() ? m_playlist->model()->rowCount() : 0;
+}
+
+int PlaylistWalker::currentRow() const
+{
+    return m_playlist->currentIndex().row();
+}
+
+void PlaylistWalker::setCurrentRow(int row)
+{
+    m_playlist->setCurrentIndex(m_playlist->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+}
+
+} // namespace kh

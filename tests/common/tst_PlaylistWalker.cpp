@@ -1,0 +1,173 @@
+// The playlist walker on the real media backend, with the files a real disk
+// holds in a playlist: a folder, a named pipe, an empty recording, a cut
+// MP3 and a text file named .mp3 before one good song.
+#include "common/MediaEngine.h"
+#include "common/PlaylistWalker.h"
+#include "common/SafeFile.h"
+#include "common/Wav.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QItemSelectionModel>
+#include <QProcess>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using kh::MediaEngine;
+using kh::PlaylistWalker;
+
+namespace {
+
+// What a loaded machine may add to a second.
+constexpr int kSlackMs = 300;
+
+// An MP3 cut off in its third frame: silent MPEG-1 layer III frames
+// (128 kbit/s, 44.1 kHz), made with sox when it is there.
+QByteArray cutMp3(const QString &scratch)
+{
+    QByteArray whole;
+    const int made = QProcess::execute(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"),
+                                                                QStringLiteral("44100"), scratch, QStringLiteral("synth"),
+                                                                QStringLiteral("2"), QStringLiteral("sine"), QStringLiteral("440")});
+    QFile f(scratch);
+    if (made == 0 && f.open(QIODevice::ReadOnly))
+        whole = f.readAll();
+    if (whole.size() < 2000) {
+        whole.clear();
+        for (int frame = 0; frame < 10; ++frame)
+            whole += QByteArray("\xFF\xFB\x90\x64", 4) + QByteArray(413, '\0');
+    }
+    return whole.left(whole.size() / 2 - 7);
+}
+
+} // namespace
+
+class TestPlaylistWalker : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_bad;
+    QString m_good;
+
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    struct Rig
+    {
+        MediaEngine engine;
+        QStringListModel list;
+        QItemSelectionModel position{&list};
+        PlaylistWalker walker{&engine, &position};
+        // What the walker handed to the player, in order ("<tone>" for the
+        // tone), and when.
+        QStringList started;
+        QList<qint64> at;
+        QElapsedTimer clock;
+
+        explicit Rig(const QStringList &entries)
+        {
+            list.setStringList(entries);
+            clock.start();
+            QObject::connect(&walker, &PlaylistWalker::started, &walker, [this](bool tone) {
+                started << (tone ? QStringLiteral("<tone>") : engine.currentFile());
+                at << clock.elapsed();
+            });
+        }
+    };
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.mp3")));
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {path(QStringLiteral("pipe.mp3"))}), 0);
+        QVERIFY(kh::writeFileAtomically(path(QStringLiteral("empty.wav")), kh::sineWav(0)));
+        QVERIFY(kh::writeFileAtomically(path(QStringLiteral("cut.mp3")), cutMp3(path(QStringLiteral("whole.mp3")))));
+        QVERIFY(kh::writeFileAtomically(path(QStringLiteral("text.mp3")),
+                                        QByteArray("a shopping list, not a song\n").repeated(40)));
+        m_bad = {path(QStringLiteral("folder.mp3")), path(QStringLiteral("pipe.mp3")), path(QStringLiteral("empty.wav")),
+                 path(QStringLiteral("cut.mp3")), path(QStringLiteral("text.mp3"))};
+        m_good = path(QStringLiteral("good.wav"));
+        QVERIFY(kh::writeFileAtomically(m_good, kh::sineWav(0.6, 523)));
+    }
+    void cleanup() { m_dir.reset(); }
+
+    // Every round reaches the good song, each bad entry is passed over
+    // within a second of trying it, and the tone never sounds while the
+    // playlist holds something playable.
+    void badEntriesArePassedOverEveryRound()
+    {
+        Rig rig(m_bad + QStringList{m_good});
+        rig.walker.start(0);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.started.count(m_good) >= 3, 30000);
+        QVERIFY2(!rig.started.contains(QStringLiteral("<tone>")), qPrintable(rig.started.join(' ')));
+        for (int i = 1; i < rig.started.size(); ++i) {
+            if (rig.started.at(i - 1) != m_good)
+                QVERIFY2(rig.at.at(i) - rig.at.at(i - 1) <= 1000 + kSlackMs,
+                         qPrintable(QStringLiteral("%1 held the alarm for %2 ms")
+                                        .arg(rig.started.at(i - 1))
+                                        .arg(rig.at.at(i) - rig.at.at(i - 1))));
+        }
+        rig.walker.stop();
+    }
+
+    // The good song really plays: a failure reported late for the entry
+    // before it is not held against it.
+    void theGoodSongIsHeard_data()
+    {
+        QTest::addColumn<int>("before");
+        const char *names[] = {"folder", "named pipe", "empty recording", "cut mp3", "text named mp3"};
+        for (int i = 0; i < 5; ++i)
+            QTest::newRow(names[i]) << i;
+    }
+    void theGoodSongIsHeard()
+    {
+        QFETCH(int, before);
+        const QString bad = m_bad.at(before);
+        for (int run = 0; run < 2; ++run) {
+            Rig rig({bad, m_good});
+            rig.walker.start(0);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.started.contains(m_good), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.engine.positionSeconds() > 0.1, 5000);
+            QCOMPARE(rig.engine.currentFile(), m_good);
+            QVERIFY(!rig.started.contains(QStringLiteral("<tone>")));
+            rig.walker.stop();
+        }
+    }
+
+    // Nothing playable: the tone after one whole round, then the playlist
+    // again from where the round began. (The cut MP3 plays its first half.)
+    void toneAfterAWholeRoundThenThePlaylistAgain()
+    {
+        QStringList nothing = m_bad;
+        nothing.removeAll(path(QStringLiteral("cut.mp3")));
+        Rig rig(nothing);
+        rig.walker.start(0);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.walker.isOnTone(), 8000);
+        QCOMPARE(rig.started.count(QStringLiteral("<tone>")), 1);
+        QCOMPARE(rig.started.last(), QStringLiteral("<tone>"));
+        QCOMPARE(rig.engine.state(), MediaEngine::Playing);
+        // A file turns up meanwhile (a drive mounted): the next round finds it.
+        rig.list.setStringList(nothing + QStringList{m_good});
+        QTRY_VERIFY_WITH_TIMEOUT(rig.started.contains(m_good), 20000);
+        QCOMPARE(rig.started.count(QStringLiteral("<tone>")), 1);
+        rig.walker.stop();
+        QVERIFY(!rig.walker.isRunning());
+    }
+
+    void onceStopsAfterTheSongPlayed()
+    {
+        Rig rig({m_good});
+        rig.walker.setMode(PlaylistWalker::Mode::Once);
+        QSignalSpy finished(&rig.walker, &PlaylistWalker::finished);
+        rig.walker.start(0);
+        QVERIFY(finished.wait(5000));
+        QTest::qWait(300);
+        QCOMPARE(rig.started, QStringList{m_good});
+        QCOMPARE(rig.engine.state(), MediaEngine::Stopped);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlaylistWalker)
+#include "tst_PlaylistWalker.moc"
