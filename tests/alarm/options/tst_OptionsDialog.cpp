@@ -399,14 +399,14 @@ void TestOptionsDialog::applyWinsOverASectionStoredTwice()
     QVERIFY(writeBytes(kh::SettingsStore::fileFor(AlarmSettings::app),
                        "[settings]\nmon=7:00:00 AM\n[Settings]\nmon=6:00:00 AM\ntue=8:00:00 AM\n"));
     makeWindows();
-    QCOMPARE(m_form1->wakeup, QStringLiteral("6:00:00 AM"));
+    QCOMPARE(m_form1->engine->wakeup, QStringLiteral("6:00:00 AM"));
     dialog()->show();
     QTest::mouseClick(child<kh::ClickLabel>("Label6"), Qt::LeftButton); // Monday
     setFields(QStringLiteral("9"), QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("AM"));
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
     QVERIFY(kh::MsgBox::shown().isEmpty());
     QCOMPARE(dialog()->mon, QStringLiteral("9:01:00 AM"));
-    QCOMPARE(m_form1->wakeup, QStringLiteral("9:01:00 AM"));
+    QCOMPARE(m_form1->engine->wakeup, QStringLiteral("9:01:00 AM"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("9:01:00 AM"));
     QCOMPARE(dialog()->tue, QStringLiteral("8:00:00 AM"));
     const QByteArray file = readBytes(kh::SettingsStore::fileFor(AlarmSettings::app));
