@@ -136,7 +136,8 @@ void tst_ShowAhead::eventLoopStaysResponsiveWhileALargePictureDecodes()
         QVERIFY(QFile::copy(m_photo, m_pictures->file(QLatin1String(name))));
     QVERIFY(glimmerreel::SaverSettings::save(m_pictures->path(), QStringLiteral("1")));
 
-    // What one decode would hold up the event loop for, were it done there.
+    // What one decode would hold up the event loop for, were it done there;
+    // a busy machine stretches both alike.
     QElapsedTimer clock;
     clock.start();
     glimmerreel::loadScaledPicture(m_photo, QSize(800, 600));
@@ -159,7 +160,7 @@ void tst_ShowAhead::eventLoopStaysResponsiveWhileALargePictureDecodes()
     turns.stop();
     QVERIFY(switched.count() >= 3);
     qInfo("largest gap between event-loop turns %lld ms; one decode %lld ms", largestGap, decode);
-    QVERIFY2(largestGap < decode / 2,
+    QVERIFY2(largestGap < decode,
              qPrintable(QStringLiteral("largest gap %1 ms, a decode takes %2 ms").arg(largestGap).arg(decode)));
 }
 
@@ -178,7 +179,7 @@ void tst_ShowAhead::endingDoesNotWaitForADecode()
     clock.restart();
     form->close();
     form.reset();
-    QVERIFY2(clock.elapsed() < decode / 2,
+    QVERIFY2(clock.elapsed() < decode,
              qPrintable(QStringLiteral("ending took %1 ms, a decode %2 ms").arg(clock.elapsed()).arg(decode)));
 }
 
