@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -248,6 +249,11 @@ int main(int argc, char *argv[])
         });
         int switches = 0;
         QObject::connect(show.findChild<QTimer *>(QStringLiteral("Timer1")), &QTimer::timeout, [&] { ++switches; });
+        // Measured from the first switch on: start-up is no part of the show's rhythm.
+        auto *timer1 = show.findChild<QTimer *>(QStringLiteral("Timer1"));
+        QSignalSpy first(timer1, &QTimer::timeout);
+        first.wait(3000);
+        switches = 0;
         last = clock.nsecsElapsed();
         turns.start(1);
         QTest::qWait(10500);

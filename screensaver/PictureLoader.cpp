@@ -51,8 +51,9 @@ QSize coverSize(const QSize &full, const QSize &screen)
     if (full.isEmpty() || screen.isEmpty())
         return full;
     for (int denominator : {8, 4, 2}) {
-        const QSize reduced((full.width() + denominator - 1) / denominator,
-                            (full.height() + denominator - 1) / denominator);
+        // Rounded down: asked for a size that divides less evenly, the
+        // reader falls back to a larger scale.
+        const QSize reduced(full.width() / denominator, full.height() / denominator);
         if (reduced.width() >= screen.width() && reduced.height() >= screen.height())
             return reduced;
     }
@@ -65,15 +66,13 @@ QImage loadScaledPicture(const QString &path, const QSize &size, const std::atom
     if (!file.open(QIODevice::ReadOnly))
         return QImage();
     QImageReader reader(&file);
-    const QSize full = reader.size();
-    if (reader.format() == "jpeg" && full.isValid()) {
+    if (reader.format() == "jpeg") {
+        // Decoded at the reduced scale that still covers `size`; the smooth
+        // scaling below keeps fine detail the reader's own scaling loses.
+        const QSize full = reader.size();
         const QSize cover = coverSize(full, size);
-        if (cover != full) {
+        if (cover != full)
             reader.setScaledSize(cover);
-            // The picture is scaled down further below: the reader's fast
-            // transform loses nothing that survives that.
-            reader.setQuality(40);
-        }
     }
     QImage picture = reader.read();
     if (picture.isNull() || cancelled(cancel))

@@ -11,7 +11,8 @@ namespace glimmerreel {
 class PictureList;
 
 // The size a JPEG of `full` size decodes to at the reader's scaled decoding
-// (1/2, 1/4 or 1/8 of each side): the smallest that still covers `screen`.
+// (1/2, 1/4 or 1/8 of each side, rounded down): the smallest that still
+// covers `screen`.
 // `full` itself when no reduction covers it.
 QSize coverSize(const QSize &full, const QSize &screen);
 

@@ -85,7 +85,8 @@ void tst_ShowAhead::coverSize_data()
     QTest::addColumn<QSize>("cover");
     QTest::newRow("24 MP on full HD: half") << QSize(6000, 4000) << QSize(1920, 1080) << QSize(3000, 2000);
     QTest::newRow("24 MP on a small screen: an eighth") << QSize(6000, 4000) << QSize(640, 480) << QSize(750, 500);
-    QTest::newRow("odd sides round up") << QSize(6001, 4001) << QSize(1500, 1000) << QSize(1501, 1001);
+    QTest::newRow("odd sides round down") << QSize(6001, 4001) << QSize(1500, 1000) << QSize(1500, 1000);
+    QTest::newRow("rounded down too small: larger scale") << QSize(5999, 4000) << QSize(1500, 1000) << QSize(2999, 2000);
     QTest::newRow("just too small at half: full") << QSize(3000, 2000) << QSize(1920, 1080) << QSize(3000, 2000);
     QTest::newRow("smaller than the screen: full") << QSize(320, 200) << QSize(1920, 1080) << QSize(320, 200);
     QTest::newRow("tall picture, the height decides") << QSize(2000, 8000) << QSize(1000, 1000) << QSize(1000, 4000);
