@@ -66,14 +66,11 @@ QImage loadScaledPicture(const QString &path, const QSize &size, const std::atom
     if (!file.open(QIODevice::ReadOnly))
         return QImage();
     QImageReader reader(&file);
-    if (reader.format() == "jpeg") {
-        // Decoded at the reduced scale that still covers `size`; the smooth
-        // scaling below keeps fine detail the reader's own scaling loses.
-        const QSize full = reader.size();
-        const QSize cover = coverSize(full, size);
-        if (cover != full)
-            reader.setScaledSize(cover);
-    }
+    // Much larger than the screen: the reader decodes at the reduced scale
+    // that still covers it and scales smoothly from there as the lines come,
+    // without the reduced picture ever lying in memory whole.
+    if (reader.format() == "jpeg" && coverSize(reader.size(), size) != reader.size())
+        reader.setScaledSize(size);
     QImage picture = reader.read();
     if (picture.isNull() || cancelled(cancel))
         return QImage();

@@ -16,10 +16,9 @@ class PictureList;
 // `full` itself when no reduction covers it.
 QSize coverSize(const QSize &full, const QSize &screen);
 
-// Reads a picture already scaled to `size` (stretched, as the show draws
-// it): a large JPEG is decoded at the reduced scale that still covers
-// `size`, then scaled smoothly, so a huge photograph never lies in memory at
-// full size. A null image when the file cannot be read, or when `cancel`
+// Reads a picture already scaled smoothly to `size` (stretched, as the show
+// draws it): a large JPEG is decoded at the reduced scale that still covers
+// `size`, so a huge photograph never lies in memory at full size. A null image when the file cannot be read, or when `cancel`
 // turns true while it is read (the show has ended).
 QImage loadScaledPicture(const QString &path, const QSize &size,
                          const std::atomic<bool> *cancel = nullptr);
