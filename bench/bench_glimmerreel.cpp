@@ -230,6 +230,24 @@ int main(int argc, char *argv[])
                 .arg(median(ticks), 0, 'f', 2).arg(median(ahead), 0, 'f', 1));
     }
 
+    // For contrast, the same measure of an event loop with nothing to do:
+    // what the machine's other work costs a thread that wants to run.
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = clock.nsecsElapsed();
+        double longest = 0;
+        QTimer turns;
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, (now - last) / 1e6);
+            last = now;
+        });
+        turns.start(1);
+        QTest::qWait(5000);
+        say(QStringLiteral("an idle event loop, 5 s: longest gap %1 ms").arg(longest, 0, 'f', 1));
+    }
+
     // The longest the event loop goes without a turn while the show runs,
     // switching every second, a new 24-megapixel picture each time.
     {
