@@ -51,8 +51,6 @@ QSize coverSize(const QSize &full, const QSize &screen)
     if (full.isEmpty() || screen.isEmpty())
         return full;
     for (int denominator : {8, 4, 2}) {
-        // Rounded down: asked for a size that divides less evenly, the
-        // reader falls back to a larger scale.
         const QSize reduced(full.width() / denominator, full.height() / denominator);
         if (reduced.width() >= screen.width() && reduced.height() >= screen.height())
             return reduced;
@@ -67,8 +65,8 @@ QImage loadScaledPicture(const QString &path, const QSize &size, const std::atom
         return QImage();
     QImageReader reader(&file);
     // Much larger than the screen: the reader decodes at the reduced scale
-    // that still covers it and scales smoothly from there as the lines come,
-    // without the reduced picture ever lying in memory whole.
+    // that still covers it and scales smoothly from there itself. A separate
+    // smooth pass over the reduced picture would hold a second copy of it.
     if (reader.format() == "jpeg" && coverSize(reader.size(), size) != reader.size())
         reader.setScaledSize(size);
     QImage picture = reader.read();
