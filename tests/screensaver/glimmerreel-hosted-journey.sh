@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # glimmerreel inside a window another program owns, as screen saver daemons
-# and settings dialogs start it: XSCREENSAVER_WINDOW, -window-id and a /p
-# preview. The pictures appear inside that window only, the rest of the
+# and settings dialogs start it: XSCREENSAVER_WINDOW, -window-id, a /p
+# preview and -root. The pictures appear inside that window only, the rest of the
 # screen stays as it was, no window of glimmerreel's own appears, it follows
 # a resize, and it ends with status 0 on SIGTERM or when the window goes.
 source "$KH_E2E_LIB"
@@ -108,4 +108,13 @@ kill -TERM "$pid"
 status=0; wait_exit "$pid" 3 || status=$?
 ((status == 0)) || kh_fail "preview: no clean exit on SIGTERM (status $status)"
 host_end
+
+kh_log "-root without a daemon's window: the root window, still no window of its own"
+XSCREENSAVER_WINDOW= kh_start glimmerreel.scr -root
+pid=$KH_LAST_PID
+wait_colour 640 400 red 6 || kh_fail "-root: no picture on the root window"
+no_own_window "$pid" || kh_fail "-root: glimmerreel opened a window of its own"
+kill -TERM "$pid"
+status=0; wait_exit "$pid" 3 || status=$?
+((status == 0)) || kh_fail "-root: no clean exit on SIGTERM (status $status)"
 kh_log "done"
