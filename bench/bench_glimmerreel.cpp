@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -214,13 +215,70 @@ int main(int argc, char *argv[])
             return 1;
         QCoreApplication::processEvents();
         auto *timer = show.findChild<QTimer *>(QStringLiteral("Timer1"));
+        const auto ready = [&show] {
+            while (!show.hasPictureReady())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        };
+        ready();
         for (int round = 0; round < kRounds; ++round) {
             ticks.push_back(msecs([&] { QMetaObject::invokeMethod(timer, "timeout"); }));
-            ahead.push_back(msecs([] { QCoreApplication::processEvents(); }));
+            // The next picture, decoded on the worker while the loop waits.
+            ahead.push_back(msecs(ready));
         }
         say(QStringLiteral("show window %1 x %2: switch (tick) %3 ms; decoding the next one after it %4 ms")
                 .arg(show.width()).arg(show.height())
                 .arg(median(ticks), 0, 'f', 2).arg(median(ahead), 0, 'f', 1));
+    }
+
+    // For contrast, the same measure of an event loop with nothing to do:
+    // what the machine's other work costs a thread that wants to run.
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = clock.nsecsElapsed();
+        double longest = 0;
+        QTimer turns;
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, (now - last) / 1e6);
+            last = now;
+        });
+        turns.start(1);
+        QTest::qWait(5000);
+        say(QStringLiteral("an idle event loop, 5 s: longest gap %1 ms").arg(longest, 0, 'f', 1));
+    }
+
+    // The longest the event loop goes without a turn while the show runs,
+    // switching every second, a new 24-megapixel picture each time.
+    {
+        glimmerreel::SaverSettings::save(pictures, QStringLiteral("1"));
+        glimmerreel::BlankForm show;
+        show.showFullScreen();
+        QTest::qWaitForWindowExposed(&show);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        std::vector<double> gaps;
+        QTimer turns;
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            gaps.push_back((now - last) / 1e6);
+            last = now;
+        });
+        int switches = 0;
+        QObject::connect(show.findChild<QTimer *>(QStringLiteral("Timer1")), &QTimer::timeout, [&] { ++switches; });
+        // Measured from the first switch on: start-up is no part of the show's rhythm.
+        auto *timer1 = show.findChild<QTimer *>(QStringLiteral("Timer1"));
+        QSignalSpy first(timer1, &QTimer::timeout);
+        first.wait(3000);
+        switches = 0;
+        last = clock.nsecsElapsed();
+        turns.start(1);
+        QTest::qWait(10500);
+        std::sort(gaps.begin(), gaps.end());
+        say(QStringLiteral("live show switching every second, 10 s (%1 switches): longest event-loop stall %2 ms, "
+                           "99th percentile %3 ms")
+                .arg(switches).arg(gaps.back(), 0, 'f', 1).arg(gaps[gaps.size() * 99 / 100], 0, 'f', 1));
     }
 
     XServer x;

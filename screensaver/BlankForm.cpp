@@ -1,6 +1,6 @@
 #include "BlankForm.h"
 
-#include "PictureLoader.h"
+#include "ScreenPane.h"
 #include "SaverSettings.h"
 
 #include "common/Clock.h"
@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QGuiApplication>
 #include <QScreen>
 
 namespace glimmerreel {
@@ -36,6 +37,22 @@ QLabel *caption(const QString &text, Qt::Alignment alignment, QWidget *parent)
 
 BlankForm::BlankForm(QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    build();
+    m_cursor.hide();
+    setGeometry(screen()->geometry());
+    start();
+}
+
+BlankForm::BlankForm(const QSize &hostSize)
+    : m_hosted(true)
+{
+    build();
+    setGeometry(QRect(QPoint(0, 0), hostSize));
+    start();
+}
+
+void BlankForm::build()
 {
     setObjectName(QStringLiteral("BlankForm"));
     setAutoFillBackground(true);
@@ -64,12 +81,14 @@ BlankForm::BlankForm(QWidget *parent)
     Timer1.setObjectName(QStringLiteral("Timer1"));
     connect(&Timer1, &QTimer::timeout, this, &BlankForm::Timer1_Timer);
     connect(&Timer2, &kh::SecondTimer::tick, this, &BlankForm::Timer2_Timer);
+    connect(&m_ahead, &PictureAhead::ready, this, &BlankForm::pictureReady);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_cursor.show(); });
+}
 
+void BlankForm::start()
+{
     PathLoc = SaverSettings::path();
     Timer1.setInterval(SaverSettings::intervalSeconds(SaverSettings::intervalText()) * 1000);
-    m_cursor.hide();
-    setGeometry(screen()->geometry());
     File1.setPath(PathLoc);
     File1.findFirstPicture();
     layOut();
@@ -77,8 +96,8 @@ BlankForm::BlankForm(QWidget *parent)
     Timer2_Timer();
     Timer1.start();
     Timer2.start();
-    // The first picture is decoded once the black screen is up.
-    QTimer::singleShot(0, this, &BlankForm::loadAhead);
+    // The first picture is decoded while the black screen is up.
+    loadAhead();
 }
 
 BlankForm::~BlankForm() = default;
@@ -93,6 +112,18 @@ QString BlankForm::noPicturesCaption()
     return QStringLiteral("No pictures were found  ");
 }
 
+bool BlankForm::captionsFit(const QSize &size)
+{
+    return size.width() >= 2 * kh::sizeUnits(3615, 255).width() && size.height() >= 8 * kh::px(375);
+}
+
+void BlankForm::resizeTo(const QSize &size)
+{
+    setGeometry(QRect(pos(), size));
+    layOut();
+    emit changed(rect());
+}
+
 void BlankForm::layOut()
 {
     const int screenWidth = width();
@@ -104,31 +135,70 @@ void BlankForm::layOut()
     Shape1->raise();
     Label1->raise();
     Label2->raise();
+    // A small preview shows the picture alone.
+    const bool captions = !m_hosted || captionsFit(size());
+    for (QWidget *strip : {Shape1, static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2)})
+        strip->setVisible(captions);
 }
 
 void BlankForm::loadAhead()
 {
-    const QImage picture = loadNextPicture(File1, geometry().size() * devicePixelRatio());
-    m_next = QPixmap::fromImage(picture);
+    m_haveReady = false;
+    m_ready = QImage();
+    m_ahead.request(File1, geometry().size() * devicePixelRatio());
+}
+
+void BlankForm::pictureReady(const QImage &picture, int nextIndex)
+{
+    File1.setListIndex(nextIndex);
+    m_ready = picture;
+    m_haveReady = true;
     Label1->setText(picture.isNull() ? noPicturesCaption() : titleCaption());
+    if (Label1->isVisibleTo(this))
+        emit changed(Label1->geometry());
 }
 
 void BlankForm::Timer1_Timer()
 {
-    if (m_next.isNull()) {
+    // A picture still decoding is shown at the next tick instead.
+    if (!m_haveReady)
+        return;
+    if (m_ready.isNull()) {
         Image1->hide();
+        Image1->setPixmap(QPixmap());
     } else {
-        Image1->setPixmap(m_next);
+        Image1->setPixmap(QPixmap::fromImage(std::move(m_ready)));
         Image1->show();
         Image1->repaint();
     }
-    QTimer::singleShot(0, this, &BlankForm::loadAhead);
+    for (auto &pane : m_panes)
+        pane->setPicture(Image1->pixmap());
+    emit changed(rect());
+    loadAhead();
 }
 
 void BlankForm::Timer2_Timer()
 {
     Label2->setText(QStringLiteral("  ") + kh::timeText() + QStringLiteral(" - ")
                     + kh::shortDateText(kh::Clock::date()));
+    if (Label2->isVisibleTo(this))
+        emit changed(Label2->geometry());
+}
+
+void BlankForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_hosted || !m_panes.empty())
+        return;
+    for (QScreen *other : QGuiApplication::screens()) {
+        if (other == screen())
+            continue;
+        auto pane = std::make_unique<ScreenPane>(other);
+        pane->setPicture(Image1->pixmap());
+        connect(pane.get(), &ScreenPane::pointerMoved, this, &QWidget::close);
+        pane->showFullScreen();
+        m_panes.push_back(std::move(pane));
+    }
 }
 
 void BlankForm::mouseMoveEvent(QMouseEvent *event)
@@ -147,6 +217,8 @@ void BlankForm::closeEvent(QCloseEvent *event)
     m_cursor.show();
     Timer1.stop();
     Timer2.stop();
+    for (auto &pane : m_panes)
+        pane->close();
     QWidget::closeEvent(event);
 }
 

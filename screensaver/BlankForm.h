@@ -1,53 +1,85 @@
 #pragma once
 
 #include "CursorHider.h"
+#include "PictureAhead.h"
 #include "PictureList.h"
 
 #include "common/SecondTimer.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 class QLabel;
 
 namespace glimmerreel {
 
+class ScreenPane;
+
 // The screen saver itself: the folder's pictures in turn, stretched over the
 // whole screen, a clock and a title at the bottom, until the mouse moves.
+// Every further screen shows the same picture; the captions stay on this one.
 class BlankForm : public QWidget
 {
     Q_OBJECT
 public:
     explicit BlankForm(QWidget *parent = nullptr);
+    // The show for another program's window of `hostSize`: no window of its
+    // own is shown, the cursor is the host's, and what changes is announced
+    // through changed() for the host to draw.
+    explicit BlankForm(const QSize &hostSize);
     ~BlankForm() override;
 
     static QString titleCaption();
     static QString noPicturesCaption();
+    // Whether the captions fit into a host window of `size`: both side by
+    // side, and the strip under them at most an eighth of the height.
+    static bool captionsFit(const QSize &size);
+
+    bool isHosted() const { return m_hosted; }
+    // The host window took a new size.
+    void resizeTo(const QSize &size);
+    // The next picture is decoded and waits for its tick.
+    bool hasPictureReady() const { return m_haveReady; }
+
+signals:
+    // The part of the show that looks different now.
+    void changed(const QRect &area);
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void build();
+    void start();
     void layOut();
     void loadAhead();
+    void pictureReady(const QImage &picture, int nextIndex);
     void Timer1_Timer();
     void Timer2_Timer();
 
+    bool m_hosted = false;
     QString PathLoc;
     PictureList File1;
+    PictureAhead m_ahead;
     // The picture the next tick shows, decoded and scaled beforehand.
-    QPixmap m_next;
+    QImage m_ready;
+    bool m_haveReady = false;
     bool m_recorded = false;
     QPoint m_mouse; // mx, my
     CursorHider m_cursor;
+    std::vector<std::unique_ptr<ScreenPane>> m_panes;
 
-    QLabel *Image1;
-    QWidget *Shape1;
-    QLabel *Label1;
-    QLabel *Label2;
+    QLabel *Image1 = nullptr;
+    QWidget *Shape1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
     QTimer Timer1;
     kh::SecondTimer Timer2;
 };

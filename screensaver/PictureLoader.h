@@ -4,19 +4,30 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+
 namespace glimmerreel {
 
 class PictureList;
 
-// Reads a picture already scaled to `size` (stretched, as the show draws
-// it): a JPEG is decoded at a reduced scale, so a huge photograph never
-// lies in memory at full size. A null image when the file cannot be read.
-QImage loadScaledPicture(const QString &path, const QSize &size);
+// The size a JPEG of `full` size decodes to at the reader's scaled decoding
+// (1/2, 1/4 or 1/8 of each side, rounded down): the smallest that still
+// covers `screen`.
+// `full` itself when no reduction covers it.
+QSize coverSize(const QSize &full, const QSize &screen);
+
+// Reads a picture already scaled smoothly to `size` (stretched, as the show
+// draws it): a large JPEG is decoded at the reduced scale that still covers
+// `size`, so a huge photograph never lies in memory at full size. A null image when the file cannot be read, or when `cancel`
+// turns true while it is read (the show has ended).
+QImage loadScaledPicture(const QString &path, const QSize &size,
+                         const std::atomic<bool> *cancel = nullptr);
 
 // The next picture of the list from its selected entry on: entries that are
 // not pictures, and pictures that cannot be read, are passed over. Leaves
 // the entry after the picture selected. A null image when no entry of the
 // whole list gives a picture.
-QImage loadNextPicture(PictureList &list, const QSize &size);
+QImage loadNextPicture(PictureList &list, const QSize &size,
+                       const std::atomic<bool> *cancel = nullptr);
 
 } // namespace glimmerreel

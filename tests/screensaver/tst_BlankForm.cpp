@@ -86,7 +86,9 @@ BlankForm *tst_BlankForm::open()
     m_form->showFullScreen();
     if (!QTest::qWaitForWindowExposed(m_form.get()))
         return nullptr;
-    QCoreApplication::processEvents(); // the first picture is decoded ahead
+    // The first picture is decoded ahead, on the worker.
+    if (!QTest::qWaitFor([this] { return m_form->hasPictureReady(); }, 5000))
+        return nullptr;
     return m_form.get();
 }
 
@@ -95,7 +97,8 @@ void tst_BlankForm::tick()
     auto *timer = m_form->findChild<QTimer *>(QStringLiteral("Timer1"));
     QVERIFY(timer && timer->isActive());
     QMetaObject::invokeMethod(timer, "timeout");
-    QCoreApplication::processEvents(); // and the next one after the tick
+    // and the next one after the tick
+    QVERIFY(QTest::qWaitFor([this] { return m_form->hasPictureReady(); }, 5000));
 }
 
 QString tst_BlankForm::centre() const

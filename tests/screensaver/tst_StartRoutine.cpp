@@ -31,6 +31,8 @@ private slots:
     void cleanupTestCase();
     void commandLine_data();
     void commandLine();
+    void hostedCommandLine_data();
+    void hostedCommandLine();
     void nothingOpensAndItEndsAtOnce_data();
     void nothingOpensAndItEndsAtOnce();
     void setupIsModalAndWinsOverTheShow();
@@ -74,6 +76,48 @@ void tst_StartRoutine::commandLine()
     QFETCH(QString, line);
     QFETCH(Switch, result);
     QCOMPARE(glimmerreel::chooseSwitch(line), result);
+}
+
+void tst_StartRoutine::hostedCommandLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("daemonWindow");
+    QTest::addColumn<Switch>("what");
+    QTest::addColumn<quint64>("window");
+    const Switch hosted = Switch::Hosted;
+    QTest::newRow("-root") << "-root" << "" << hosted << quint64(0);
+    QTest::newRow("--root") << "--root" << "" << hosted << quint64(0);
+    QTest::newRow("-window-id decimal") << "-window-id 4194311" << "" << hosted << quint64(4194311);
+    QTest::newRow("--window-id hex") << "--window-id 0x400007" << "" << hosted << quint64(0x400007);
+    QTest::newRow("--window-id=hex") << "--window-id=0X400007" << "" << hosted << quint64(0x400007);
+    QTest::newRow("preview") << "/p 1234" << "" << hosted << quint64(1234);
+    QTest::newRow("preview, colon") << "/p:1234" << "" << hosted << quint64(1234);
+    QTest::newRow("daemon's window wins over the switches") << "/c /s" << "0x1e00004" << hosted << quint64(0x1e00004);
+    QTest::newRow("daemon's window wins over -root") << "-root" << "31457284" << hosted << quint64(31457284);
+    QTest::newRow("a window id wins over -root") << "-root -window-id 77" << "" << hosted << quint64(77);
+    QTest::newRow("hosted wins over /c") << "/c -root" << "" << hosted << quint64(0);
+    QTest::newRow("unusable daemon window: the table") << "/s" << "garbage" << Switch::Show << quint64(0);
+    QTest::newRow("window id missing") << "-window-id" << "" << Switch::None << quint64(0);
+    QTest::newRow("window id not a number") << "-window-id abc /s" << "" << Switch::Show << quint64(0);
+    QTest::newRow("window id 0") << "-window-id 0" << "" << Switch::None << quint64(0);
+    QTest::newRow("window id too large") << "-window-id 0xffffffffff" << "" << Switch::None << quint64(0);
+    QTest::newRow("preview without a number") << "/p" << "" << Switch::None << quint64(0);
+    QTest::newRow("upper-case -ROOT") << "-ROOT" << "" << Switch::None << quint64(0);
+    QTest::newRow("root inside a word") << "x-rooty" << "" << Switch::None << quint64(0);
+    QTest::newRow("plain /s") << "/s" << "" << Switch::Show << quint64(0);
+    QTest::newRow("plain /c") << "/c" << "" << Switch::Setup << quint64(0);
+    QTest::newRow("empty") << "" << "" << Switch::None << quint64(0);
+}
+
+void tst_StartRoutine::hostedCommandLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, daemonWindow);
+    QFETCH(Switch, what);
+    QFETCH(quint64, window);
+    const glimmerreel::StartRequest request = glimmerreel::parseStart(line, daemonWindow);
+    QCOMPARE(request.what, what);
+    QCOMPARE(request.window, window);
 }
 
 void tst_StartRoutine::nothingOpensAndItEndsAtOnce_data()

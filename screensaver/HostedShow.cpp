@@ -1,0 +1,32 @@
+#include "HostedShow.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+namespace glimmerreel {
+
+bool HostedShow::attach(quint64 window)
+{
+    if (!m_host.attach(window))
+        return false;
+    m_form = std::make_unique<BlankForm>(m_host.size());
+    connect(m_form.get(), &BlankForm::changed, this, &HostedShow::draw);
+    connect(&m_host, &kh::HostWindow::exposed, this, &HostedShow::draw);
+    connect(&m_host, &kh::HostWindow::resized, m_form.get(), &BlankForm::resizeTo);
+    connect(&m_host, &kh::HostWindow::gone, this, [] { QCoreApplication::exit(0); });
+    draw(m_form->rect());
+    return true;
+}
+
+void HostedShow::draw(const QRect &area)
+{
+    const QRect part = area.intersected(m_form->rect());
+    if (part.isEmpty())
+        return;
+    QImage image(part.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    m_form->render(&image, QPoint(), QRegion(part), QWidget::DrawChildren);
+    m_host.draw(image, part.topLeft());
+}
+
+} // namespace glimmerreel

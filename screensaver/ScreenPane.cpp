@@ -1,0 +1,49 @@
+#include "ScreenPane.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+namespace glimmerreel {
+
+ScreenPane::ScreenPane(QScreen *screen)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("ScreenPane"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setGeometry(screen->geometry());
+    winId();
+    windowHandle()->setScreen(screen);
+}
+
+void ScreenPane::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void ScreenPane::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_picture.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), m_picture);
+}
+
+void ScreenPane::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (!m_recorded) {
+        m_recorded = true;
+        m_mouse = at;
+    } else if (at != m_mouse) {
+        emit pointerMoved();
+    }
+}
+
+} // namespace glimmerreel

@@ -1,0 +1,236 @@
+#include "PictureFolder.h"
+
+#include "screensaver/BlankForm.h"
+#include "screensaver/PictureLoader.h"
+#include "screensaver/SaverSettings.h"
+
+#include "common/SettingsStore.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using glimmerreel::BlankForm;
+
+// A photograph-sized JPEG that is as costly to decode as a real one.
+static bool makePhoto(const QString &path, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] ^= random.generate() & 0x0f0f0f;
+    }
+    return image.save(path, "JPEG", 90);
+}
+
+class tst_ShowAhead : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void coverSize_data();
+    void coverSize();
+    void largeJpegArrivesAtTheScreenSize();
+    void pictureStillDecodingIsShownAtTheNextTick();
+    void eventLoopStaysResponsiveWhileALargePictureDecodes();
+    void endingDoesNotWaitForADecode();
+    void hostedCaptionsBySize_data();
+    void hostedCaptionsBySize();
+    void hostedShowLeavesTheCursorAlone();
+
+private:
+    QTimer *timer1(BlankForm *form) const { return form->findChild<QTimer *>(QStringLiteral("Timer1")); }
+
+    std::unique_ptr<QTemporaryDir> m_settings;
+    std::unique_ptr<PictureFolder> m_pictures;
+    QTemporaryDir m_photos;
+    QString m_photo;
+};
+
+void tst_ShowAhead::initTestCase()
+{
+    // 24 megapixels, as a current camera takes them.
+    m_photo = m_photos.filePath(QStringLiteral("photo.jpg"));
+    QVERIFY(makePhoto(m_photo, QSize(6000, 4000), Qt::red));
+}
+
+void tst_ShowAhead::init()
+{
+    m_settings = std::make_unique<QTemporaryDir>();
+    kh::SettingsStore::setFolder(m_settings->path());
+    m_pictures = std::make_unique<PictureFolder>();
+}
+
+void tst_ShowAhead::cleanup()
+{
+    kh::SettingsStore::setFolder(QString());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void tst_ShowAhead::coverSize_data()
+{
+    QTest::addColumn<QSize>("full");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("cover");
+    QTest::newRow("24 MP on full HD: half") << QSize(6000, 4000) << QSize(1920, 1080) << QSize(3000, 2000);
+    QTest::newRow("24 MP on a small screen: an eighth") << QSize(6000, 4000) << QSize(640, 480) << QSize(750, 500);
+    QTest::newRow("odd sides round down") << QSize(6001, 4001) << QSize(1500, 1000) << QSize(1500, 1000);
+    QTest::newRow("rounded down too small: larger scale") << QSize(5999, 4000) << QSize(1500, 1000) << QSize(2999, 2000);
+    QTest::newRow("just too small at half: full") << QSize(3000, 2000) << QSize(1920, 1080) << QSize(3000, 2000);
+    QTest::newRow("smaller than the screen: full") << QSize(320, 200) << QSize(1920, 1080) << QSize(320, 200);
+    QTest::newRow("tall picture, the height decides") << QSize(2000, 8000) << QSize(1000, 1000) << QSize(1000, 4000);
+    QTest::newRow("no screen") << QSize(6000, 4000) << QSize() << QSize(6000, 4000);
+}
+
+void tst_ShowAhead::coverSize()
+{
+    QFETCH(QSize, full);
+    QFETCH(QSize, screen);
+    QFETCH(QSize, cover);
+    QCOMPARE(glimmerreel::coverSize(full, screen), cover);
+}
+
+void tst_ShowAhead::largeJpegArrivesAtTheScreenSize()
+{
+    const QImage picture = glimmerreel::loadScaledPicture(m_photo, QSize(1920, 1080));
+    QCOMPARE(picture.size(), QSize(1920, 1080));
+    const QColor centre(picture.pixel(960, 540));
+    QVERIFY2(centre.red() > 180 && centre.green() < 80, qPrintable(centre.name()));
+}
+
+void tst_ShowAhead::pictureStillDecodingIsShownAtTheNextTick()
+{
+    QVERIFY(QFile::copy(m_photo, m_pictures->file(QStringLiteral("a.jpg"))));
+    QVERIFY(glimmerreel::SaverSettings::save(m_pictures->path(), QStringLiteral("60")));
+    BlankForm form;
+    form.showFullScreen();
+    QVERIFY(!form.hasPictureReady());
+    // Its tick comes while the first picture is still being decoded: the
+    // show stays as it is, and nothing waits.
+    QElapsedTimer clock;
+    clock.start();
+    QMetaObject::invokeMethod(timer1(&form), "timeout");
+    QVERIFY(clock.elapsed() < 50);
+    auto *image1 = form.findChild<QLabel *>(QStringLiteral("Image1"));
+    QVERIFY(image1->pixmap().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(form.hasPictureReady(), 10000);
+    QVERIFY(image1->pixmap().isNull());
+    QMetaObject::invokeMethod(timer1(&form), "timeout");
+    QVERIFY(image1->isVisible());
+    QCOMPARE(image1->pixmap().size(), form.size());
+}
+
+void tst_ShowAhead::eventLoopStaysResponsiveWhileALargePictureDecodes()
+{
+    for (const char *name : {"a.jpg", "b.jpg"})
+        QVERIFY(QFile::copy(m_photo, m_pictures->file(QLatin1String(name))));
+    QVERIFY(glimmerreel::SaverSettings::save(m_pictures->path(), QStringLiteral("1")));
+
+    // What one decode would hold up the event loop for, were it done there;
+    // a busy machine stretches both alike.
+    QElapsedTimer clock;
+    clock.start();
+    glimmerreel::loadScaledPicture(m_photo, QSize(800, 600));
+    const qint64 decode = clock.elapsed();
+
+    BlankForm form;
+    form.showFullScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    qint64 largestGap = 0;
+    qint64 last = clock.elapsed();
+    QTimer turns;
+    connect(&turns, &QTimer::timeout, this, [&] {
+        const qint64 now = clock.elapsed();
+        largestGap = qMax(largestGap, now - last);
+        last = now;
+    });
+    turns.start(1);
+    QSignalSpy switched(&form, &BlankForm::changed);
+    QTest::qWait(3500); // three switches, each with a decode after it
+    turns.stop();
+    QVERIFY(switched.count() >= 3);
+    qInfo("largest gap between event-loop turns %lld ms; one decode %lld ms", largestGap, decode);
+    QVERIFY2(largestGap < decode,
+             qPrintable(QStringLiteral("largest gap %1 ms, a decode takes %2 ms").arg(largestGap).arg(decode)));
+}
+
+void tst_ShowAhead::endingDoesNotWaitForADecode()
+{
+    QVERIFY(QFile::copy(m_photo, m_pictures->file(QStringLiteral("a.jpg"))));
+    QVERIFY(glimmerreel::SaverSettings::save(m_pictures->path(), QStringLiteral("5")));
+    QElapsedTimer clock;
+    clock.start();
+    glimmerreel::loadScaledPicture(m_photo, QSize(800, 600));
+    const qint64 decode = clock.elapsed();
+
+    auto form = std::make_unique<BlankForm>();
+    form->showFullScreen();
+    QVERIFY(!form->hasPictureReady());
+    clock.restart();
+    form->close();
+    form.reset();
+    QVERIFY2(clock.elapsed() < decode,
+             qPrintable(QStringLiteral("ending took %1 ms, a decode %2 ms").arg(clock.elapsed()).arg(decode)));
+}
+
+void tst_ShowAhead::hostedCaptionsBySize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("captions");
+    QTest::newRow("daemon's full screen") << QSize(1280, 800) << true;
+    QTest::newRow("just wide and high enough") << QSize(482, 200) << true;
+    QTest::newRow("settings dialog preview") << QSize(320, 240) << false;
+    QTest::newRow("too low") << QSize(800, 199) << false;
+    QTest::newRow("too narrow for both captions") << QSize(481, 600) << false;
+}
+
+void tst_ShowAhead::hostedCaptionsBySize()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, captions);
+    QVERIFY(m_pictures->picture(QStringLiteral("a.jpg"), Qt::red));
+    QVERIFY(glimmerreel::SaverSettings::save(m_pictures->path(), QStringLiteral("5")));
+    BlankForm form(size);
+    QCOMPARE(form.size(), size);
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Label1"))->isVisibleTo(&form), captions);
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Label2"))->isVisibleTo(&form), captions);
+    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("Shape1"))->isVisibleTo(&form), captions);
+    // A resize of the host decides again.
+    form.resizeTo(QSize(1280, 800));
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Label1"))->isVisibleTo(&form), true);
+    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("Image1"))->size(), QSize(1280, 800));
+}
+
+void tst_ShowAhead::hostedShowLeavesTheCursorAlone()
+{
+    QVERIFY(m_pictures->picture(QStringLiteral("a.jpg"), Qt::red, QSize(64, 48)));
+    QVERIFY(glimmerreel::SaverSettings::save(m_pictures->path(), QStringLiteral("5")));
+    BlankForm form(QSize(640, 480));
+    QVERIFY(form.isHosted());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QTRY_VERIFY(form.hasPictureReady());
+    QSignalSpy changed(&form, &BlankForm::changed);
+    QMetaObject::invokeMethod(timer1(&form), "timeout");
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toRect(), QRect(0, 0, 640, 480));
+    // What the host is given to draw shows the picture.
+    QImage image(form.size(), QImage::Format_RGB32);
+    form.render(&image);
+    const QColor centre(image.pixel(320, 200));
+    QVERIFY2(centre.red() > 180 && centre.green() < 80, qPrintable(centre.name()));
+    QVERIFY(!form.isVisible());
+}
+
+QTEST_MAIN(tst_ShowAhead)
+#include "tst_ShowAhead.moc"
