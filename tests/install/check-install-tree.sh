@@ -24,6 +24,9 @@ expected=$(
   done
   echo share/metainfo/org.kestrelholm.Kestrelholm.metainfo.xml
   echo share/doc/kestrelholm/README.md
+  # Where XScreenSaver looks for its display modes and their settings.
+  echo libexec/xscreensaver/glimmerreel.scr
+  echo share/xscreensaver/config/glimmerreel.xml
 )
 actual=$(find . -type f -printf '%P\n')
 diff <(sort <<<"$expected") <(sort <<<"$actual") || fail "the installed tree differs from the list above (< missing, > extra)"

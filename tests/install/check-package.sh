@@ -27,7 +27,8 @@ contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
 for f in bin/wakesong bin/dawnbell bin/dawnchorus bin/keymint bin/jotterly bin/glimmerreel.scr \
          share/applications/org.kestrelholm.Jotterly.desktop \
          share/icons/hicolor/scalable/apps/org.kestrelholm.Jotterly.svg \
-         share/metainfo/org.kestrelholm.Kestrelholm.metainfo.xml share/man/man1/jotterly.1; do
+         share/metainfo/org.kestrelholm.Kestrelholm.metainfo.xml share/man/man1/jotterly.1 \
+         libexec/xscreensaver/glimmerreel.scr share/xscreensaver/config/glimmerreel.xml; do
   grep -qx "\\.$prefix/$f" <<<"$contents" || fail "the package lacks $prefix/$f"
 done
 # Stripped: no debugging sections shipped in the programs.
