@@ -312,6 +312,17 @@ void Form1::updateTrayTip()
         cSysTray1->setTip(tip);
 }
 
+QString Form1::clockText() const
+{
+    return Label1->text();
+}
+
+kh::ClickLabel *Form1::dayLabel(int weekday) const
+{
+    kh::ClickLabel *const grid[7] = {lsun, lmon, ltue, lwen, lthu, lfri, lsat};
+    return weekday >= 1 && weekday <= 7 ? grid[weekday - 1] : nullptr;
+}
+
 void Form1::showClock()
 {
     Label1->setText(kh::timeText(kh::Clock::time()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "alarm/options/MainWindowLink.h"
+
 #include <QColor>
 #include <QPixmap>
 #include <QString>
@@ -28,7 +30,7 @@ class Form6;
 // into. It owns the engine state, the in-memory playlist, the one media
 // player, the tray icon and both popup menus, and lives (mostly hidden)
 // until the program ends.
-class Form1 : public QWidget
+class Form1 : public QWidget, public MainWindowLink
 {
     Q_OBJECT
 public:
@@ -87,6 +89,15 @@ public:
     void shutUp(const QColor &clockColor);
     // Exit with confirmation.
     void exitWithConfirmation();
+
+    // ---- what the other windows see of this one ----
+    QWidget *mainWindow() override { return this; }
+    AlarmEngine *alarmEngine() const override { return engine; }
+    kh::AttenuationPlayer *player() const override { return MediaPlayer1; }
+    QListWidget *playlistBox() const override { return List1; }
+    QString clockText() const override;
+    QMenu *fullScreenMenu() const override { return mnurc; }
+    kh::ClickLabel *dayLabel(int weekday) const override;
 
 signals:
     // Emitted after the clock text has moved on to a new second.

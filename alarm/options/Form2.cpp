@@ -2,7 +2,7 @@
 
 #include "AlarmSettings.h"
 #include "OptionsArt.h"
-#include "alarm/engine/Form1.h"
+#include "MainWindowLink.h"
 
 #include "common/AttenuationPlayer.h"
 #include "common/ClickLabel.h"
@@ -26,8 +26,8 @@ const QString kPattern = QStringLiteral("*.mp3; *.wav; *.wma; *.mid; *.midi");
 
 QPointer<Form2> Form2::s_modeless;
 
-Form2::Form2(Form1 *form1, QWidget *parent)
-    : QDialog(parent ? parent : form1, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+Form2::Form2(MainWindowLink *form1, QWidget *parent)
+    : QDialog(parent ? parent : form1->mainWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_form1(form1)
 {
@@ -78,20 +78,20 @@ Form2::Form2(Form1 *form1, QWidget *parent)
     Label5->setPalette(captionPal);
     Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    connect(m_form1->MediaPlayer1, &kh::AttenuationPlayer::playStateChanged, this, &Form2::previewStateChanged);
+    connect(m_form1->player(), &kh::AttenuationPlayer::playStateChanged, this, &Form2::previewStateChanged);
 
     loadList();
 }
 
 Form2::~Form2() = default;
 
-void Form2::showModal(Form1 *form1)
+void Form2::showModal(MainWindowLink *form1)
 {
     Form2 editor(form1);
     editor.exec();
 }
 
-Form2 *Form2::showModeless(Form1 *form1)
+Form2 *Form2::showModeless(MainWindowLink *form1)
 {
     if (!s_modeless) {
         s_modeless = new Form2(form1);
@@ -177,7 +177,7 @@ void Form2::playSelected()
 {
     const int row = List1->currentRow();
     const QString path = row >= 0 ? List1->item(row)->text() : QString();
-    kh::AttenuationPlayer *player = m_form1->MediaPlayer1;
+    kh::AttenuationPlayer *player = m_form1->player();
     m_previewPath.clear();
     if (player->setFileName(path) && player->play()) {
         m_previewPath = path;
@@ -195,7 +195,7 @@ void Form2::previewStateChanged(kh::MediaEngine::State state)
 {
     if (m_previewPath.isEmpty())
         return;
-    kh::AttenuationPlayer *player = m_form1->MediaPlayer1;
+    kh::AttenuationPlayer *player = m_form1->player();
     // Another file was loaded (the alarm took the player over): the preview
     // is no longer ours to judge.
     if (player->fileName() != m_previewPath || state == kh::MediaEngine::Stopped) {
@@ -237,7 +237,7 @@ void Form2::removeEntry(int row)
 void Form2::stopPlayer()
 {
     m_previewPath.clear();
-    m_form1->MediaPlayer1->stop();
+    m_form1->player()->stop();
 }
 
 bool Form2::saveOnClose()
@@ -266,7 +266,7 @@ bool Form2::saveOnClose()
     } else if (!AlarmSettings::readPlaylist(&reloaded)) {
         reloaded = entries;
     }
-    QListWidget *mainList = m_form1->List1;
+    QListWidget *mainList = m_form1->playlistBox();
     mainList->clear();
     mainList->addItems(reloaded);
     mainList->setCurrentRow(-1);

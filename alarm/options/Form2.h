@@ -15,7 +15,7 @@ class ClickLabel;
 
 namespace wakesong {
 
-class Form1;
+class MainWindowLink;
 
 // The playlist editor. Created on each opening and destroyed on closing;
 // every accepted close saves "playlist.sts" and refills the main window's
@@ -24,14 +24,14 @@ class Form2 : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Form2(Form1 *form1, QWidget *parent = nullptr);
+    explicit Form2(MainWindowLink *form1, QWidget *parent = nullptr);
     ~Form2() override;
 
     // Start-up without a playlist: the editor blocks until it is closed.
-    static void showModal(Form1 *form1);
+    static void showModal(MainWindowLink *form1);
     // Menus and click areas: opens the editor without blocking, or raises
     // the one already open. Returns it.
-    static Form2 *showModeless(Form1 *form1);
+    static Form2 *showModeless(MainWindowLink *form1);
     // The editor open without blocking, if any.
     static Form2 *instance();
 
@@ -56,7 +56,7 @@ private:
     bool saveOnClose();
     kh::ClickLabel *makeButton(const char *name, const QString &hoverText, int x, int y, int w, int h);
 
-    Form1 *m_form1;
+    MainWindowLink *m_form1;
     QListWidget *List1 = nullptr;
     QLabel *Label5 = nullptr;
     // The entry being previewed until its playback ends or is replaced, so

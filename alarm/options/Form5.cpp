@@ -1,6 +1,8 @@
 #include "Form5.h"
 
-#include "alarm/engine/Form1.h"
+#include "MainWindowLink.h"
+
+#include "alarm/engine/AlarmEngine.h"
 
 #include "common/AttenuationPlayer.h"
 #include "common/Layout.h"
@@ -17,8 +19,8 @@ namespace wakesong {
 
 QPointer<Form5> Form5::s_open;
 
-Form5::Form5(Form1 *form1)
-    : QWidget(form1, Qt::Window | Qt::FramelessWindowHint | Qt::Tool)
+Form5::Form5(MainWindowLink *form1)
+    : QWidget(form1->mainWindow(), Qt::Window | Qt::FramelessWindowHint | Qt::Tool)
     , m_form1(form1)
 {
     setObjectName(QStringLiteral("Form5"));
@@ -40,19 +42,20 @@ Form5::Form5(Form1 *form1)
     setColours(Qt::black, Qt::white);
     const QScreen *screen = QGuiApplication::primaryScreen();
     setGeometry(screen ? screen->geometry() : QRect(0, 0, 800, 600));
-    Label1->setText(m_form1->Label1->text());
+    Label1->setText(m_form1->clockText());
     Label1->adjustSize();
     // Slightly above the middle; later, longer texts grow to the right.
     Label1->move((width() - Label1->width()) / 2, height() / 2 - Label1->height() / 2 - kh::px(400));
 
     // The copy also follows each new second of the main clock at once, so
     // the big clock never lags the small one by half a second.
-    connect(m_form1, &Form1::clockTicked, this, &Form5::copyClock);
+    // After the main window has shown the new second.
+    connect(m_form1->alarmEngine(), &AlarmEngine::ticked, this, &Form5::copyClock);
     Timer2->start();
     s_open = this;
 }
 
-Form5 *Form5::open(Form1 *form1)
+Form5 *Form5::open(MainWindowLink *form1)
 {
     if (!s_open)
         new Form5(form1);
@@ -75,14 +78,14 @@ Form5 *Form5::instance()
 
 void Form5::copyClock()
 {
-    Label1->setText(m_form1->Label1->text());
+    Label1->setText(m_form1->clockText());
     Label1->adjustSize();
 }
 
 void Form5::tick()
 {
     copyClock();
-    if (m_form1->MediaPlayer1->playState() != kh::MediaEngine::Playing)
+    if (m_form1->player()->playState() != kh::MediaEngine::Playing)
         return;
     if (onornot) {
         setColours(Qt::white, Qt::black);
@@ -106,7 +109,7 @@ void Form5::mousePressEvent(QMouseEvent *event)
     // Presses on the time text reach here too (a label ignores them); only
     // the background opens the menu.
     if (event->button() == Qt::RightButton && childAt(event->position().toPoint()) != Label1)
-        m_form1->mnurc->popup(event->globalPosition().toPoint());
+        m_form1->fullScreenMenu()->popup(event->globalPosition().toPoint());
     QWidget::mousePressEvent(event);
 }
 
@@ -115,7 +118,7 @@ void Form5::contextMenuEvent(QContextMenuEvent *event)
     // The menu key reaches the same menu, so the clock can be left without
     // a mouse; right clicks were answered on the press already.
     if (event->reason() == QContextMenuEvent::Keyboard)
-        m_form1->mnurc->popup(mapToGlobal(rect().center()));
+        m_form1->fullScreenMenu()->popup(mapToGlobal(rect().center()));
 }
 
 } // namespace wakesong

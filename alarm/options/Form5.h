@@ -9,7 +9,7 @@ class QTimer;
 
 namespace wakesong {
 
-class Form1;
+class MainWindowLink;
 
 // The full-screen clock: a copy of the main window's clock text, flashing
 // while the player plays. Created on opening, destroyed on closing; its
@@ -18,10 +18,10 @@ class Form5 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form5(Form1 *form1);
+    explicit Form5(MainWindowLink *form1);
 
     // Opens the clock (or raises the open one) and returns it.
-    static Form5 *open(Form1 *form1);
+    static Form5 *open(MainWindowLink *form1);
     // "Exit Full Screen mode": closes and destroys the open clock, if any.
     static void unload();
     static Form5 *instance();
@@ -37,7 +37,7 @@ private:
     void copyClock();
     void setColours(const QColor &background, const QColor &text);
 
-    Form1 *m_form1;
+    MainWindowLink *m_form1;
     QLabel *Label1 = nullptr;
     QTimer *Timer2 = nullptr;
     static QPointer<Form5> s_open;

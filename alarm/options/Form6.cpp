@@ -3,7 +3,7 @@
 #include "AlarmSettings.h"
 #include "WakeTime.h"
 #include "alarm/engine/AlarmEngine.h"
-#include "alarm/engine/Form1.h"
+#include "MainWindowLink.h"
 
 #include "common/ClickLabel.h"
 #include "common/Clock.h"
@@ -72,8 +72,8 @@ QStringList numbers(int from, int to, int width)
 
 } // namespace
 
-Form6::Form6(Form1 *form1)
-    : QDialog(form1, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+Form6::Form6(MainWindowLink *form1)
+    : QDialog(form1->mainWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                          | Qt::MSWindowsFixedSizeDialogHint)
     , m_form1(form1)
 {
@@ -253,13 +253,11 @@ QString Form6::dayValue(int weekday) const
 void Form6::dayTick()
 {
     m_tickedDate = kh::Clock::date();
-    m_form1->engine->setWakeup(dayValue(kh::Clock::weekday(m_tickedDate)));
-    kh::ClickLabel *grid[7] = {m_form1->lsun, m_form1->lmon, m_form1->ltue, m_form1->lwen,
-                               m_form1->lthu, m_form1->lfri, m_form1->lsat};
+    m_form1->alarmEngine()->setWakeup(dayValue(kh::Clock::weekday(m_tickedDate)));
     for (int day = 1; day <= 7; ++day) {
         const QString value = dayValue(day);
-        if (grid[day - 1])
-            grid[day - 1]->setText(value == QLatin1String("0") ? QStringLiteral("Disabled") : value);
+        if (kh::ClickLabel *cell = m_form1->dayLabel(day))
+            cell->setText(value == QLatin1String("0") ? QStringLiteral("Disabled") : value);
     }
 }
 
@@ -312,7 +310,7 @@ void Form6::fadeClicked(bool ticked)
 {
     const QString level = ticked ? QStringLiteral("-2000") : QStringLiteral("0");
     // The running alarm follows the box even when the store cannot keep it.
-    m_form1->engine->Fadein = level;
+    m_form1->alarmEngine()->Fadein = level;
     if (!AlarmSettings::storeFade(level)) {
         kh::MsgBox::show(this, QStringLiteral("The volume fading setting could not be saved; it holds until Wakesong ends."),
                          QString(), kh::MsgBox::Exclamation, kh::MsgBox::Ok);

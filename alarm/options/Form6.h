@@ -18,7 +18,7 @@ class ClickLabel;
 
 namespace wakesong {
 
-class Form1;
+class MainWindowLink;
 
 // The options dialog: the week's wake times, the day switch and the fade
 // switch. Created hidden by the main window's load and never destroyed;
@@ -28,7 +28,7 @@ class Form6 : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Form6(Form1 *form1);
+    explicit Form6(MainWindowLink *form1);
 
     // The week table, exactly as stored: a time text, "0" or empty.
     QString sun, mon, tue, wen, thu, fri, sat;
@@ -56,7 +56,7 @@ private:
     void fadeClicked(bool ticked);
     void armDayTimer();
 
-    Form1 *m_form1;
+    MainWindowLink *m_form1;
     QDate m_tickedDate;
 
     // Picture3..Picture9 and the labels Label5..Label11 that fill them.
