@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# dawnbell or dawnchorus ($KH_PROGRAM) at the preset 12:00 AM with the faked
+# dawnbell or dawnchorus ($KH_PROGRAM), set to the preset 12:00 AM unless told
+# otherwise below, with the faked
 # clock jumped while it runs, and a stand-in notification service on a
 # private session bus. $KH_CASE:
 #   late     4 minutes late: it rings within 2 s; its notification's "Stop"
@@ -9,6 +10,9 @@
 #            comes up and is active; the notification says no sound played
 #   fade     (dawnchorus) fade off at the alarm, "Fade In" ticked while it
 #            sounds: the level starts from silence and rises
+#   spring   TZ=Europe/Berlin, 2027-03-28, set to 2:30 AM: rings at 3:00:00
+#   fall     TZ=Europe/Berlin, 2027-10-31, set to 2:30 AM: rings at the first
+#            2:30, and re-armed, stays silent through the second
 if [ -z "${KH_PRIVATE_BUS:-}" ]; then
   KH_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
@@ -46,11 +50,16 @@ owned || kh_fail "the stand-in notification service did not start"
 # file; rewriting the file makes the clock jump.
 clock=$app/clock
 shift_clock() { printf '%+d\n' "$1" >"$clock.new" && mv "$clock.new" "$clock"; }
-offset=$(($(date -d '2026-12-11 23:59:50' +%s) - $(date +%s)))
+start='2026-12-11 23:59:50'
+case $case in
+spring) export TZ=Europe/Berlin; start='2027-03-28 01:59:40' ;;
+fall) export TZ=Europe/Berlin; start='2027-10-31 02:29:40' ;;
+esac
+offset=$(($(date -d "$start" +%s) - $(date +%s)))
 shift_clock "$offset"
 
 kh_record_start "$prog-$case.wav"
-kh_log "start $prog at 11:59:50 PM (the wake time is the preset 12:00 AM)"
+kh_log "start $prog at $start"
 LD_PRELOAD=$(dpkg -L libfaketime | grep 'libfaketime.so.1$' | head -1) \
   FAKETIME_TIMESTAMP_FILE=$clock FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
   "$app/$prog" >"$KH_OUT/$prog.log" 2>&1 &
@@ -75,6 +84,16 @@ wait_note() {
     sleep 0.1
   done
   return 1
+}
+# set_time HOUR MINUTE: typed into the set-time lists (AM stays).
+set_time() {
+  kh_click "$win" 230 60
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "$1"
+  kh_click "$win" 330 35
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "$2"
+  sleep 0.3
 }
 jump() { # jump SECONDS: the clock moves on at once
   kh_log "the clock jumps $1 s at $(since) s"
@@ -154,6 +173,41 @@ fade)
   kh_gt "$mid" "$low" || kh_fail "the level did not rise (RMS $low then $mid)"
   kh_gt "$late" "$mid" || kh_fail "the level did not go on rising (RMS $mid then $late)"
   kh_gt "$late" 0.015 || kh_fail "the level stayed near silence (RMS $late)"
+  ;;
+spring)
+  set_time 2 30
+  kh_shot "$prog-set-2-30"
+  # 1:59:59 is followed by 3:00:00 about 20 s after the start.
+  sleep_until 18
+  tr=$(since)
+  sleep_until 24
+  kh_shot "$prog-spring-sounding"
+  kh_record_stop
+  quiet=$(kh_rms "$prog-$case.wav" "$(plus "$tr" -4)" 4)
+  ringing=$(kh_rms "$prog-$case.wav" "$(plus "$tr" 3.5)" 2)
+  kh_log "RMS before 3:00:00 $quiet, after it $ringing"
+  kh_gt 0.005 "$quiet" || kh_fail "sound before the clocks went forward (RMS $quiet)"
+  kh_gt "$ringing" 0.05 || kh_fail "2:30 AM did not ring at 3:00:00 (RMS $ringing)"
+  ;;
+fall)
+  set_time 2 30
+  # The first 2:30:00 comes about 20 s after the start.
+  sleep_until 24
+  if [ "$prog" = dawnchorus ]; then kh_click "$win" 345 172; else kh_click "$win" 170 172; fi
+  kh_log "silenced at $(since) s; set to 2:30 AM again"
+  set_time 2 30
+  sleep_until 30
+  # On to 2:29:50 of the second round, winter time, and through its 2:30.
+  jump $((3600 - 20))
+  tj=$(since)
+  sleep_until "$(plus "$tj" 16)"
+  kh_shot "$prog-fall-second"
+  kh_record_stop
+  first=$(kh_rms "$prog-$case.wav" 21.5 2)
+  second=$(kh_rms "$prog-$case.wav" "$(plus "$tj" 1)" 15)
+  kh_log "RMS at the first 2:30 $first, around the second $second"
+  kh_gt "$first" 0.05 || kh_fail "the first 2:30 AM did not ring (RMS $first)"
+  kh_gt 0.005 "$second" || kh_fail "the second 2:30 AM rang too (RMS $second)"
   ;;
 *) kh_fail "unknown case $case" ;;
 esac
