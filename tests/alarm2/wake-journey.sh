@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# dawnbell or dawnchorus ($KH_PROGRAM), set to the preset 12:00 AM unless told
-# otherwise below, with the faked
-# clock jumped while it runs, and a stand-in notification service on a
-# private session bus. $KH_CASE:
+# dawnbell or dawnchorus ($KH_PROGRAM), set to the preset 12:00 AM unless
+# told otherwise below, with the faked clock jumped while it runs, and a
+# stand-in notification service on a private session bus. $KH_CASE:
 #   late     4 minutes late: it rings within 2 s; its notification's "Stop"
 #            silences it
 #   missed   15 minutes late: silence, and a "Missed alarm" notification
