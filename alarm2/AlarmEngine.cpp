@@ -131,7 +131,8 @@ void AlarmEngine::fire(const QDateTime &minute, const QString &wake)
     firedMinute = minute;
     m_firedWake = wake;
     m_toldSoundless = false;
-    if (m_edition.fades && AlarmFade)
+    // Only the build that fades ever has the fade on.
+    if (AlarmFade)
         startFade();
     startSounding();
     if (!m_toldSoundless)

@@ -182,9 +182,11 @@ private slots:
         QVERIFY(engine.Timer3->isActive());
         QCOMPARE(engine.Timer3->interval(), 1000);
         QCOMPARE(fadeStarted.count(), 1);
-        // The running timer raises it, one step a tick.
-        engine.Timer3->setInterval(10);
-        QTRY_VERIFY_WITH_TIMEOUT(engine.Player->volume() >= 5, 3000);
+        // Each tick of the running fade timer raises it one step.
+        for (int tick = 1; tick <= 5; ++tick) {
+            engine.Timer3Tick();
+            QCOMPARE(engine.Player->volume(), tick);
+        }
         engine.Reset();
         QVERIFY(!engine.Timer3->isActive());
         QVERIFY(!engine.alarmisplaying);
