@@ -1,25 +1,21 @@
 #include "Form1.h"
 
+#include "AlarmEngine.h"
 #include "Band.h"
 #include "STAPlaylist.h"
 
-#include "common/AttenuationPlayer.h"
 #include "common/ClickLabel.h"
 #include "common/FileDialog.h"
 #include "common/DesignLabel.h"
 #include "common/Layout.h"
 #include "common/MsgBox.h"
-#include "common/PlaylistWalker.h"
 #include "common/SecondTimer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QStringListModel>
-#include <QTimer>
 
 namespace dawn {
 
@@ -31,12 +27,9 @@ const QColor kInactiveCaption(191, 205, 219);
 const QColor kInvalidText(Qt::red);
 
 constexpr int kInnerWidth = 6000;
-constexpr int kBellHeight = 2775;
-constexpr int kChorusHeight = 6225;
 constexpr int kBandTop = 1800;
 constexpr int kBandWidth = 6015;
 constexpr int kLineThicknessPx = 5;
-constexpr int kFullVolume = 100;
 constexpr double kFadeBandStep = 4.95;
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, qreal points, bool bold, const QRect &place)
@@ -89,22 +82,24 @@ void setListTextColor(QComboBox *list, const QColor &color)
 }
 } // namespace
 
-Form1::Form1(Build build, QWidget *parent)
+Form1::Form1(const Edition &edition, QWidget *parent)
     : QWidget(parent)
-    , m_build(build)
+    , engine(new AlarmEngine(edition, this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kestrelholm Alarm Clock 2.0 Demo"));
-    resize(kh::sizeUnits(kInnerWidth, isChorus() ? kChorusHeight : kBellHeight));
+    resize(kh::sizeUnits(kInnerWidth, edition.heightUnits));
     createControls();
+    showEngine();
     load();
-    Timer1->start();
+    engine->Timer1->start();
 }
 
 Form1::~Form1() = default;
 
 void Form1::createControls()
 {
+    const Edition &edition = engine->edition();
     const QColor highlight = palette().color(QPalette::Highlight);
     const QColor buttonFace = palette().color(QPalette::Button);
 
@@ -127,17 +122,17 @@ void Form1::createControls()
         pal.setColor(QPalette::Button, buttonFace);
         list->setPalette(pal);
         setListTextColor(list, highlight);
-        connect(list, &QComboBox::editTextChanged, this, &Form1::showSetTimeValidity);
+        connect(list, &QComboBox::editTextChanged, this, &Form1::setTimeEdited);
     }
     sHour->setAccessibleName(QStringLiteral("Alarm hour"));
     sMin->setAccessibleName(QStringLiteral("Alarm minute"));
     sSec->setAccessibleName(QStringLiteral("Alarm AM or PM"));
 
     Label1 = makeLabel(this, "Label1", QStringLiteral("No file Selected"), 12, false, kh::rectUnits(120, 1920, 5415, 255));
-    Label2 = makeButtonLabel(this, "Label2", isChorus() ? QStringLiteral("Add Song") : QStringLiteral("Select Song"),
-                             kh::rectUnits(120, 2400, 1695, 375));
-    Label3 = makeButtonLabel(this, "Label3", isChorus() ? QStringLiteral("stop") : QStringLiteral("Reset"),
-                             isChorus() ? kh::rectUnits(4920, 2400, 975, 375) : kh::rectUnits(2280, 2400, 975, 375));
+    Label2 = makeButtonLabel(this, "Label2", edition.addCaption, kh::rectUnits(120, 2400, 1695, 375));
+    const QRect &stop = edition.stopPlace;
+    Label3 = makeButtonLabel(this, "Label3", edition.stopCaption,
+                             kh::rectUnits(stop.x(), stop.y(), stop.width(), stop.height()));
     connect(Label2, &kh::ClickLabel::clicked, this, &Form1::Label2Click);
     connect(Label3, &kh::ClickLabel::clicked, this, &Form1::Label3Click);
 
@@ -147,36 +142,20 @@ void Form1::createControls()
 
     ind1 = new Band(this);
     ind1->setObjectName(QStringLiteral("ind1"));
-    ind1->setPlace(isChorus() ? 1680 : 0, kBandTop);
+    ind1->setPlace(0, kBandTop);
     ind1->setWidthUnits(kBandWidth);
     ind1->hide();
     ind1->raise();
 
-    Timer1 = new kh::SecondTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &kh::SecondTimer::tick, this, &Form1::Timer1Tick);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(1000);
-    connect(Timer2, &QTimer::timeout, this, &Form1::Timer2Tick);
-
-    Player = new kh::PercentPlayer(this);
-    Player->setObjectName(QStringLiteral("Player"));
-
-    if (!isChorus()) {
-        m_song = new QStringListModel(this);
-        m_songPosition = new QItemSelectionModel(m_song, this);
-        m_walker = new kh::PlaylistWalker(&Player->engine(), m_songPosition, this);
-        m_walker->setMode(kh::PlaylistWalker::Mode::Once);
-        connect(m_walker, &kh::PlaylistWalker::started, this, &Form1::onSounded);
-        return;
+    if (edition.fades) {
+        Check1 = new QCheckBox(QStringLiteral("Fade In"), this);
+        Check1->setObjectName(QStringLiteral("Check1"));
+        Check1->setFont(kh::designFont(kFont, 12));
+        Check1->setGeometry(kh::rectUnits(2520, 2400, 1935, 375));
+        connect(Check1, &QCheckBox::clicked, this, &Form1::Check1Click);
     }
-
-    Check1 = new QCheckBox(QStringLiteral("Fade In"), this);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setFont(kh::designFont(kFont, 12));
-    Check1->setGeometry(kh::rectUnits(2520, 2400, 1935, 375));
-    connect(Check1, &QCheckBox::clicked, this, &Form1::Check1Click);
+    if (!edition.playlist)
+        return;
 
     sPlaylist = new QListWidget(this);
     sPlaylist->setObjectName(QStringLiteral("sPlaylist"));
@@ -190,27 +169,52 @@ void Form1::createControls()
     sPlaylist->setPalette(pal);
     sPlaylist->setAccessibleName(QStringLiteral("Playlist"));
     connect(sPlaylist, &QListWidget::currentRowChanged, this, &Form1::sPlaylistClick);
-    m_walker = new kh::PlaylistWalker(&Player->engine(), sPlaylist->selectionModel(), this);
-    connect(m_walker, &kh::PlaylistWalker::started, this, &Form1::onSounded);
+    engine->usePlaylist(sPlaylist->selectionModel());
 
     Line4 = makeLine(this, "Line4", 2880);
+}
 
-    Timer3 = new QTimer(this);
-    Timer3->setObjectName(QStringLiteral("Timer3"));
-    connect(Timer3, &QTimer::timeout, this, &Form1::Timer3Tick);
+void Form1::showEngine()
+{
+    connect(engine, &AlarmEngine::clockShown, this, [this](const STAlarm::Face &face) {
+        dHour->setText(face.hourText());
+        dMin->setText(face.minuteText());
+        dSec->setText(face.rMOp);
+    });
+    connect(engine, &AlarmEngine::sounded, this, [this] {
+        ind1->show();
+        emit alarmSounded();
+    });
+    connect(engine, &AlarmEngine::songSecond, this, [this](double duration) {
+        double growth = 0;
+        if (STAlarm::bandGrowth(kh::units(frameGeometry().width()), duration, &growth))
+            ind1->setWidthUnits(ind1->widthUnits() + growth);
+    });
+    connect(engine, &AlarmEngine::fadeStarted, this, [this] { ind1->setHeightUnits(0); });
+    connect(engine, &AlarmEngine::fadeStepped, this, [this] {
+        if (ind1->heightUnits() < Band::kFullHeight)
+            ind1->setHeightUnits(qMin(Band::kFullHeight, ind1->heightUnits() + kFadeBandStep));
+    });
+    connect(engine, &AlarmEngine::setTimeReset, this, [this] {
+        sHour->setEditText(QStringLiteral("12"));
+        sMin->setEditText(QStringLiteral("00"));
+        sSec->setEditText(QStringLiteral("AM"));
+    });
+    connect(engine, &AlarmEngine::silenced, this, [this] { ind1->setWidthUnits(0); });
+    connect(engine, &AlarmEngine::mustBeSeen, this, [this] {
+        showNormal();
+        raise();
+        activateWindow();
+    });
 }
 
 void Form1::load()
 {
-    if (isChorus()) {
+    if (engine->edition().playlist) {
         STAPlaylist::ReadPlaylist(*this);
         LoadDefaults();
-        AlarmFade = true;
-        Player->setVolume(0);
-    } else {
-        Alarm = true;
-        ind1->setWidthUnits(0);
     }
+    ind1->setWidthUnits(0);
     for (int hour = 1; hour <= 12; ++hour)
         sHour->addItem(QString::number(hour));
     for (int minute = 0; minute <= 59; ++minute)
@@ -220,19 +224,15 @@ void Form1::load()
     sHour->setEditText(QStringLiteral("12"));
     sMin->setEditText(QStringLiteral("00"));
     sSec->setEditText(QStringLiteral("AM"));
+    setTimeEdited();
 }
 
 void Form1::LoadDefaults()
 {
-    AlarmFade = true;
-    FadeInc = 1000;
-    Alarm = true;
-    ind1->setWidthUnits(0);
-    ind1->setPlace(0, kBandTop);
     // An empty playlist has no first entry; the song stays unchosen.
     if (sPlaylist->count() > 0) {
         sPlaylist->setCurrentRow(0);
-        filename = sPlaylist->currentItem()->text();
+        engine->filename = sPlaylist->currentItem()->text();
     }
 }
 
@@ -241,80 +241,19 @@ STAlarm::SetTime Form1::setTime() const
     return STAlarm::parseSetTime(sHour->currentText(), sMin->currentText(), sSec->currentText());
 }
 
-void Form1::showSetTimeValidity()
+void Form1::setTimeEdited()
 {
     const STAlarm::SetTime set = setTime();
+    engine->setSetTime(set);
     const QColor highlight = palette().color(QPalette::Highlight);
     setListTextColor(sHour, set.hourValid ? highlight : kInvalidText);
     setListTextColor(sMin, set.minuteValid ? highlight : kInvalidText);
     setListTextColor(sSec, set.markerValid ? highlight : kInvalidText);
 }
 
-void Form1::Timer1Tick()
-{
-    // The single-song build refreshes first, so the alarm starts as soon as
-    // the display shows the set minute; the playlist build keeps its order.
-    if (isChorus()) {
-        alarmCheck();
-        STAlarm::CurTime(*this);
-    } else {
-        STAlarm::CurTime(*this);
-        alarmCheck();
-    }
-}
-
-void Form1::alarmCheck()
-{
-    if (!Alarm || !shown.minuteStart.isValid())
-        return;
-    if (!setTime().matches(shown))
-        return;
-    // Re-armed inside the minute it fired in (Reset puts back 12:00 AM): not again.
-    if (shown.minuteStart == firedMinute)
-        return;
-    fire();
-}
-
-void Form1::fire()
-{
-    Alarm = false;
-    alarmisplaying = true;
-    firedMinute = shown.minuteStart;
-    if (isChorus() && AlarmFade) {
-        Player->setVolume(0);
-        if (!Timer3->isActive())
-            Timer3->start(FadeInc);
-        ind1->setHeightUnits(0);
-    }
-    STAlarm::SoundAlarm(*this);
-}
-
-void Form1::Timer2Tick()
-{
-    double duration = 0;
-    double growth = 0;
-    // The built-in tone is no song: the band shows a song's progress only.
-    if (Player->isAlarmTone() || !Player->currentMediaDuration(&duration))
-        return;
-    if (!STAlarm::bandGrowth(kh::units(frameGeometry().width()), duration, &growth))
-        return;
-    ind1->setWidthUnits(ind1->widthUnits() + growth);
-}
-
-void Form1::Timer3Tick()
-{
-    if (!alarmisplaying || !AlarmFade)
-        return;
-    if (Player->volume() < kFullVolume)
-        Player->setVolume(Player->volume() + 1);
-    if (ind1->heightUnits() < Band::kFullHeight)
-        ind1->setHeightUnits(qMin(Band::kFullHeight, ind1->heightUnits() + kFadeBandStep));
-}
-
 void Form1::Check1Click()
 {
-    AlarmFade = Check1->isChecked();
-    Player->setVolume(AlarmFade ? 0 : kFullVolume);
+    engine->setFade(Check1->isChecked());
 }
 
 void Form1::Label2Click()
@@ -323,9 +262,10 @@ void Form1::Label2Click()
     // A cancelled dialog keeps the song chosen before and adds nothing.
     if (chosen.isEmpty())
         return;
+    const bool playlist = engine->edition().playlist;
     // "playlist.dat" holds one path per line: such a name would come back as
     // two broken entries and the song would be lost.
-    if (isChorus() && (chosen.contains(QLatin1Char('\n')) || chosen.contains(QLatin1Char('\r')))) {
+    if (playlist && (chosen.contains(QLatin1Char('\n')) || chosen.contains(QLatin1Char('\r')))) {
         kh::MsgBox::show(this,
                          QStringLiteral("The song \"%1\" cannot be added: its name holds a line break, "
                                         "and the playlist keeps one song per line.")
@@ -333,51 +273,25 @@ void Form1::Label2Click()
                          QString(), kh::MsgBox::Exclamation);
         return;
     }
-    filename = chosen;
-    Label1->setText(STAlarm::shortPath(filename));
-    if (!isChorus())
+    engine->filename = chosen;
+    Label1->setText(STAlarm::shortPath(chosen));
+    if (!playlist)
         return;
-    sPlaylist->addItem(filename);
+    sPlaylist->addItem(chosen);
     STAPlaylist::WritePlaylist(*this);
 }
 
 void Form1::Label3Click()
 {
-    sHour->setEditText(QStringLiteral("12"));
-    sMin->setEditText(QStringLiteral("00"));
-    sSec->setEditText(QStringLiteral("AM"));
-    Alarm = true;
-    // Ends the sounding, so neither the next entry nor the alarm tone follows.
-    alarmisplaying = false;
-    m_walker->stop();
-    Player->close();
-    Timer2->stop();
-    ind1->setWidthUnits(0);
+    engine->Reset();
 }
 
 void Form1::sPlaylistClick()
 {
     if (!sPlaylist->currentItem())
         return;
-    filename = sPlaylist->currentItem()->text();
-    Label1->setText(STAlarm::shortPath(filename));
-}
-
-void Form1::startSounding()
-{
-    if (isChorus()) {
-        m_walker->start(sPlaylist->currentRow());
-        return;
-    }
-    m_song->setStringList({filename});
-    m_walker->start(0);
-}
-
-void Form1::onSounded()
-{
-    Timer2->start();
-    ind1->show();
-    emit alarmSounded();
+    engine->filename = sPlaylist->currentItem()->text();
+    Label1->setText(STAlarm::shortPath(engine->filename));
 }
 
 } // namespace dawn

@@ -1,14 +1,6 @@
 #include "STAlarm.h"
 
-#include "Band.h"
-#include "Form1.h"
-
-#include "common/AttenuationPlayer.h"
 #include "common/Clock.h"
-
-#include <QComboBox>
-#include <QLabel>
-#include <QTimer>
 
 namespace dawn::STAlarm {
 
@@ -81,21 +73,6 @@ bool bandGrowth(double outerWidthUnits, double durationSeconds, double *growth)
         return false;
     *growth = outerWidthUnits / durationSeconds;
     return true;
-}
-
-void CurTime(Form1 &form)
-{
-    const Face face = faceAt(kh::Clock::now());
-    form.dHour->setText(face.hourText());
-    form.dMin->setText(face.minuteText());
-    form.dSec->setText(face.rMOp);
-    form.shown = face;
-}
-
-void SoundAlarm(Form1 &form)
-{
-    // The band and its timer follow each start the player reports.
-    form.startSounding();
 }
 
 } // namespace dawn::STAlarm

@@ -5,10 +5,7 @@
 
 namespace dawn {
 
-class Form1;
-
-// The clock refresh and the alarm start shared by both builds, with the
-// pieces of the alarm check that need no window.
+// The pieces of the clock display and the alarm check that need no window.
 namespace STAlarm {
 
 // What the clock display shows for a time of day.
@@ -49,11 +46,6 @@ QString shortPath(const QString &filename);
 // Growth of the band per second: the window's outer width over the song's
 // length; false when the length is not known.
 bool bandGrowth(double outerWidthUnits, double durationSeconds, double *growth);
-
-// Refreshes the clock display of `form` from kh::Clock.
-void CurTime(Form1 &form);
-// Starts the current song (or the alarm tone), the band and its timer.
-void SoundAlarm(Form1 &form);
 
 } // namespace STAlarm
 

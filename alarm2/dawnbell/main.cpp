@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     kh::SingleInstance instance(QStringLiteral("dawnbell"));
     if (!instance.claim())
         return 0;
-    dawn::Form1 form(dawn::Form1::Dawnbell);
+    dawn::Form1 form(dawn::Edition::dawnbell());
     form.show();
     QObject::connect(&instance, &kh::SingleInstance::activated, &form, [&form] {
         form.showNormal();

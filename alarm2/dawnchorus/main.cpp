@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     kh::SingleInstance instance(QStringLiteral("dawnchorus"));
     if (!instance.claim())
         return 0;
-    dawn::Form1 form(dawn::Form1::Dawnchorus);
+    dawn::Form1 form(dawn::Edition::dawnchorus());
     form.show();
     QObject::connect(&instance, &kh::SingleInstance::activated, &form, [&form] {
         form.showNormal();

@@ -3,6 +3,7 @@
 #include "TestAudio.h"
 
 #include "alarm2/Band.h"
+#include "alarm2/AlarmEngine.h"
 #include "alarm2/Form1.h"
 
 #include "common/AttenuationPlayer.h"
@@ -42,15 +43,15 @@ private:
     // A window whose clock is driven by the test alone.
     Form1 &makeForm()
     {
-        m_form = std::make_unique<Form1>(Form1::Dawnbell);
-        m_form->Timer1->stop();
+        m_form = std::make_unique<Form1>(Edition::dawnbell());
+        m_form->engine->Timer1->stop();
         m_sounded = std::make_unique<QSignalSpy>(m_form.get(), &Form1::alarmSounded);
         return *m_form;
     }
     void tickAt(const QDateTime &when)
     {
         kh::Clock::setNow(when);
-        m_form->Timer1Tick();
+        m_form->engine->Timer1Tick();
     }
     void setLists(const QString &h, const QString &m, const QString &marker)
     {
@@ -85,7 +86,7 @@ private slots:
         Form1 &form = makeForm();
         QCOMPARE(form.windowTitle(), QStringLiteral("Kestrelholm Alarm Clock 2.0 Demo"));
         QCOMPARE(form.size(), kh::sizeUnits(6000, 2775));
-        QVERIFY(form.Alarm);
+        QVERIFY(form.engine->Alarm);
         QCOMPARE(form.sHour->count(), 12);
         QCOMPARE(form.sHour->itemText(0), QStringLiteral("1"));
         QCOMPARE(form.sHour->itemText(11), QStringLiteral("12"));
@@ -106,8 +107,8 @@ private slots:
         QVERIFY(!form.findChild<QWidget *>(QStringLiteral("Check1")));
         QVERIFY(form.ind1->isHidden());
         QCOMPARE(form.ind1->widthUnits(), 0.0);
-        QVERIFY(!form.Timer2->isActive());
-        QCOMPARE(form.Player->volume(), 50);
+        QVERIFY(!form.engine->Timer2->isActive());
+        QCOMPARE(form.engine->Player->volume(), 50);
 
         QCOMPARE(form.findChild<QLabel *>("dHour")->geometry(), kh::rectUnits(0, 240, 1455, 1335));
         QCOMPARE(form.findChild<QComboBox *>("sHour")->geometry(), kh::rectUnits(2640, 240, 1815, 1290));
@@ -125,8 +126,8 @@ private slots:
 
     void clockRunsOnTheSecond()
     {
-        Form1 form(Form1::Dawnbell);
-        QVERIFY(form.Timer1->isActive());
+        Form1 form(Edition::dawnbell());
+        QVERIFY(form.engine->Timer1->isActive());
         // The display follows the real clock within a second.
         QTRY_VERIFY_WITH_TIMEOUT(!form.dSec->text().isEmpty(), 3000);
     }
@@ -140,9 +141,9 @@ private slots:
         QCOMPARE(m_sounded->count(), 0);
         tickAt(at(7, 30, 0));
         QCOMPARE(m_sounded->count(), 1);
-        QVERIFY(!form.Alarm);
-        QCOMPARE(form.Player->url(), m_song);
-        QVERIFY(form.Timer2->isActive());
+        QVERIFY(!form.engine->Alarm);
+        QCOMPARE(form.engine->Player->url(), m_song);
+        QVERIFY(form.engine->Timer2->isActive());
         QVERIFY(!form.ind1->isHidden());
         for (int s = 1; s < 60; s += 7)
             tickAt(at(7, 30, s));
@@ -162,7 +163,7 @@ private slots:
         // Reset puts back 12:00 AM and re-arms; not again in this minute.
         tickAt(at(0, 0, 20, 15));
         form.Label3->click();
-        QVERIFY(form.Alarm);
+        QVERIFY(form.engine->Alarm);
         for (int s = 21; s < 60; s += 5)
             tickAt(at(0, 0, s, 15));
         QCOMPARE(m_sounded->count(), 1);
@@ -179,7 +180,7 @@ private slots:
         QCOMPARE(m_sounded->count(), 0);
         tickAt(at(9, 15, 21));
         QCOMPARE(m_sounded->count(), 1);
-        QVERIFY(!form.Alarm);
+        QVERIFY(!form.engine->Alarm);
     }
 
     void typedTimeMatchesAsATime()
@@ -220,7 +221,7 @@ private slots:
         for (int m = 0; m < 24 * 60; ++m, t = t.addSecs(60))
             tickAt(t);
         QCOMPARE(m_sounded->count(), 0);
-        QVERIFY(form.Alarm);
+        QVERIFY(form.engine->Alarm);
         // Put right, the colour comes back.
         setLists("1", "00", "PM");
         QCOMPARE(form.sHour->lineEdit()->palette().color(QPalette::Text), form.palette().color(QPalette::Highlight));
@@ -242,10 +243,10 @@ private slots:
         Form1 &form = makeForm();
         chooseSong(path);
         QCOMPARE(kh::FileDialog::timesShown(), 1);
-        QCOMPARE(form.filename, path);
+        QCOMPARE(form.engine->filename, path);
         QCOMPARE(form.Label1->text(), shown);
-        QVERIFY(form.Alarm);
-        QCOMPARE(form.Player->playState(), 6);
+        QVERIFY(form.engine->Alarm);
+        QCOMPARE(form.engine->Player->playState(), 6);
     }
 
     void cancelledChoiceKeepsTheSong()
@@ -253,12 +254,12 @@ private slots:
         Form1 &form = makeForm();
         kh::FileDialog::setNextFileName(QString());
         form.Label2->click();
-        QCOMPARE(form.filename, QString());
+        QCOMPARE(form.engine->filename, QString());
         QCOMPARE(form.Label1->text(), QStringLiteral("No file Selected"));
         chooseSong(m_song);
         kh::FileDialog::setNextFileName(QString());
         form.Label2->click();
-        QCOMPARE(form.filename, m_song);
+        QCOMPARE(form.engine->filename, m_song);
         QVERIFY(form.Label1->text().endsWith(QStringLiteral("song.wav")));
     }
 
@@ -267,15 +268,15 @@ private slots:
         Form1 &form = makeForm();
         chooseSong(m_song);
         tickAt(at(0, 0, 1));
-        QCOMPARE(form.Player->url(), m_song);
+        QCOMPARE(form.engine->Player->url(), m_song);
         const QString other = m_dir.filePath(QStringLiteral("other.wav"));
         QVERIFY(dawntest::writeWav(other, 1.0));
         chooseSong(other);
-        QCOMPARE(form.Player->url(), m_song);
-        QCOMPARE(form.Player->playState(), 2);
+        QCOMPARE(form.engine->Player->url(), m_song);
+        QCOMPARE(form.engine->Player->playState(), 2);
         form.Label3->click();
         tickAt(at(0, 0, 1, 15));
-        QCOMPARE(form.Player->url(), other);
+        QCOMPARE(form.engine->Player->url(), other);
     }
 
     void resetBeforeAnyAlarm()
@@ -284,10 +285,10 @@ private slots:
         setLists("5", "45", "PM");
         form.Label3->click();
         QCOMPARE(form.sHour->currentText() + form.sMin->currentText() + form.sSec->currentText(), QStringLiteral("1200AM"));
-        QVERIFY(form.Alarm);
-        QCOMPARE(form.Player->playState(), 6);
+        QVERIFY(form.engine->Alarm);
+        QCOMPARE(form.engine->Player->playState(), 6);
         QVERIFY(form.ind1->isHidden());
-        QVERIFY(!form.Timer2->isActive());
+        QVERIFY(!form.engine->Timer2->isActive());
     }
 
     void resetSilencesAndKeepsTheSong()
@@ -297,21 +298,21 @@ private slots:
         chooseSong(m_song);
         setLists("6", "00", "AM");
         tickAt(at(6, 0, 0));
-        QTRY_VERIFY(form.Player->currentPosition() > 0);
+        QTRY_VERIFY(form.engine->Player->currentPosition() > 0);
         // The band grows only once the song's length is known.
         double duration = 0;
-        QTRY_VERIFY(form.Player->currentMediaDuration(&duration) && duration > 0);
-        form.Timer2Tick();
+        QTRY_VERIFY(form.engine->Player->currentMediaDuration(&duration) && duration > 0);
+        form.engine->Timer2Tick();
         QVERIFY(form.ind1->widthUnits() > 0);
         form.Label3->click();
-        QCOMPARE(form.Player->playState(), 6);
-        QVERIFY(!form.Timer2->isActive());
+        QCOMPARE(form.engine->Player->playState(), 6);
+        QVERIFY(!form.engine->Timer2->isActive());
         QCOMPARE(form.ind1->widthUnits(), 0.0);
         QVERIFY(form.ind1->isVisible());
-        QCOMPARE(form.filename, m_song);
+        QCOMPARE(form.engine->filename, m_song);
         QVERIFY(form.Label1->text().endsWith(QStringLiteral("song.wav")));
         QCOMPARE(form.sHour->currentText() + form.sMin->currentText() + form.sSec->currentText(), QStringLiteral("1200AM"));
-        QVERIFY(form.Alarm);
+        QVERIFY(form.engine->Alarm);
     }
 
     void bandGrowsByTheSongsLengthEachSecond()
@@ -322,19 +323,19 @@ private slots:
         tickAt(at(0, 0, 0));
         QCOMPARE(form.ind1->widthUnits(), 0.0);
         double duration = 0;
-        QTRY_VERIFY(form.Player->currentMediaDuration(&duration) && duration > 0);
+        QTRY_VERIFY(form.engine->Player->currentMediaDuration(&duration) && duration > 0);
         QVERIFY(qAbs(duration - 4.0) < 0.05);
         const double step = kh::units(form.frameGeometry().width()) / duration;
-        form.Timer2Tick();
+        form.engine->Timer2Tick();
         QCOMPARE(form.ind1->widthUnits(), step);
-        form.Timer2Tick();
+        form.engine->Timer2Tick();
         QCOMPARE(form.ind1->widthUnits(), 2 * step);
         QCOMPARE(form.ind1->width(), int(std::lround(2 * step / kh::kUnitsPerPixel)));
         // It goes on past the right edge until Reset.
         for (int i = 0; i < 6; ++i)
-            form.Timer2Tick();
+            form.engine->Timer2Tick();
         QVERIFY(form.ind1->widthUnits() > kh::units(form.frameGeometry().width()));
-        QCOMPARE(form.Player->volume(), 50);
+        QCOMPARE(form.engine->Player->volume(), 50);
     }
 
     void bandDrawsMergePenNot()
@@ -362,15 +363,15 @@ private slots:
         Form1 &form = makeForm();
         tickAt(at(0, 0, 0));
         QCOMPARE(m_sounded->count(), 1);
-        QVERIFY(form.Player->isAlarmTone());
-        QCOMPARE(form.Player->playState(), 2);
+        QVERIFY(form.engine->Player->isAlarmTone());
+        QCOMPARE(form.engine->Player->playState(), 2);
         QVERIFY(!form.ind1->isHidden());
-        form.Timer2Tick();
+        form.engine->Timer2Tick();
         QCOMPARE(form.ind1->widthUnits(), 0.0);
-        QTRY_VERIFY(form.Player->currentPosition() > 0);
+        QTRY_VERIFY(form.engine->Player->currentPosition() > 0);
         form.Label3->click();
-        QVERIFY(!form.Player->isAlarmTone());
-        QCOMPARE(form.Player->playState(), 6);
+        QVERIFY(!form.engine->Player->isAlarmTone());
+        QCOMPARE(form.engine->Player->playState(), 6);
     }
 
     void unplayableSongSoundsTheAlarmTone_data()
@@ -394,8 +395,8 @@ private slots:
         Form1 &form = makeForm();
         chooseSong(path);
         tickAt(at(0, 0, 0));
-        QTRY_VERIFY(form.Player->isAlarmTone());
-        QTRY_COMPARE(form.Player->playState(), 2);
+        QTRY_VERIFY(form.engine->Player->isAlarmTone());
+        QTRY_COMPARE(form.engine->Player->playState(), 2);
     }
 };
 

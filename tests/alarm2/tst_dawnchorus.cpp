@@ -4,6 +4,7 @@
 #include "TestAudio.h"
 
 #include "alarm2/Band.h"
+#include "alarm2/AlarmEngine.h"
 #include "alarm2/Form1.h"
 #include "alarm2/STAPlaylist.h"
 
@@ -75,27 +76,27 @@ private:
     {
         if (!entries.isEmpty())
             STAPlaylist::writeEntries(STAPlaylist::filePath(), entries, nullptr);
-        m_form = std::make_unique<Form1>(Form1::Dawnchorus);
-        m_form->Timer1->stop();
+        m_form = std::make_unique<Form1>(Edition::dawnchorus());
+        m_form->engine->Timer1->stop();
         m_started.clear();
         m_watch = connect(m_form.get(), &Form1::alarmSounded, this, [this] {
-            m_started << (m_form->Player->isAlarmTone() ? QStringLiteral("<tone>") : m_form->Player->url());
+            m_started << (m_form->engine->Player->isAlarmTone() ? QStringLiteral("<tone>") : m_form->engine->Player->url());
         });
         return *m_form;
     }
     void tickAt(const QDateTime &when)
     {
         kh::Clock::setNow(when);
-        m_form->Timer1Tick();
+        m_form->engine->Timer1Tick();
     }
     // The alarm at 12:00 AM, the preset.
     void fireAtMidnight()
     {
         tickAt(at(23, 59, 59, 13));
         tickAt(at(0, 0, 0));
-        QVERIFY(m_form->Alarm);
+        QVERIFY(m_form->engine->Alarm);
         tickAt(at(0, 0, 1));
-        QVERIFY(!m_form->Alarm);
+        QVERIFY(!m_form->engine->Alarm);
     }
 
 private slots:
@@ -139,12 +140,12 @@ private slots:
         QVERIFY(form.ind1->isHidden());
         // The box starts clear although the fade is on.
         QVERIFY(!form.Check1->isChecked());
-        QVERIFY(form.AlarmFade);
-        QCOMPARE(form.FadeInc, qint16(1000));
-        QCOMPARE(form.Player->volume(), 0);
-        QVERIFY(!form.Timer3->isActive());
+        QVERIFY(form.engine->AlarmFade);
+        QCOMPARE(form.engine->FadeInc, qint16(1000));
+        QCOMPARE(form.engine->Player->volume(), 0);
+        QVERIFY(!form.engine->Timer3->isActive());
         QCOMPARE(form.sPlaylist->currentRow(), 0);
-        QCOMPARE(form.filename, first);
+        QCOMPARE(form.engine->filename, first);
         QCOMPARE(form.Label1->text(), "..." + first.right(30));
         QCOMPARE(form.sMin->count(), 60);
     }
@@ -161,7 +162,7 @@ private slots:
         QCOMPARE(sounded.count(), 0);
         tickAt(at(18, 15, 1));
         QCOMPARE(sounded.count(), 1);
-        QVERIFY(form.alarmisplaying);
+        QVERIFY(form.engine->alarmisplaying);
     }
 
     void playsTheEntriesInTurnRoundAndRound()
@@ -171,8 +172,8 @@ private slots:
         form.show();
         fireAtMidnight();
         double duration = 0;
-        QTRY_VERIFY(form.Player->currentMediaDuration(&duration) && duration > 0);
-        form.Timer2Tick();
+        QTRY_VERIFY(form.engine->Player->currentMediaDuration(&duration) && duration > 0);
+        form.engine->Timer2Tick();
         const double width = form.ind1->widthUnits();
         QVERIFY(width > 0);
         QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 4, 10000);
@@ -194,12 +195,12 @@ private slots:
         QTimer running;
         connect(&running, &QTimer::timeout, this, [] { kh::Clock::advance(50); });
         running.start(50);
-        form.Timer1->start();
+        form.engine->Timer1->start();
         QTRY_VERIFY_WITH_TIMEOUT(!m_started.isEmpty(), 6000);
         QCOMPARE(m_started.first(), only);
-        QVERIFY(form.alarmisplaying);
-        QVERIFY(form.Timer3->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(form.Player->volume() > 0, 3000);
+        QVERIFY(form.engine->alarmisplaying);
+        QVERIFY(form.engine->Timer3->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(form.engine->Player->volume() > 0, 3000);
     }
 
     void oneEntryPlaysAgain()
@@ -221,7 +222,7 @@ private slots:
         fireAtMidnight();
         QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 5, 10000);
         QCOMPARE(m_started.mid(0, 5), (QStringList{good1, bad, empty, good2, good1}));
-        QVERIFY(!form.Player->isAlarmTone());
+        QVERIFY(!form.engine->Player->isAlarmTone());
     }
 
     // What a real disk can hold before the one good song: each is passed
@@ -267,15 +268,15 @@ private slots:
         form.Check1->click();
         form.Check1->click(); // full volume
         fireAtMidnight();
-        QTRY_VERIFY_WITH_TIMEOUT(form.Player->isAlarmTone(), 5000);
-        QTRY_VERIFY(form.Player->currentPosition() > 0);
-        QCOMPARE(form.Player->playState(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(form.engine->Player->isAlarmTone(), 5000);
+        QTRY_VERIFY(form.engine->Player->currentPosition() > 0);
+        QCOMPARE(form.engine->Player->playState(), 2);
         QVERIFY(!form.ind1->isHidden());
         // Each entry was tried once, not over and over.
         QVERIFY(m_started.size() <= entries.size() + 1);
         form.Label3->click();
-        QCOMPARE(form.Player->playState(), 6);
-        QVERIFY(!form.Player->isAlarmTone());
+        QCOMPARE(form.engine->Player->playState(), 6);
+        QVERIFY(!form.engine->Player->isAlarmTone());
     }
 
     void stopEndsThePlaylistAndRearms()
@@ -283,14 +284,14 @@ private slots:
         const QStringList entries = {song("1.wav", 0.5), song("2.wav", 0.5)};
         Form1 &form = makeForm(entries);
         fireAtMidnight();
-        QTRY_VERIFY(form.Player->currentPosition() > 0);
+        QTRY_VERIFY(form.engine->Player->currentPosition() > 0);
         form.sHour->setEditText(QStringLiteral("7"));
         form.Label3->click();
         QCOMPARE(form.sHour->currentText() + form.sMin->currentText() + form.sSec->currentText(), QStringLiteral("1200AM"));
-        QVERIFY(form.Alarm);
-        QVERIFY(!form.Timer2->isActive());
+        QVERIFY(form.engine->Alarm);
+        QVERIFY(!form.engine->Timer2->isActive());
         QCOMPARE(form.ind1->widthUnits(), 0.0);
-        QCOMPARE(form.Player->playState(), 6);
+        QCOMPARE(form.engine->Player->playState(), 6);
         QSignalSpy sounded(&form, &Form1::alarmSounded);
         QVERIFY(!sounded.wait(1500));
         // Re-armed at 12:00 AM inside the minute it fired in: not again now, but the next night.
@@ -299,7 +300,7 @@ private slots:
         tickAt(at(0, 0, 0, 15));
         tickAt(at(0, 0, 1, 15));
         QCOMPARE(sounded.count(), 1);
-        QCOMPARE(form.Player->url(), entries[0]);
+        QCOMPARE(form.engine->Player->url(), entries[0]);
     }
 
     void clickedEntryLeadsWhenTheSongEnds()
@@ -308,8 +309,8 @@ private slots:
         Form1 &form = makeForm(entries);
         fireAtMidnight();
         form.sPlaylist->setCurrentRow(1);
-        QCOMPARE(form.Player->url(), entries[0]);
-        QCOMPARE(form.filename, entries[1]);
+        QCOMPARE(form.engine->Player->url(), entries[0]);
+        QCOMPARE(form.engine->filename, entries[1]);
         QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 2, 5000);
         QCOMPARE(m_started.at(1), entries[2]);
     }
@@ -320,12 +321,12 @@ private slots:
         Form1 &form = makeForm(entries);
         form.sPlaylist->setCurrentRow(1);
         fireAtMidnight();
-        QCOMPARE(form.Player->url(), entries[1]);
+        QCOMPARE(form.engine->Player->url(), entries[1]);
         const QString added = song("added.wav", 0.4);
         kh::FileDialog::setNextFileName(added);
         form.Label2->click();
-        QCOMPARE(form.Player->url(), entries[1]);
-        QCOMPARE(form.Player->playState(), 2);
+        QCOMPARE(form.engine->Player->url(), entries[1]);
+        QCOMPARE(form.engine->Player->playState(), 2);
         QCOMPARE(form.sPlaylist->currentRow(), 2);
         QFile dat(STAPlaylist::filePath());
         QVERIFY(dat.open(QIODevice::ReadOnly));
@@ -338,15 +339,15 @@ private slots:
     void fadeRisesOneStepPerTick()
     {
         Form1 &form = makeForm({song("long.wav", 3.0)});
-        form.Player->setVolume(70);
+        form.engine->Player->setVolume(70);
         fireAtMidnight();
-        QCOMPARE(form.Player->volume(), 0);
+        QCOMPARE(form.engine->Player->volume(), 0);
         QCOMPARE(form.ind1->heightUnits(), 0.0);
-        QVERIFY(form.Timer3->isActive());
-        QCOMPARE(form.Timer3->interval(), 1000);
+        QVERIFY(form.engine->Timer3->isActive());
+        QCOMPARE(form.engine->Timer3->interval(), 1000);
         for (int tick = 1; tick <= 120; ++tick) {
-            form.Timer3Tick();
-            QCOMPARE(form.Player->volume(), qMin(tick, 100));
+            form.engine->Timer3Tick();
+            QCOMPARE(form.engine->Player->volume(), qMin(tick, 100));
             if (tick == 50)
                 QVERIFY(qAbs(form.ind1->heightUnits() - 247.5) < 1e-6);
             if (tick == 100)
@@ -362,26 +363,26 @@ private slots:
         // The first click ticks the box; the fade stays on.
         form.Check1->click();
         QVERIFY(form.Check1->isChecked());
-        QVERIFY(form.AlarmFade);
-        QCOMPARE(form.Player->volume(), 0);
+        QVERIFY(form.engine->AlarmFade);
+        QCOMPARE(form.engine->Player->volume(), 0);
         fireAtMidnight();
         for (int i = 0; i < 30; ++i)
-            form.Timer3Tick();
-        QCOMPARE(form.Player->volume(), 30);
+            form.engine->Timer3Tick();
+        QCOMPARE(form.engine->Player->volume(), 30);
         // Clearing it mid-fade: full volume at once, and the fade stops.
         form.Check1->click();
-        QVERIFY(!form.AlarmFade);
-        QCOMPARE(form.Player->volume(), 100);
+        QVERIFY(!form.engine->AlarmFade);
+        QCOMPARE(form.engine->Player->volume(), 100);
         const double height = form.ind1->heightUnits();
-        form.Timer3Tick();
-        QCOMPARE(form.Player->volume(), 100);
+        form.engine->Timer3Tick();
+        QCOMPARE(form.engine->Player->volume(), 100);
         QCOMPARE(form.ind1->heightUnits(), height);
         // Ticking it again while it sounds starts the fade from 0.
         form.Check1->click();
-        QCOMPARE(form.Player->volume(), 0);
-        form.Timer3Tick();
-        form.Timer3Tick();
-        QCOMPARE(form.Player->volume(), 2);
+        QCOMPARE(form.engine->Player->volume(), 0);
+        form.engine->Timer3Tick();
+        form.engine->Timer3Tick();
+        QCOMPARE(form.engine->Player->volume(), 2);
     }
 
     void fadeOffAtTheAlarmKeepsVolumeAndBand()
@@ -389,11 +390,11 @@ private slots:
         Form1 &form = makeForm({song("long.wav", 3.0)});
         form.Check1->click();
         form.Check1->click();
-        QCOMPARE(form.Player->volume(), 100);
+        QCOMPARE(form.engine->Player->volume(), 100);
         fireAtMidnight();
-        QCOMPARE(form.Player->volume(), 100);
+        QCOMPARE(form.engine->Player->volume(), 100);
         QCOMPARE(form.ind1->heightUnits(), Band::kFullHeight);
-        QVERIFY(!form.Timer3->isActive());
+        QVERIFY(!form.engine->Timer3->isActive());
     }
 };
 

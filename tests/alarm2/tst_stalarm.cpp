@@ -1,4 +1,5 @@
 // The clock refresh, the set-time reading and the shortened path.
+#include "alarm2/AlarmEngine.h"
 #include "alarm2/Form1.h"
 #include "alarm2/STAlarm.h"
 
@@ -37,9 +38,9 @@ private slots:
         QFETCH(QString, minute);
         QFETCH(QString, marker);
         kh::Clock::setNow(QDateTime(QDate(2026, 3, 14), time));
-        Form1 form(Form1::Dawnbell);
-        form.Timer1->stop();
-        form.Timer1Tick();
+        Form1 form(Edition::dawnbell());
+        form.engine->Timer1->stop();
+        form.engine->Timer1Tick();
         QCOMPARE(form.dHour->text(), hour);
         QCOMPARE(form.dMin->text(), minute);
         QCOMPARE(form.dSec->text(), marker);
@@ -48,12 +49,12 @@ private slots:
     void displayFollowsTheClock()
     {
         kh::Clock::setNow(QDateTime(QDate(2026, 3, 14), QTime(11, 59, 59)));
-        Form1 form(Form1::Dawnchorus);
-        form.Timer1->stop();
-        form.Timer1Tick();
+        Form1 form(Edition::dawnchorus());
+        form.engine->Timer1->stop();
+        form.engine->Timer1Tick();
         QCOMPARE(form.dSec->text(), QStringLiteral("AM"));
         kh::Clock::advance(1000);
-        form.Timer1Tick();
+        form.engine->Timer1Tick();
         QCOMPARE(form.dHour->text() + ':' + form.dMin->text() + ' ' + form.dSec->text(), QStringLiteral("12:00 PM"));
     }
 

@@ -1,5 +1,6 @@
 // "playlist.dat": where it lives, what a write leaves on disk, what a read
 // gives back, and what happens when the file is missing or cannot be used.
+#include "alarm2/AlarmEngine.h"
 #include "alarm2/Form1.h"
 #include "alarm2/STAPlaylist.h"
 
@@ -123,7 +124,7 @@ private slots:
     void windowRoundTrip()
     {
         putBytes(dat(), "/x/1.mp3\r\n/x/2.mp3\r\n");
-        Form1 form(Form1::Dawnchorus);
+        Form1 form(Edition::dawnchorus());
         QCOMPARE(entriesOf(form.sPlaylist), (QStringList{"/x/1.mp3", "/x/2.mp3"}));
         QCOMPARE(form.sPlaylist->currentRow(), 0);
         kh::FileDialog::setNextFileName(QStringLiteral("/x/3.mp3"));
@@ -131,7 +132,7 @@ private slots:
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n/x/2.mp3\r\n/x/3.mp3\r\n"));
         // The write leaves the last entry selected and current.
         QCOMPARE(form.sPlaylist->currentRow(), 2);
-        QCOMPARE(form.filename, QStringLiteral("/x/3.mp3"));
+        QCOMPARE(form.engine->filename, QStringLiteral("/x/3.mp3"));
         QCOMPARE(form.Label1->text(), QStringLiteral(".../x/3.mp3"));
         QVERIFY(kh::MsgBox::shown().isEmpty());
     }
@@ -139,10 +140,10 @@ private slots:
     void missingFileStartsEmptyAndFirstAddCreatesIt()
     {
         QVERIFY(!QFile::exists(dat()));
-        Form1 form(Form1::Dawnchorus);
+        Form1 form(Edition::dawnchorus());
         QCOMPARE(form.sPlaylist->count(), 0);
         QVERIFY(kh::MsgBox::shown().isEmpty());
-        QCOMPARE(form.filename, QString());
+        QCOMPARE(form.engine->filename, QString());
         QCOMPARE(form.Label1->text(), QStringLiteral("No file Selected"));
         QVERIFY(!QFile::exists(dat()));
         kh::FileDialog::setNextFileName(QStringLiteral("/x/first.mp3"));
@@ -153,26 +154,26 @@ private slots:
     void cancelledAddAppendsNothing()
     {
         putBytes(dat(), "/x/1.mp3\r\n");
-        Form1 form(Form1::Dawnchorus);
+        Form1 form(Edition::dawnchorus());
         kh::FileDialog::setNextFileName(QString());
         form.Label2->click();
         QCOMPARE(kh::FileDialog::timesShown(), 1);
         QCOMPARE(entriesOf(form.sPlaylist), QStringList{"/x/1.mp3"});
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n"));
-        QCOMPARE(form.filename, QStringLiteral("/x/1.mp3"));
+        QCOMPARE(form.engine->filename, QStringLiteral("/x/1.mp3"));
     }
 
     void songNameWithALineBreakIsNotAdded()
     {
         putBytes(dat(), "/x/1.mp3\r\n");
-        Form1 form(Form1::Dawnchorus);
+        Form1 form(Edition::dawnchorus());
         kh::FileDialog::setNextFileName(QStringLiteral("/x/two\nlines.mp3"));
         form.Label2->click();
         QCOMPARE(kh::MsgBox::shown().size(), 1);
         QCOMPARE(kh::MsgBox::shown().first().icon, kh::MsgBox::Exclamation);
         QCOMPARE(entriesOf(form.sPlaylist), QStringList{"/x/1.mp3"});
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n"));
-        QCOMPARE(form.filename, QStringLiteral("/x/1.mp3"));
+        QCOMPARE(form.engine->filename, QStringLiteral("/x/1.mp3"));
         QCOMPARE(form.Label1->text(), QStringLiteral(".../x/1.mp3"));
     }
 
@@ -180,7 +181,7 @@ private slots:
     {
         // A folder where the file should be cannot be read as one.
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("playlist.dat")));
-        Form1 form(Form1::Dawnchorus);
+        Form1 form(Edition::dawnchorus());
         QCOMPARE(kh::MsgBox::shown().size(), 1);
         QVERIFY(kh::MsgBox::shown().first().text.contains(QStringLiteral("could not be read")));
         QCOMPARE(form.sPlaylist->count(), 0);
@@ -196,7 +197,7 @@ private slots:
     void unwritableFileKeepsTheListAndTheOldFile()
     {
         putBytes(dat(), "/x/1.mp3\r\n");
-        Form1 form(Form1::Dawnchorus);
+        Form1 form(Edition::dawnchorus());
         // The folder becomes a file path that cannot hold anything.
         kh::ProgramFolder::setPath(dat());
         kh::FileDialog::setNextFileName(QStringLiteral("/x/2.mp3"));

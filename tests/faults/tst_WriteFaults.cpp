@@ -237,7 +237,7 @@ private:
 
     void chorusKeepsTheSong()
     {
-        dawn::Form1 form(dawn::Form1::Dawnchorus);
+        dawn::Form1 form(dawn::Edition::dawnchorus());
         kh::FileDialog::setNextFileName(kNewSong);
         form.Label2->click();
         QCOMPARE(kh::MsgBox::shown().size(), 1);

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "Edition.h"
+#include "STAlarm.h"
+
+#include "common/WakeWatch.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+class QItemSelectionModel;
+class QStringListModel;
+class QTimer;
+
+namespace kh {
+class DesktopNotifier;
+class PercentPlayer;
+class PlaylistWalker;
+class SecondTimer;
+} // namespace kh
+
+namespace dawn {
+
+// The alarm of the one-window clocks, with no window: the clock refresh,
+// the set-time check, firing, the fade and the walk through the songs. The
+// window feeds it the set time and the chosen song and shows what it says.
+class AlarmEngine : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AlarmEngine(const Edition &edition, QObject *parent = nullptr);
+    ~AlarmEngine() override;
+
+    const Edition &edition() const { return m_edition; }
+
+    // The playlist build plays the entries of this list from its current row.
+    void usePlaylist(QItemSelectionModel *playlist);
+
+    // The wake time as the window's lists hold it now.
+    void setSetTime(const STAlarm::SetTime &set);
+    const STAlarm::SetTime &setTime() const { return m_set; }
+    // "7:30 AM"; empty while the set time is not valid.
+    QString wakeText() const;
+
+    // Timer handlers, public so tests can drive them at a set clock.
+    void Timer1Tick();
+    void Timer2Tick();
+    void Timer3Tick();
+
+    // The "Fade In" box changed.
+    void setFade(bool on);
+    // Reset / "stop": silence, re-arm, and the set time back to 12:00 AM.
+    void Reset();
+
+    // Members
+    QString filename;
+    bool Alarm = true;
+    bool alarmisplaying = false;
+    bool AlarmFade = false;
+    qint16 FadeInc = 1000;
+    STAlarm::Face shown;   // the display as the last refresh left it
+    QDateTime firedMinute; // the minute in which the alarm last fired
+
+    kh::SecondTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr;
+    QTimer *Timer3 = nullptr;
+    kh::PercentPlayer *Player = nullptr;
+    kh::DesktopNotifier *notifier = nullptr;
+
+signals:
+    void clockShown(const dawn::STAlarm::Face &face);
+    // Each alarm start and each start of a following song.
+    void sounded();
+    // Once a second while a song of known length plays.
+    void songSecond(double durationSeconds);
+    // The fade starts from silence; then one step per fade tick.
+    void fadeStarted();
+    void fadeStepped();
+    // The alarm fell silent through Reset / "stop" (or its notification).
+    void silenced();
+    // Reset puts the set time back to 12:00 AM.
+    void setTimeReset();
+    // The alarm started but no sound can be played: it must be seen.
+    void mustBeSeen();
+    // The wake time passed too long ago to ring (the user has been told).
+    void missed(const QString &wakeText, const QDateTime &noticed);
+
+private:
+    struct Reading
+    {
+        QDateTime at;
+        qint64 mono = 0;
+    };
+    void refresh(const Reading &reading);
+    void check(const Reading &reading);
+    void fire(const QDateTime &minute, const QString &wake);
+    void startSounding();
+    void startFade();
+    void onSounded();
+    void onSoundUnavailable();
+    void tellSounding(bool soundless);
+
+    const Edition &m_edition;
+    STAlarm::SetTime m_set;
+    kh::WakeWatch m_watch{kh::WakeWatch::Precision::Minute};
+    QElapsedTimer m_mono;
+    Reading m_last; // the previous refresh (checked first by dawnchorus)
+    kh::PlaylistWalker *m_walker = nullptr;
+    // The single song as a playlist of one (the single-song build).
+    QStringListModel *m_song = nullptr;
+    QItemSelectionModel *m_position = nullptr;
+    int m_note = 0;           // the notification of the sounding alarm
+    bool m_toldSoundless = false;
+    QString m_firedWake;
+};
+
+} // namespace dawn

@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# dawnbell or dawnchorus ($KH_PROGRAM), set to the preset 12:00 AM unless
+# told otherwise below, with the faked clock jumped while it runs, and a
+# stand-in notification service on a private session bus. $KH_CASE:
+#   late     4 minutes late: it rings within 2 s; its notification's "Stop"
+#            silences it
+#   missed   15 minutes late: silence, and a "Missed alarm" notification
+#   nosound  the sound server gone before the wake time: the minimized window
+#            comes up and is active; the notification says no sound played
+#   fade     (dawnchorus) fade off at the alarm, "Fade In" ticked while it
+#            sounds: the level starts from silence and rises
+#   spring   TZ=Europe/Berlin, 2027-03-28, set to 2:30 AM: rings at 3:00:00
+#   fall     TZ=Europe/Berlin, 2027-10-31, set to 2:30 AM: rings at the first
+#            2:30, and re-armed, stays silent through the second
+if [ -z "${KH_PRIVATE_BUS:-}" ]; then
+  KH_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+source "$KH_E2E_LIB"
+set -o pipefail
+prog=$KH_PROGRAM
+case=$KH_CASE
+
+app=$(mktemp -d)
+trap 'kh_cleanup; rm -rf "$app"' EXIT
+notes=$KH_OUT/notifications.txt
+: >"$notes"
+cp "$KH_BIN/$prog" "$app/"
+kh_tone "$app/song.wav" 40 440
+printf '%s\r\n' "$app/song.wav" >"$app/playlist.dat"
+
+now() { date +%s.%N; }
+at() { awk -v t="$t0" -v o="$1" 'BEGIN { printf "%.2f", t + o }'; }
+since() { awk -v a="$(now)" -v b="$t0" 'BEGIN { printf "%.2f", a - b }'; }
+sleep_until() { # sleep_until OFFSET (seconds after t0)
+  sleep "$(awk -v a="$(now)" -v b="$t0" -v o="$1" 'BEGIN { d = b + o - a; printf "%.2f", (d > 0 ? d : 0) }')"
+}
+plus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a + b }'; }
+
+/usr/bin/python3 "$KH_SRC/tests/e2e/notification-server.py" "$notes" &
+KH_PIDS+=($!)
+owned() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q 'boolean true'
+}
+for _ in $(seq 100); do owned && break; sleep 0.05; done
+owned || kh_fail "the stand-in notification service did not start"
+
+# The program's wall clock is the real one shifted by the offset in this
+# file; rewriting the file makes the clock jump.
+clock=$app/clock
+shift_clock() { printf '%+d\n' "$1" >"$clock.new" && mv "$clock.new" "$clock"; }
+start='2026-12-11 23:59:50'
+case $case in
+spring) export TZ=Europe/Berlin; start='2027-03-28 01:59:40' ;;
+fall) export TZ=Europe/Berlin; start='2027-10-31 02:29:40' ;;
+esac
+offset=$(($(date -d "$start" +%s) - $(date +%s)))
+shift_clock "$offset"
+
+kh_record_start "$prog-$case.wav"
+kh_log "start $prog at $start"
+LD_PRELOAD=$(dpkg -L libfaketime | grep 'libfaketime.so.1$' | head -1) \
+  FAKETIME_TIMESTAMP_FILE=$clock FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
+  "$app/$prog" >"$KH_OUT/$prog.log" 2>&1 &
+KH_LAST_PID=$!
+KH_PIDS+=("$KH_LAST_PID")
+t0=$(now)
+win=$(kh_wait_window '^Kestrelholm Alarm Clock 2\.0 Demo') || kh_fail "the window did not appear"
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+sleep 0.5
+if [ "$prog" = dawnchorus ]; then
+  kh_log "Fade In: ticked, then cleared: the alarm starts at full volume"
+  kh_click "$win" 180 172
+  kh_click "$win" 180 172
+fi
+
+# Waits for a notification line matching the pattern; prints it.
+wait_note() {
+  local line
+  for _ in $(seq 60); do
+    line=$(grep -P "$1" "$notes" | tail -1)
+    [ -n "$line" ] && { echo "$line"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# set_time HOUR MINUTE: typed into the set-time lists (AM stays).
+set_time() {
+  kh_click "$win" 230 60
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "$1"
+  kh_click "$win" 330 35
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "$2"
+  sleep 0.3
+}
+jump() { # jump SECONDS: the clock moves on at once
+  kh_log "the clock jumps $1 s at $(since) s"
+  offset=$((offset + $1))
+  shift_clock "$offset"
+}
+
+case $case in
+late)
+  sleep_until 5
+  jump $((4 * 60 + 5)) # from 11:59:55 PM to 12:04 AM
+  tj=$(since)
+  sleep_until "$(plus "$tj" 3.5)"
+  kh_shot "$prog-late-sounding"
+  note=$(wait_note "^notify\t\d+\t$prog\t.*12:00 AM.*\tstop=Stop\t") || kh_fail "no notification with Stop: $(cat "$notes")"
+  id=$(cut -f2 <<<"$note")
+  kh_log "notification $id: $note"
+  dbus-send --session --type=method_call --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
+    org.kestrelholm.NotificationStandIn.InvokeAction uint32:"$id" string:stop
+  ts=$(since)
+  sleep 3
+  kh_record_stop
+  before=$(kh_rms "$prog-$case.wav" "$(plus "$tj" -2.5)" 2)
+  ringing=$(kh_rms "$prog-$case.wav" "$(plus "$tj" 2)" 1)
+  after=$(kh_rms "$prog-$case.wav" "$(plus "$ts" 1)" 1.5)
+  kh_log "RMS before the jump $before, 2 s after it $ringing, after Stop $after"
+  kh_gt 0.005 "$before" || kh_fail "sound before the jump (RMS $before)"
+  kh_gt "$ringing" 0.05 || kh_fail "not ringing 2 s after the jump (RMS $ringing)"
+  kh_gt 0.005 "$after" || kh_fail "still sounding after Stop (RMS $after)"
+  ;;
+missed)
+  sleep_until 5
+  jump $((15 * 60 + 5)) # to 12:15 AM
+  tj=$(since)
+  note=$(wait_note "^notify\t\d+\t$prog\tMissed alarm\t.*12:00 AM") || kh_fail "no Missed alarm notification: $(cat "$notes")"
+  kh_log "$note"
+  sleep_until "$(plus "$tj" 4)"
+  kh_record_stop
+  quiet=$(kh_rms "$prog-$case.wav" "$(plus "$tj" -2)" 5.5)
+  kh_log "RMS around the jump $quiet"
+  kh_gt 0.005 "$quiet" || kh_fail "a 15 minutes late alarm sounded (RMS $quiet)"
+  grep -qP "^notify\t\d+\t$prog\t(?!Missed)" "$notes" && kh_fail "an alarm notification although missed: $(cat "$notes")"
+  ;;
+nosound)
+  xdotool windowminimize --sync "$win" || kh_fail "could not minimize the window"
+  kh_log "the sound server ends before the wake time"
+  pactl exit 2>/dev/null
+  sleep_until 13
+  kh_shot "$prog-nosound"
+  xdotool search --onlyvisible --name '^Kestrelholm Alarm Clock 2\.0 Demo' | grep -qx "$win" \
+    || kh_fail "the window did not come up"
+  [ "$(xdotool getactivewindow)" = "$win" ] || kh_fail "the window is not active"
+  note=$(wait_note "^notify\t\d+\t$prog\t.*No sound could be played.*\tstop=Stop\t") \
+    || kh_fail "the notification does not say no sound could be played: $(cat "$notes")"
+  id=$(cut -f2 <<<"$note")
+  kh_log "silencing in the window withdraws notification $id"
+  if [ "$prog" = dawnchorus ]; then kh_click "$win" 345 172; else kh_click "$win" 170 172; fi
+  wait_note "^close\t$id$" >/dev/null || kh_fail "the notification stayed: $(cat "$notes")"
+  kh_record_stop
+  ;;
+fade)
+  # dawnchorus checks a tick after the display shows 12:00 AM: sounding by 12 s.
+  sleep_until 14
+  kh_log "Fade In ticked while the alarm sounds"
+  kh_click "$win" 180 172
+  tf=$(since)
+  sleep 11
+  kh_shot "$prog-fading"
+  kh_record_stop
+  full=$(kh_rms "$prog-$case.wav" "$(plus "$tf" -1.5)" 1)
+  low=$(kh_rms "$prog-$case.wav" "$(plus "$tf" 0.5)" 1)
+  mid=$(kh_rms "$prog-$case.wav" "$(plus "$tf" 4)" 1)
+  late=$(kh_rms "$prog-$case.wav" "$(plus "$tf" 9)" 1)
+  kh_log "RMS before the tick $full, just after $low, 4 s on $mid, 9 s on $late"
+  kh_gt "$full" 0.1 || kh_fail "the alarm did not sound at full volume (RMS $full)"
+  kh_gt 0.01 "$low" || kh_fail "the fade did not start from silence (RMS $low)"
+  kh_gt "$mid" "$low" || kh_fail "the level did not rise (RMS $low then $mid)"
+  kh_gt "$late" "$mid" || kh_fail "the level did not go on rising (RMS $mid then $late)"
+  kh_gt "$late" 0.015 || kh_fail "the level stayed near silence (RMS $late)"
+  ;;
+spring)
+  set_time 2 30
+  kh_shot "$prog-set-2-30"
+  # 1:59:59 is followed by 3:00:00 about 20 s after the start.
+  sleep_until 18
+  tr=$(since)
+  sleep_until 24
+  kh_shot "$prog-spring-sounding"
+  kh_record_stop
+  quiet=$(kh_rms "$prog-$case.wav" "$(plus "$tr" -4)" 4)
+  ringing=$(kh_rms "$prog-$case.wav" "$(plus "$tr" 3.5)" 2)
+  kh_log "RMS before 3:00:00 $quiet, after it $ringing"
+  kh_gt 0.005 "$quiet" || kh_fail "sound before the clocks went forward (RMS $quiet)"
+  kh_gt "$ringing" 0.05 || kh_fail "2:30 AM did not ring at 3:00:00 (RMS $ringing)"
+  ;;
+fall)
+  set_time 2 30
+  # The first 2:30:00 comes about 20 s after the start.
+  sleep_until 24
+  if [ "$prog" = dawnchorus ]; then kh_click "$win" 345 172; else kh_click "$win" 170 172; fi
+  kh_log "silenced at $(since) s; set to 2:30 AM again"
+  set_time 2 30
+  sleep_until 30
+  # On to 2:29:50 of the second round, winter time, and through its 2:30.
+  jump $((3600 - 20))
+  tj=$(since)
+  sleep_until "$(plus "$tj" 16)"
+  kh_shot "$prog-fall-second"
+  kh_record_stop
+  first=$(kh_rms "$prog-$case.wav" 21.5 2)
+  second=$(kh_rms "$prog-$case.wav" "$(plus "$tj" 1)" 15)
+  kh_log "RMS at the first 2:30 $first, around the second $second"
+  kh_gt "$first" 0.05 || kh_fail "the first 2:30 AM did not ring (RMS $first)"
+  kh_gt 0.005 "$second" || kh_fail "the second 2:30 AM rang too (RMS $second)"
+  ;;
+*) kh_fail "unknown case $case" ;;
+esac
+kill -0 "$KH_LAST_PID" 2>/dev/null || kh_fail "$prog ended"
+kh_log "PASS"
