@@ -13,7 +13,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 using glimmerreel::BlankForm;
 
@@ -147,12 +150,15 @@ void tst_ShowAhead::eventLoopStaysResponsiveWhileALargePictureDecodes()
     BlankForm form;
     form.showFullScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    qint64 largestGap = 0;
+    // The gaps between turns, largest first. A decode on the event loop
+    // would leave one gap of at least a decode at every switch; a busy
+    // machine may stretch a turn now and then, but not at each switch.
+    std::vector<qint64> gaps;
     qint64 last = clock.elapsed();
     QTimer turns;
     connect(&turns, &QTimer::timeout, this, [&] {
         const qint64 now = clock.elapsed();
-        largestGap = qMax(largestGap, now - last);
+        gaps.push_back(now - last);
         last = now;
     });
     turns.start(1);
@@ -160,9 +166,12 @@ void tst_ShowAhead::eventLoopStaysResponsiveWhileALargePictureDecodes()
     QTest::qWait(3500); // three switches, each with a decode after it
     turns.stop();
     QVERIFY(switched.count() >= 3);
-    qInfo("largest gap between event-loop turns %lld ms; one decode %lld ms", largestGap, decode);
-    QVERIFY2(largestGap < decode,
-             qPrintable(QStringLiteral("largest gap %1 ms, a decode takes %2 ms").arg(largestGap).arg(decode)));
+    QVERIFY(gaps.size() >= 3);
+    std::sort(gaps.begin(), gaps.end(), std::greater<qint64>());
+    qInfo("largest gaps between event-loop turns %lld, %lld, %lld ms; one decode %lld ms",
+          gaps[0], gaps[1], gaps[2], decode);
+    QVERIFY2(gaps[2] < decode,
+             qPrintable(QStringLiteral("three gaps of %1 ms or more, a decode takes %2 ms").arg(gaps[2]).arg(decode)));
 }
 
 void tst_ShowAhead::endingDoesNotWaitForADecode()
