@@ -8,8 +8,22 @@ set(KH_DESKTOP_IDS
 
 # Each program carries every icon, so a window shows its own even when the
 # icon theme lacks it (a build run from its folder).
+set(kh_icon_files
+  alarm/engine/art/trayclock.svg
+  data/icons/org.kestrelholm.Dawnbell.svg
+  data/icons/org.kestrelholm.Dawnchorus.svg
+  password/pictures/mintkey.svg
+  note/jotterly.svg
+  data/icons/org.kestrelholm.Glimmerreel.svg)
+set_source_files_properties(alarm/engine/art/trayclock.svg PROPERTIES
+  QT_RESOURCE_ALIAS org.kestrelholm.Wakesong.svg)
+set_source_files_properties(password/pictures/mintkey.svg PROPERTIES
+  QT_RESOURCE_ALIAS org.kestrelholm.Keymint.svg)
+set_source_files_properties(note/jotterly.svg PROPERTIES
+  QT_RESOURCE_ALIAS org.kestrelholm.Jotterly.svg)
 foreach(program IN LISTS KH_PROGRAMS)
-  target_sources(${program} PRIVATE ${CMAKE_SOURCE_DIR}/data/icons/icons.qrc)
+  qt_add_resources(${program} ${program}_icons PREFIX /kh-icons BASE data/icons
+    FILES ${kh_icon_files})
 endforeach()
 
 # glimmerreel's own folder installs glimmerreel.scr.

@@ -18,7 +18,6 @@ public:
     void setAlignment(Qt::Alignment alignment);
     Qt::Alignment alignment() const { return m_alignment; }
     void setWordWrap(bool on);
-    bool wordWrap() const { return m_wordWrap; }
     // Text colour; the background is painted only with autoFillBackground.
     void setTextColor(const QColor &color);
     QColor textColor() const;

@@ -66,7 +66,6 @@ MsgBox::Answer MsgBox::show(QWidget *parent, const QString &text, const QString 
 }
 
 void MsgBox::setTestMode(bool on) { g_testMode = on; }
-bool MsgBox::testMode() { return g_testMode; }
 void MsgBox::setNextAnswer(Answer answer) { g_answers.append(answer); }
 void MsgBox::setHandler(std::function<Answer(const Shown &)> handler) { g_handler = std::move(handler); }
 QList<MsgBox::Shown> MsgBox::shown() { return g_shown; }

@@ -32,7 +32,6 @@ public:
 
     // --- test seam ---
     static void setTestMode(bool on);
-    static bool testMode();
     // Queued answers are used in order; with none left, the first button answers.
     static void setNextAnswer(Answer answer);
     // Called for each box in test mode instead of the queue, when set.

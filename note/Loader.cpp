@@ -6,6 +6,7 @@
 #include "common/ClickLabel.h"
 #include "common/Layout.h"
 #include "common/TrayIcon.h"
+#include "common/WindowKit.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -16,12 +17,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QVBoxLayout>
-
-// The artwork sits in a static library, whose resources are registered by hand.
-static void initResources()
-{
-    Q_INIT_RESOURCE(jotterly);
-}
 
 namespace jotterly {
 
@@ -35,7 +30,6 @@ Loader::Loader(NoteProgram &program, QWidget *parent)
     , cSysTray1(new kh::TrayIcon(this))
     , mnuimenu(new QMenu(QStringLiteral("mnuIMenu"), this))
 {
-    initResources();
     setObjectName(QStringLiteral("Loader"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About Kestrelholm Jotterly"));
@@ -143,9 +137,7 @@ void Loader::mnuabout_Click()
         }
         m_placed = true;
     }
-    show();
-    raise();
-    activateWindow();
+    kh::bringToFront(this);
 }
 
 void Loader::MnuExit_Click()

@@ -10,6 +10,7 @@
 #include "common/Autostart.h"
 #include "common/MsgBox.h"
 #include "common/TrayIcon.h"
+#include "common/WindowKit.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -73,9 +74,7 @@ Form1 *NoteProgram::loadNote()
 void NoteProgram::showNote()
 {
     if (Form1 *form = loadNote()) {
-        form->show();
-        form->raise();
-        form->activateWindow();
+        kh::bringToFront(form);
     }
 }
 
@@ -86,9 +85,7 @@ void NoteProgram::openRelocation()
         connect(m_form2, &QObject::destroyed, this, [this] { m_relocated = true; });
         connect(m_form2, &QObject::destroyed, this, &NoteProgram::windowGone);
     }
-    m_form2->show();
-    m_form2->raise();
-    m_form2->activateWindow();
+    kh::bringToFront(m_form2);
 }
 
 void NoteProgram::exitProgram()

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/Layout.h"
+#include "common/WindowKit.h"
 
 #include <QColor>
-#include <QPalette>
 #include <QWidget>
 
 namespace keymint {
@@ -17,11 +17,7 @@ inline QColor grey() { return QColor(160, 160, 160); }
 // Both windows: white text on black, in the designed dialog font.
 inline void dressWindow(QWidget *window)
 {
-    QPalette pal = window->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    window->setPalette(pal);
-    window->setAutoFillBackground(true);
+    kh::paintBlack(window, Qt::white);
     window->setFont(kh::designFont(QStringLiteral("MS Sans Serif"), 8.25));
 }
 

@@ -5,11 +5,11 @@
 #include "Colours.h"
 #include "CountCheck.h"
 #include "FrmAbout.h"
-#include "Picture.h"
 
 #include "common/ClickLabel.h"
 #include "common/DesignLabel.h"
 #include "common/Layout.h"
+#include "common/WindowKit.h"
 #include "common/MsgBox.h"
 
 #include <QLabel>
@@ -118,7 +118,7 @@ void Form1::createControls()
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(kh::rectUnits(5625, 4005, 2400, 2265));
-    Image1->setPixmap(renderPicture(QStringLiteral(":/keymint/mintkey.svg"), Image1->size(), devicePixelRatioF()));
+    Image1->setPixmap(kh::svgPixmap(QStringLiteral(":/keymint/mintkey.svg"), Image1->size(), Qt::black, devicePixelRatioF()));
 
     // The keyboard follows the order of use: count, set, Generate, result, help.
     setTabOrder(camount, Option1[0]);

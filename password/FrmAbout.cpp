@@ -1,10 +1,10 @@
 #include "FrmAbout.h"
 
 #include "Colours.h"
-#include "Picture.h"
 
 #include "common/DesignLabel.h"
 #include "common/Layout.h"
+#include "common/WindowKit.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -52,7 +52,7 @@ void FrmAbout::createControls()
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(kh::rectUnits(60, 60, 3600, 3555));
-    Image1->setPixmap(renderPicture(QStringLiteral(":/keymint/padlock.svg"), Image1->size(), devicePixelRatioF()));
+    Image1->setPixmap(kh::svgPixmap(QStringLiteral(":/keymint/padlock.svg"), Image1->size(), Qt::black, devicePixelRatioF()));
 
     lblAppname = makeLabel(this, "lblAppname", QStringLiteral("Kestrelholm Password Generator"),
                            kh::designFont(QStringLiteral("Arial"), 20.25, true), kh::rectUnits(3780, 180, 3570, 1335),

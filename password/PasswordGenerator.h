@@ -26,12 +26,10 @@ public:
     // Appends count characters to text, in time proportional to count.
     void append(QString &text, int count, CharSet set);
 
-    // The value of the last draw: 66 to 90 for a letter, 1 to 9 for a digit.
-    int asciinum() const { return m_asciinum; }
-    // The last coin of the mixed mode: 1 a letter, 2 a digit.
-    qint16 coinflip() const { return m_coinflip; }
-
 private:
+    // Tests read the last draw through it.
+    friend struct PasswordGeneratorProbe;
+
     QChar drawLetter();
     QChar drawDigit();
     quint32 below(quint32 limit);
@@ -45,7 +43,9 @@ private:
     int m_next = int(sizeof(m_pool));
     quint32 m_bits = 0;
     int m_bitsLeft = 0;
+    // The value of the last draw: 66 to 90 for a letter, 1 to 9 for a digit.
     int m_asciinum = 0;
+    // The last coin of the mixed mode: 1 a letter, 2 a digit.
     qint16 m_coinflip = 0;
 };
 

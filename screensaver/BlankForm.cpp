@@ -5,6 +5,7 @@
 
 #include "common/Clock.h"
 #include "common/Layout.h"
+#include "common/WindowKit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -23,11 +24,7 @@ QLabel *caption(const QString &text, Qt::Alignment alignment, QWidget *parent)
     label->setFont(kh::designFont(QStringLiteral("Arial"), 9.75, true, true));
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->resize(kh::sizeUnits(3615, 255));
-    label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(pal);
+    kh::paintBlack(label, Qt::white);
     // The captions lie on top and take the pointer's movement for themselves.
     label->setAttribute(Qt::WA_NoMousePropagation);
     return label;
@@ -55,10 +52,7 @@ BlankForm::BlankForm(const QSize &hostSize)
 void BlankForm::build()
 {
     setObjectName(QStringLiteral("BlankForm"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
+    kh::paintBlack(this);
     setMouseTracking(true);
 
     Image1 = new QLabel(this);
@@ -68,8 +62,7 @@ void BlankForm::build()
     Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Shape1 = new QWidget(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setAutoFillBackground(true);
-    Shape1->setPalette(pal);
+    kh::paintBlack(Shape1);
     // The strip is only drawn: the pointer over it is the window's.
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Shape1->resize(width(), kh::px(375));

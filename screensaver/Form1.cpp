@@ -115,10 +115,6 @@ Form1::Form1(QWidget *parent)
     line(120, 2220, 4920, 2220);
     line(5115, 105, 5115, 2880);
 
-    Timer1.setParent(this);
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setInterval(1);
-    connect(&Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(Dir1, &FolderList::changed, this, &Form1::Dir1_Change);
     connect(Drive1, &QComboBox::currentIndexChanged, this, &Form1::Drive1_Change);
     connect(browse.area, &QAbstractButton::clicked, this, &Form1::Browse_Click);
@@ -173,7 +169,6 @@ void Form1::Form_Load()
         Drive1->setCurrentIndex(Drive1->findData(QStorageInfo(Dir1->path()).rootPath()));
     }
     setFormWidth(kClosedWidth);
-    Extended = false;
 }
 
 void Form1::setFormWidth(int units)
@@ -197,34 +192,16 @@ void Form1::Drive1_Change()
 
 void Form1::Browse_Click()
 {
-    Extended = false;
-    Timer1.start();
+    setFormWidth(kOpenWidth);
+    for (QWidget *w : panel())
+        w->show();
 }
 
 void Form1::Select_Click()
 {
-    Extended = true;
-    Timer1.start();
-}
-
-void Form1::Timer1_Timer()
-{
-    if (!Extended) {
-        int width = m_width;
-        while (width <= 7770)
-            width += 100;
-        setFormWidth(width);
-        for (QWidget *w : panel())
-            w->show();
-    } else {
-        for (QWidget *w : panel())
-            w->hide();
-        int width = m_width;
-        while (width >= 5360)
-            width -= 100;
-        setFormWidth(width);
-    }
-    Timer1.stop();
+    for (QWidget *w : panel())
+        w->hide();
+    setFormWidth(kClosedWidth);
 }
 
 void Form1::Ok_Click()

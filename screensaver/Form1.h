@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QTimer>
 
 class QComboBox;
 class QFrame;
@@ -28,7 +27,10 @@ public:
     // The outer width in 1/1440 inch, as the slide changes it.
     int formWidth() const { return m_width; }
 
+    // Closed and open: the designed widths stepped by 100 until past 5360
+    // going in and 7770 going out.
     static constexpr int kClosedWidth = 5265;
+    static constexpr int kOpenWidth = 7865;
 
 private:
     void Form_Load();
@@ -37,7 +39,6 @@ private:
     void Drive1_Change();
     void Browse_Click();
     void Select_Click();
-    void Timer1_Timer();
     void Ok_Click();
     void Cancel_Click();
 
@@ -52,7 +53,6 @@ private:
     // What the slide reveals, in the order it is shown and hidden.
     QList<QWidget *> panel() const;
 
-    bool Extended = false;
     int m_width = kClosedWidth;
 
     QLineEdit *Text2;
@@ -60,7 +60,6 @@ private:
     QComboBox *Drive1;
     FolderList *Dir1;
     DrawnButton Select;
-    QTimer Timer1;
 };
 
 } // namespace glimmerreel

@@ -18,6 +18,7 @@
 #include "common/MsgBox.h"
 #include "common/ProgramFolder.h"
 #include "common/TrayIcon.h"
+#include "common/WindowKit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -92,10 +93,7 @@ void Form1::buildWindow()
     setWindowTitle(QStringLiteral("Wakesong 1.0 - Kestrelholm Software Div."));
     setFixedSize(kh::sizeUnits(6540, 4185));
     m_background = Artwork::background(size());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    kh::paintBlack(this);
 
     Image1 = clickArea(this, "Image1", QStringLiteral("Edit Playlist"), kh::rectUnits(120, 120, 1905, 465));
     Image2 = clickArea(this, "Image2", QStringLiteral("Options"), kh::rectUnits(60, 600, 1980, 405));
@@ -373,18 +371,14 @@ void Form1::followSelection()
 
 void Form1::showMainWindow()
 {
-    show();
-    raise();
-    activateWindow();
+    kh::bringToFront(this);
 }
 
 void Form1::showOptions()
 {
     if (!form6)
         return;
-    form6->show();
-    form6->raise();
-    form6->activateWindow();
+    kh::bringToFront(form6);
 }
 
 void Form1::showOptionsOnDay(int weekday)

@@ -9,6 +9,7 @@
 #include "common/FileDialog.h"
 #include "common/Layout.h"
 #include "common/MsgBox.h"
+#include "common/WindowKit.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -34,10 +35,7 @@ Form2::Form2(MainWindowLink *form1, QWidget *parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Add/Remove Songs From Playlist"));
     setFixedSize(478, 436);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    kh::paintBlack(this);
     setMouseTracking(true);
 
     List1 = new QListWidget(this);
@@ -97,9 +95,7 @@ Form2 *Form2::showModeless(MainWindowLink *form1)
         s_modeless = new Form2(form1);
         s_modeless->setAttribute(Qt::WA_DeleteOnClose);
     }
-    s_modeless->show();
-    s_modeless->raise();
-    s_modeless->activateWindow();
+    kh::bringToFront(s_modeless);
     return s_modeless;
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/AttenuationPlayer.h"
 #include "common/Layout.h"
+#include "common/WindowKit.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -59,9 +60,7 @@ Form5 *Form5::open(MainWindowLink *form1)
 {
     if (!s_open)
         new Form5(form1);
-    s_open->show();
-    s_open->raise();
-    s_open->activateWindow();
+    kh::bringToFront(s_open);
     return s_open;
 }
 

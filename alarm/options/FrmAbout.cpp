@@ -3,6 +3,7 @@
 #include "OptionsArt.h"
 
 #include "common/Layout.h"
+#include "common/WindowKit.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -48,11 +49,7 @@ FrmAbout::FrmAbout(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(485, 326);
     setFont(sans(13.5));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    kh::paintBlack(this, Qt::black);
 
     const Qt::Alignment right = Qt::AlignRight;
     textLabel(this, "lblAppname", QStringLiteral("Kestrelholm Wakesong"), QRect(88, 40, 385, 33), QColor(0, 0, 128),
@@ -85,9 +82,7 @@ FrmAbout *FrmAbout::open()
 {
     if (!s_open)
         s_open = new FrmAbout;
-    s_open->show();
-    s_open->raise();
-    s_open->activateWindow();
+    kh::bringToFront(s_open);
     return s_open;
 }
 

@@ -3,6 +3,7 @@
 #include "common/CommandLine.h"
 #include "common/DesktopIdentity.h"
 #include "common/SingleInstance.h"
+#include "common/WindowKit.h"
 
 #include <QApplication>
 
@@ -21,10 +22,6 @@ int main(int argc, char *argv[])
         return 0;
     dawn::Form1 form(dawn::Edition::dawnbell());
     form.show();
-    QObject::connect(&instance, &kh::SingleInstance::activated, &form, [&form] {
-        form.showNormal();
-        form.raise();
-        form.activateWindow();
-    });
+    QObject::connect(&instance, &kh::SingleInstance::activated, &form, [&form] { kh::bringToFront(&form); });
     return app.exec();
 }

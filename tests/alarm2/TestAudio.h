@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestFiles.h"
+
 #include "common/SafeFile.h"
 #include "common/Wav.h"
 
@@ -10,7 +12,7 @@ namespace dawntest {
 // A short sine WAV, 16-bit mono, for the real media backend to play.
 inline bool writeWav(const QString &path, double seconds, double hz = 440, int rate = 8000)
 {
-    return kh::writeFileAtomically(path, kh::sineWav(seconds, hz, 0.37, rate));
+    return !khtest::writeWav(path, seconds, hz, 0.37, rate).isEmpty();
 }
 
 } // namespace dawntest

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include "TestClock.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -169,6 +171,23 @@ private slots:
         QCOMPARE(m_sounded->count(), 1);
         tickAt(at(0, 0, 0, 16));
         QCOMPARE(m_sounded->count(), 2);
+    }
+
+    // Nothing driven by hand: the clock runs on (faked, but moving with real
+    // time) and the window's own timers sound the preset 12:00 AM and grow
+    // the band once the song's length is known.
+    void realTimersSoundTheAlarmAndGrowTheBand()
+    {
+        Form1 &form = makeForm();
+        form.show();
+        chooseSong(m_song);
+        khtest::RunningClock clock(at(23, 59, 59).addMSecs(300));
+        form.Timer1->start();
+        QTRY_COMPARE_WITH_TIMEOUT(m_sounded->count(), 1, 6000);
+        QVERIFY(!form.Alarm);
+        QCOMPARE(form.Player->url(), m_song);
+        QTRY_VERIFY_WITH_TIMEOUT(form.ind1->widthUnits() > 0, 5000);
+        QCOMPARE(m_sounded->count(), 1);
     }
 
     void settingTheCurrentMinuteStartsWithinATick()

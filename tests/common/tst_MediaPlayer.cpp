@@ -3,6 +3,8 @@
 #include "common/SafeFile.h"
 #include "common/Wav.h"
 
+#include "TestFiles.h"
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -11,14 +13,7 @@
 
 using namespace kh;
 
-namespace {
-
-QString writeWav(const QString &path, double seconds, double hz = 440)
-{
-    return kh::writeFileAtomically(path, kh::sineWav(seconds, hz)) ? path : QString();
-}
-
-} // namespace
+using khtest::writeWav;
 
 class TestMediaPlayer : public QObject
 {

@@ -19,6 +19,8 @@
 #include "common/ProgramFolder.h"
 #include "common/SettingsStore.h"
 
+#include "Sandbox.h"
+
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -101,11 +103,11 @@ bool writeLarge(Target target)
 class TestWriteFaults : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<khtest::Sandbox> m_box;
     QByteArray m_old;
 
-    QString program() const { return m_dir->filePath(QStringLiteral("program")); }
-    QString config() const { return m_dir->filePath(QStringLiteral("config")); }
+    QString program() const { return m_box->file(QStringLiteral("program")); }
+    QString config() const { return m_box->file(QStringLiteral("config")); }
 
 private slots:
     void initTestCase()
@@ -116,23 +118,13 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("program")));
-        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("config")));
-        kh::ProgramFolder::setPath(program());
-        kh::SettingsStore::setFolder(config());
-        kh::MsgBox::clear();
-        kh::FileDialog::clear();
+        m_box = std::make_unique<khtest::Sandbox>();
+        QVERIFY(m_box->isValid());
     }
 
     void cleanup()
     {
-        kh::ProgramFolder::setPath(QString());
-        kh::SettingsStore::setFolder(QString());
-        kh::MsgBox::clear();
-        kh::FileDialog::clear();
-        m_dir.reset();
+        m_box.reset();
     }
 
     void fileKeepsItsOldContents_data()

@@ -10,6 +10,8 @@
 #include "common/SettingsStore.h"
 #include "common/TrayIcon.h"
 
+#include "Sandbox.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -46,10 +48,10 @@ class TestNoteWindows : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<khtest::Sandbox> m_box;
     std::unique_ptr<NoteProgram> m_program;
 
-    QString notePath() const { return m_dir->filePath("program/Notes.sts"); }
+    QString notePath() const { return m_box->file("program/Notes.sts"); }
 
     QByteArray noteBytes() const
     {
@@ -88,12 +90,8 @@ class TestNoteWindows : public QObject
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir(m_dir->path()).mkdir("program"));
-        kh::ProgramFolder::setPath(m_dir->filePath("program"));
-        kh::SettingsStore::setFolder(m_dir->filePath("settings"));
-        kh::MsgBox::setTestMode(true);
-        kh::MsgBox::clear();
+        m_box = std::make_unique<khtest::Sandbox>();
+        QVERIFY(m_box->isValid());
         m_program = std::make_unique<NoteProgram>();
         m_program->setTrayHost(true); // as on a desktop with a tray
         m_program->start();
@@ -103,10 +101,7 @@ private slots:
     {
         m_program.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        kh::ProgramFolder::setPath(QString());
-        kh::SettingsStore::setFolder(QString());
-        kh::MsgBox::clear();
-        m_dir.reset();
+        m_box.reset();
     }
 
     void startsInTheTrayOnly()
@@ -426,6 +421,19 @@ private slots:
         QVERIFY(!QFile::exists(notePath()));
     }
 
+    // The real timer, not fired by hand: the note is on disk within two
+    // seconds of the last keystroke.
+    void autosaveTimerWritesTheNote()
+    {
+        storePlace(1500, 1500, 4500, 3000);
+        m_program->showNote();
+        Form1 *note = m_program->form1();
+        type(note->text1(), "hi");
+        QVERIFY(!QFile::exists(notePath()));
+        QTRY_COMPARE_WITH_TIMEOUT(noteBytes(), QByteArray("\"hi\"\r\n"), 4000);
+        QVERIFY(!note->hasUnsavedTyping());
+    }
+
     // Typing restarts a single-shot timer of under two seconds; when it fires the note
     // is written. The timer is fired here instead of waited for.
     void autosaveAfterTyping()
@@ -484,7 +492,7 @@ private slots:
     // An unreadable note is reported and kept until the user types.
     void unreadableFileIsKept()
     {
-        QVERIFY(QDir(m_dir->filePath("program")).mkdir("Notes.sts"));
+        QVERIFY(QDir(m_box->file("program")).mkdir("Notes.sts"));
         storePlace(1500, 1500, 4500, 3000);
         m_program->showNote();
         QCOMPARE(kh::MsgBox::shown().size(), 1);
@@ -535,7 +543,7 @@ private slots:
         storePlace(1500, 1500, 4500, 3000);
         m_program->showNote();
         Form1 *note = m_program->form1();
-        QVERIFY(QDir(m_dir->filePath("program")).mkdir("Notes.sts")); // now nothing can be written there
+        QVERIFY(QDir(m_box->file("program")).mkdir("Notes.sts")); // now nothing can be written there
         type(note->text1(), "precious");
 
         QVERIFY(QMetaObject::invokeMethod(note->findChild<QTimer *>("autosave"), "timeout"));
@@ -553,7 +561,7 @@ private slots:
         QCOMPARE(kh::MsgBox::shown().last().buttons, kh::MsgBox::YesNo);
         QCOMPARE(finished.count(), 0);
 
-        QVERIFY(QDir(m_dir->filePath("program")).rmdir("Notes.sts"));
+        QVERIFY(QDir(m_box->file("program")).rmdir("Notes.sts"));
         QVERIFY(note->close());
         QCOMPARE(noteBytes(), QByteArray("\"precious\"\r\n"));
     }

@@ -8,6 +8,8 @@
 #include "common/SettingsStore.h"
 #include "common/TrayIcon.h"
 
+#include "Sandbox.h"
+
 #include <QAction>
 #include <QDir>
 #include <QMenu>
@@ -27,7 +29,7 @@ class TestNoteWithoutTray : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<khtest::Sandbox> m_box;
     std::unique_ptr<NoteProgram> m_program;
 
     static void storePlace()
@@ -84,21 +86,15 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir(m_dir->path()).mkdir("program"));
-        kh::ProgramFolder::setPath(m_dir->filePath("program"));
-        kh::SettingsStore::setFolder(m_dir->filePath("settings"));
-        kh::MsgBox::setTestMode(true);
-        kh::MsgBox::clear();
+        m_box = std::make_unique<khtest::Sandbox>();
+        QVERIFY(m_box->isValid());
     }
 
     void cleanup()
     {
         m_program.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        kh::ProgramFolder::setPath(QString());
-        kh::SettingsStore::setFolder(QString());
-        m_dir.reset();
+        m_box.reset();
     }
 
     void noteShowsAtStart()

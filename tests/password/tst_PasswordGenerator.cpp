@@ -7,6 +7,15 @@
 
 using keymint::PasswordGenerator;
 
+namespace keymint {
+// What the generator keeps of its last draw.
+struct PasswordGeneratorProbe {
+    static int asciinum(const PasswordGenerator &g) { return g.m_asciinum; }
+    static qint16 coinflip(const PasswordGenerator &g) { return g.m_coinflip; }
+};
+} // namespace keymint
+using keymint::PasswordGeneratorProbe;
+
 namespace {
 
 const QString kLetters = QStringLiteral("BCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -115,15 +124,15 @@ void TestPasswordGenerator::lastDrawIsKept()
     PasswordGenerator generator;
     for (int i = 0; i < 500; ++i) {
         const QChar letter = generator.draw(PasswordGenerator::LettersOnly);
-        QCOMPARE(generator.asciinum(), int(letter.unicode()));
-        QVERIFY(generator.asciinum() >= 66 && generator.asciinum() <= 90);
+        QCOMPARE(PasswordGeneratorProbe::asciinum(generator), int(letter.unicode()));
+        QVERIFY(PasswordGeneratorProbe::asciinum(generator) >= 66 && PasswordGeneratorProbe::asciinum(generator) <= 90);
 
         const QChar digit = generator.draw(PasswordGenerator::NumbersOnly);
-        QCOMPARE(QString(digit), QString::number(generator.asciinum()));
+        QCOMPARE(QString(digit), QString::number(PasswordGeneratorProbe::asciinum(generator)));
 
         const QChar either = generator.draw(PasswordGenerator::LettersAndNumbers);
-        QCOMPARE(generator.coinflip() == 1, kLetters.contains(either));
-        QCOMPARE(generator.coinflip() == 2, kDigits.contains(either));
+        QCOMPARE(PasswordGeneratorProbe::coinflip(generator) == 1, kLetters.contains(either));
+        QCOMPARE(PasswordGeneratorProbe::coinflip(generator) == 2, kDigits.contains(either));
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "TestFiles.h"
+
 #include <QColor>
-#include <QFile>
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
@@ -37,8 +38,7 @@ public:
 
     bool text(const QString &name, const QByteArray &bytes = "not a picture\n") const
     {
-        QFile f(file(name));
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        return khtest::writeBytes(file(name), bytes);
     }
 
 private:

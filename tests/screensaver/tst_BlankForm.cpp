@@ -1,4 +1,5 @@
 #include "PictureFolder.h"
+#include "TestClock.h"
 
 #include "screensaver/BlankForm.h"
 #include "screensaver/SaverSettings.h"
@@ -43,6 +44,7 @@ private slots:
     void interval_data();
     void interval();
     void clockCaption();
+    void realTimersTurnPicturesAndClock();
     void pointer_data();
     void pointer();
     void keysAndClicksDoNotEnd();
@@ -261,6 +263,21 @@ void tst_BlankForm::clockCaption()
     store(m_pictures->path(), "10");
     QVERIFY(open());
     QCOMPARE(qobject_cast<QLabel *>(child("Label2"))->text(), QStringLiteral("  10:35:07 PM - 12/14/2026"));
+}
+
+// Nothing fired by hand: the show's own timers turn the pictures and keep
+// the caption's clock with the (faked, but running) clock.
+void tst_BlankForm::realTimersTurnPicturesAndClock()
+{
+    QVERIFY(m_pictures->picture("a.jpg", Qt::red));
+    QVERIFY(m_pictures->picture("b.bmp", Qt::blue));
+    store(m_pictures->path(), "1");
+    khtest::RunningClock clock(QDateTime(QDate(2026, 12, 14), QTime(22, 35, 7, 500)));
+    QVERIFY(open());
+    auto *caption = qobject_cast<QLabel *>(child("Label2"));
+    QTRY_COMPARE_WITH_TIMEOUT(centre(), QStringLiteral("red"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(centre(), QStringLiteral("blue"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(caption->text(), QStringLiteral("  10:35:09 PM - 12/14/2026"), 4000);
 }
 
 void tst_BlankForm::pointer_data()

@@ -4,11 +4,14 @@
 #include "alarm/engine/Form1.h"
 #include "alarm/options/AlarmSettings.h"
 
+#include "Sandbox.h"
+#include "TestClock.h"
+#include "TestFiles.h"
+
 #include "common/Clock.h"
 #include "common/MsgBox.h"
 #include "common/ProgramFolder.h"
 #include "common/SettingsStore.h"
-#include "common/Wav.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,48 +23,23 @@
 
 namespace enginetest {
 
-inline bool writeText(const QString &path, const QByteArray &bytes);
-
-// A real, short 16-bit mono WAV file.
-inline QString writeWav(const QString &path, double seconds, double hz = 440)
-{
-    return writeText(path, kh::sineWav(seconds, hz)) ? path : QString();
-}
+using khtest::writeWav;
 
 inline bool writeText(const QString &path, const QByteArray &bytes)
 {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    return khtest::writeBytes(path, bytes);
 }
 
 // Monday 14 December 2026 at the given time.
 inline QDateTime monday(int h, int m, int s, int ms = 0)
 {
-    return QDateTime(QDate(2026, 12, 14), QTime(h, m, s, ms));
+    return khtest::at(QDate(2026, 12, 14), h, m, s, ms);
 }
 
-// A program folder and a settings store of the test's own, the clock frozen,
-// and message boxes answered without showing.
-class Sandbox
+// The sandbox with the alarm's own files and settings at hand.
+class Sandbox : public khtest::Sandbox
 {
 public:
-    Sandbox()
-    {
-        kh::SettingsStore::setFolder(m_dir.filePath(QStringLiteral("config")));
-        QDir().mkpath(m_dir.filePath(QStringLiteral("program")));
-        kh::ProgramFolder::setPath(m_dir.filePath(QStringLiteral("program")));
-        kh::MsgBox::setTestMode(true);
-        kh::MsgBox::clear();
-    }
-    ~Sandbox()
-    {
-        kh::Clock::reset();
-        kh::MsgBox::clear();
-        kh::ProgramFolder::setPath(QString());
-        kh::SettingsStore::setFolder(QString());
-    }
-    QString file(const QString &name) const { return m_dir.filePath(name); }
-    QString programFile(const QString &name) const { return kh::ProgramFolder::file(name); }
     bool writePlaylist(const QStringList &entries) const
     {
         QByteArray bytes;
@@ -71,9 +49,6 @@ public:
     }
     static void storeDay(const QString &key, const QString &text) { wakesong::AlarmSettings::storeDay(key, text); }
     static void storeFade(const QString &text) { wakesong::AlarmSettings::storeFade(text); }
-
-private:
-    QTemporaryDir m_dir;
 };
 
 inline QStringList entries(const QListWidget *list)

@@ -472,7 +472,7 @@ void TestOptionsDialog::aStoreThatCannotBeWrittenIsReported()
     AlarmSettings::storeDay(QStringLiteral("sun"), QStringLiteral("8:00:00 AM"));
     makeWindows();
     // A plain file where the store's folder should be.
-    const QString blocked = m_box->dir->filePath(QStringLiteral("blocked"));
+    const QString blocked = m_box->file(QStringLiteral("blocked"));
     QVERIFY(writeBytes(blocked, "x"));
     kh::SettingsStore::setFolder(blocked + QStringLiteral("/config"));
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
