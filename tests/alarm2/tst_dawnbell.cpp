@@ -182,10 +182,10 @@ private slots:
         form.show();
         chooseSong(m_song);
         khtest::RunningClock clock(at(23, 59, 59).addMSecs(300));
-        form.Timer1->start();
+        form.engine->Timer1->start();
         QTRY_COMPARE_WITH_TIMEOUT(m_sounded->count(), 1, 6000);
-        QVERIFY(!form.Alarm);
-        QCOMPARE(form.Player->url(), m_song);
+        QVERIFY(!form.engine->Alarm);
+        QCOMPARE(form.engine->Player->url(), m_song);
         QTRY_VERIFY_WITH_TIMEOUT(form.ind1->widthUnits() > 0, 5000);
         QCOMPARE(m_sounded->count(), 1);
     }
