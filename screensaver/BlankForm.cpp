@@ -129,6 +129,7 @@ void BlankForm::layOut()
     const int screenWidth = width();
     const int screenHeight = height();
     Image1->setGeometry(0, 0, screenWidth, screenHeight);
+    fitImage1();
     Label1->move(screenWidth - Label1->width(), screenHeight - Label1->height() - kh::px(70));
     Label2->move(0, screenHeight - Label2->height() - kh::px(70));
     Shape1->setGeometry(0, screenHeight - Shape1->height(), screenWidth, Shape1->height());
@@ -139,6 +140,14 @@ void BlankForm::layOut()
     const bool captions = !m_hosted || captionsFit(size());
     for (QWidget *strip : {Shape1, static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2)})
         strip->setVisible(captions);
+}
+
+void BlankForm::fitImage1()
+{
+    // A picture decoded at the window's size is drawn as it is: stretching
+    // would make the label keep a scaled copy of it. One decoded before a
+    // resize is stretched until the next one comes.
+    Image1->setScaledContents(Image1->pixmap().deviceIndependentSize() != QSizeF(Image1->size()));
 }
 
 void BlankForm::loadAhead()
@@ -167,7 +176,10 @@ void BlankForm::Timer1_Timer()
         Image1->hide();
         Image1->setPixmap(QPixmap());
     } else {
+        // The old picture goes before the new one is drawn.
+        Image1->setPixmap(QPixmap());
         Image1->setPixmap(QPixmap::fromImage(std::move(m_ready)));
+        fitImage1();
         Image1->show();
         Image1->repaint();
     }
