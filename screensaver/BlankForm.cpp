@@ -148,6 +148,10 @@ void BlankForm::fitImage1()
     // would make the label keep a scaled copy of it. One decoded before a
     // resize is stretched until the next one comes.
     Image1->setScaledContents(Image1->pixmap().deviceIndependentSize() != QSizeF(Image1->size()));
+    // An opaque picture covers the whole window: the black under it need
+    // not be painted first.
+    const QPixmap &shown = Image1->pixmap();
+    Image1->setAttribute(Qt::WA_OpaquePaintEvent, !shown.isNull() && !shown.hasAlphaChannel());
 }
 
 void BlankForm::loadAhead()
@@ -175,6 +179,7 @@ void BlankForm::Timer1_Timer()
     if (m_ready.isNull()) {
         Image1->hide();
         Image1->setPixmap(QPixmap());
+        fitImage1();
     } else {
         // The old picture goes before the new one is drawn.
         Image1->setPixmap(QPixmap());
