@@ -103,21 +103,25 @@ QImage fitPicture(const QImage &picture, const QSize &size)
 
 QImage loadScaledPicture(const QString &path, const QSize &size, const std::atomic<bool> *cancel)
 {
-    CancellableFile file(path, cancel);
-    if (!file.open(QIODevice::ReadOnly))
-        return QImage();
-    QImageReader reader(&file);
-    // Much larger than the screen: the reader decodes at the reduced scale
-    // that still covers it, so a huge photograph never lies in memory at
-    // full size. Where that scale's size is not exact, the reader scales to
-    // the screen itself.
-    if (reader.format() == "jpeg") {
-        const QSize full = reader.size();
-        const QSize decoded = jpegDecodeSize(full, size);
-        if (decoded != full)
-            reader.setScaledSize(decoded.isValid() ? decoded : size);
+    QImage picture;
+    {
+        CancellableFile file(path, cancel);
+        if (!file.open(QIODevice::ReadOnly))
+            return QImage();
+        QImageReader reader(&file);
+        // Much larger than the screen: the reader decodes at the reduced
+        // scale that still covers it, so a huge photograph never lies in
+        // memory at full size. Where that scale's size is not exact, the
+        // reader scales to the screen itself.
+        if (reader.format() == "jpeg") {
+            const QSize full = reader.size();
+            const QSize decoded = jpegDecodeSize(full, size);
+            if (decoded != full)
+                reader.setScaledSize(decoded.isValid() ? decoded : size);
+        }
+        picture = reader.read();
+        // The decoder's buffers go before the scaled copy is made.
     }
-    QImage picture = reader.read();
     if (picture.isNull() || cancelled(cancel))
         return QImage();
     return fitPicture(picture, size);
