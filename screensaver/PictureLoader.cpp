@@ -82,22 +82,23 @@ QImage fitPicture(const QImage &picture, const QSize &size)
 {
     if (picture.isNull() || !size.isValid())
         return picture;
-    if (picture.size() == size && picture.format() == QImage::Format_RGB32)
-        return picture;
-    QImage source = picture;
-    // Down to less than half, interpolating between neighbours would pass
-    // over whole pixels: averaging their areas keeps them.
-    if (size.width() * 2 < picture.width() || size.height() * 2 < picture.height())
-        source = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QImage fitted(size, QImage::Format_RGB32);
+    if (!picture.hasAlphaChannel()) {
+        // Area-averaged, so no pixel is passed over. A painter on the worker
+        // would interpolate faster but keeps megabytes of its own for good.
+        QImage fitted = picture.size() == size
+            ? picture
+            : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (fitted.format() != QImage::Format_RGB32)
+            fitted.convertTo(QImage::Format_RGB32);
+        return fitted;
+    }
     // Transparent parts show the show's black, as they would on screen.
-    if (source.hasAlphaChannel())
-        fitted.fill(Qt::black);
+    QImage fitted(size, QImage::Format_RGB32);
+    fitted.fill(Qt::black);
     QPainter painter(&fitted);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setCompositionMode(source.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
-                                                        : QPainter::CompositionMode_Source);
-    painter.drawImage(QRect(QPoint(0, 0), size), source);
+    painter.drawImage(QRect(QPoint(0, 0), size),
+                      picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return fitted;
 }
 

@@ -22,9 +22,8 @@ QSize coverSize(const QSize &full, const QSize &screen);
 // not whole (the reader then scales to the screen itself).
 QSize jpegDecodeSize(const QSize &full, const QSize &screen);
 
-// `picture` at `size` in the format the screen takes (RGB32, transparent
-// parts black), scaled smoothly: interpolated, or area-averaged when it
-// shrinks to less than half.
+// `picture` at `size`, scaled smoothly, in the format the screen takes
+// (RGB32, transparent parts black), so the switch converts nothing.
 QImage fitPicture(const QImage &picture, const QSize &size);
 
 // Reads a picture already scaled smoothly to `size` (stretched, as the show
