@@ -254,7 +254,8 @@ int main(int argc, char *argv[])
         glimmerreel::SaverSettings::save(pictures, QStringLiteral("1"));
         glimmerreel::BlankForm show;
         show.showFullScreen();
-        QTest::qWaitForWindowExposed(&show);
+        if (!QTest::qWaitForWindowExposed(&show))
+            return 1;
         QElapsedTimer clock;
         clock.start();
         qint64 last = 0;
@@ -276,8 +277,8 @@ int main(int argc, char *argv[])
         turns.start(1);
         QTest::qWait(10500);
         std::sort(gaps.begin(), gaps.end());
-        say(QStringLiteral("live show switching every second, 10 s (%1 switches): longest event-loop stall %2 ms, "
-                           "99th percentile %3 ms")
+        say(QStringLiteral("live show switching every second, 10 s (%1 switches): longest event-loop stall %2 ms "
+                           "(goal: under 10), 99th percentile %3 ms")
                 .arg(switches).arg(gaps.back(), 0, 'f', 1).arg(gaps[gaps.size() * 99 / 100], 0, 'f', 1));
     }
 
@@ -296,7 +297,7 @@ int main(int argc, char *argv[])
         const double ours = median(ticks) + median(ahead);
         say(QStringLiteral("feh -F -Z: %1 ms for this picture, %2 ms for a 16 x 16 one: %3 ms for the picture")
                 .arg(median(fehBig), 0, 'f', 1).arg(median(fehTiny), 0, 'f', 1).arg(fehSwitch, 0, 'f', 1));
-        say(QStringLiteral("ratio feh / glimmerreel, decode and show: %1 x; feh / glimmerreel's switch on its tick: %2 x")
+        say(QStringLiteral("ratio feh / glimmerreel, decode and show: %1 x (goal: 4 or more); feh / glimmerreel's switch on its tick: %2 x")
                 .arg(fehSwitch / ours, 0, 'f', 1).arg(fehSwitch / median(ticks), 0, 'f', 0));
     }
 
@@ -329,7 +330,7 @@ int main(int argc, char *argv[])
         say(QStringLiteral("live show, 12 s with a switch every 3 s: CPU %1 % on average; the quiet seconds %2 % "
                            "(median), the busiest second %3 %")
                 .arg(total, 0, 'f', 1).arg(median(perSecond), 0, 'f', 1).arg(sorted.back(), 0, 'f', 1));
-        say(QStringLiteral("live show peak memory (VmHWM): %1").arg(statusField(show.processId(), "VmHWM:")));
+        say(QStringLiteral("live show peak memory (VmHWM): %1 (goal: under 70 MB)").arg(statusField(show.processId(), "VmHWM:")));
         show.terminate();
         show.waitForFinished();
         say(QStringLiteral("ended by SIGTERM: exit status %1").arg(show.exitCode()));

@@ -122,6 +122,7 @@ void BlankForm::layOut()
     const int screenWidth = width();
     const int screenHeight = height();
     Image1->setGeometry(0, 0, screenWidth, screenHeight);
+    fitImage1();
     Label1->move(screenWidth - Label1->width(), screenHeight - Label1->height() - kh::px(70));
     Label2->move(0, screenHeight - Label2->height() - kh::px(70));
     Shape1->setGeometry(0, screenHeight - Shape1->height(), screenWidth, Shape1->height());
@@ -132,6 +133,18 @@ void BlankForm::layOut()
     const bool captions = !m_hosted || captionsFit(size());
     for (QWidget *strip : {Shape1, static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2)})
         strip->setVisible(captions);
+}
+
+void BlankForm::fitImage1()
+{
+    // A picture decoded at the window's size is drawn as it is: stretching
+    // would make the label keep a scaled copy of it. One decoded before a
+    // resize is stretched until the next one comes.
+    Image1->setScaledContents(Image1->pixmap().deviceIndependentSize() != QSizeF(Image1->size()));
+    // An opaque picture covers the whole window: the black under it need
+    // not be painted first.
+    const QPixmap &shown = Image1->pixmap();
+    Image1->setAttribute(Qt::WA_OpaquePaintEvent, !shown.isNull() && !shown.hasAlphaChannel());
 }
 
 void BlankForm::loadAhead()
@@ -159,8 +172,12 @@ void BlankForm::Timer1_Timer()
     if (m_ready.isNull()) {
         Image1->hide();
         Image1->setPixmap(QPixmap());
+        fitImage1();
     } else {
+        // The old picture goes before the new one is drawn.
+        Image1->setPixmap(QPixmap());
         Image1->setPixmap(QPixmap::fromImage(std::move(m_ready)));
+        fitImage1();
         Image1->show();
         Image1->repaint();
     }

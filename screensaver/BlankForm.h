@@ -59,6 +59,7 @@ private:
     void build();
     void start();
     void layOut();
+    void fitImage1();
     void loadAhead();
     void pictureReady(const QImage &picture, int nextIndex);
     void Timer1_Timer();

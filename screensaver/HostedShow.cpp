@@ -23,10 +23,15 @@ void HostedShow::draw(const QRect &area)
     const QRect part = area.intersected(m_form->rect());
     if (part.isEmpty())
         return;
-    QImage image(part.size(), QImage::Format_RGB32);
-    image.fill(Qt::black);
-    m_form->render(&image, QPoint(), QRegion(part), QWidget::DrawChildren);
-    m_host.draw(image, part.topLeft());
+    // The whole window's frame is kept for the next switch, which draws it
+    // all again; a caption's small part has its own.
+    QImage small;
+    QImage &frame = part == m_form->rect() ? m_frame : small;
+    if (frame.size() != part.size())
+        frame = QImage(part.size(), QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    m_form->render(&frame, QPoint(), QRegion(part), QWidget::DrawChildren);
+    m_host.draw(frame, part.topLeft());
 }
 
 } // namespace glimmerreel

@@ -4,6 +4,7 @@
 
 #include "common/HostWindow.h"
 
+#include <QImage>
 #include <QObject>
 
 namespace glimmerreel {
@@ -27,6 +28,7 @@ private:
 
     kh::HostWindow m_host;
     std::unique_ptr<BlankForm> m_form;
+    QImage m_frame;
 };
 
 } // namespace glimmerreel

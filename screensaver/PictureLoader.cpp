@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
+#include <QtMath>
 
 namespace glimmerreel {
 
@@ -58,23 +60,72 @@ QSize coverSize(const QSize &full, const QSize &screen)
     return full;
 }
 
+QSize jpegDecodeSize(const QSize &full, const QSize &screen)
+{
+    if (full.isEmpty() || screen.isEmpty())
+        return full;
+    for (int eighths = 1; eighths < 8; ++eighths) {
+        const QSize reduced(full.width() * eighths / 8, full.height() * eighths / 8);
+        if (reduced.width() < screen.width() || reduced.height() < screen.height())
+            continue;
+        // The reader picks its eighths from the asked size itself, and the
+        // decoder rounds up: only an exact fit is left unscaled by the reader.
+        const double factor = qMin(double(full.width()) / reduced.width(),
+                                   double(full.height()) / reduced.height());
+        const bool exact = (full.width() * eighths) % 8 == 0 && (full.height() * eighths) % 8 == 0;
+        return exact && qCeil(8 / factor) == eighths ? reduced : QSize();
+    }
+    return full;
+}
+
+QImage fitPicture(const QImage &picture, const QSize &size)
+{
+    if (picture.isNull() || !size.isValid())
+        return picture;
+    if (!picture.hasAlphaChannel()) {
+        // Area-averaged, so no pixel is passed over. A painter on the worker
+        // would interpolate faster but keeps megabytes of its own for good.
+        QImage fitted = picture.size() == size
+            ? picture
+            : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (fitted.format() != QImage::Format_RGB32)
+            fitted.convertTo(QImage::Format_RGB32);
+        return fitted;
+    }
+    // Transparent parts show the show's black, as they would on screen.
+    QImage fitted(size, QImage::Format_RGB32);
+    fitted.fill(Qt::black);
+    QPainter painter(&fitted);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), size),
+                      picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return fitted;
+}
+
 QImage loadScaledPicture(const QString &path, const QSize &size, const std::atomic<bool> *cancel)
 {
-    CancellableFile file(path, cancel);
-    if (!file.open(QIODevice::ReadOnly))
-        return QImage();
-    QImageReader reader(&file);
-    // Much larger than the screen: the reader decodes at the reduced scale
-    // that still covers it and scales smoothly from there itself. A separate
-    // smooth pass over the reduced picture would hold a second copy of it.
-    if (reader.format() == "jpeg" && coverSize(reader.size(), size) != reader.size())
-        reader.setScaledSize(size);
-    QImage picture = reader.read();
+    QImage picture;
+    {
+        CancellableFile file(path, cancel);
+        if (!file.open(QIODevice::ReadOnly))
+            return QImage();
+        QImageReader reader(&file);
+        // Much larger than the screen: the reader decodes at the reduced
+        // scale that still covers it, so a huge photograph never lies in
+        // memory at full size. Where that scale's size is not exact, the
+        // reader scales to the screen itself.
+        if (reader.format() == "jpeg") {
+            const QSize full = reader.size();
+            const QSize decoded = jpegDecodeSize(full, size);
+            if (decoded != full)
+                reader.setScaledSize(decoded.isValid() ? decoded : size);
+        }
+        picture = reader.read();
+        // The decoder's buffers go before the scaled copy is made.
+    }
     if (picture.isNull() || cancelled(cancel))
         return QImage();
-    if (picture.size() != size && size.isValid())
-        picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return picture;
+    return fitPicture(picture, size);
 }
 
 QImage loadNextPicture(PictureList &list, const QSize &size, const std::atomic<bool> *cancel)

@@ -16,6 +16,16 @@ class PictureList;
 // `full` itself when no reduction covers it.
 QSize coverSize(const QSize &full, const QSize &screen);
 
+// The size a JPEG of `full` size is decoded at for `screen`: the smallest
+// of the decoder's eighths (1/8 to 7/8 of each side) that still covers it,
+// `full` when none does, and an invalid size when that scale's sides are
+// not whole (the reader then scales to the screen itself).
+QSize jpegDecodeSize(const QSize &full, const QSize &screen);
+
+// `picture` at `size`, scaled smoothly, in the format the screen takes
+// (RGB32, transparent parts black), so the switch converts nothing.
+QImage fitPicture(const QImage &picture, const QSize &size);
+
 // Reads a picture already scaled smoothly to `size` (stretched, as the show
 // draws it): a large JPEG is decoded at the reduced scale that still covers
 // `size`, so a huge photograph never lies in memory at full size. A null image when the file cannot be read, or when `cancel`

@@ -44,7 +44,11 @@ private slots:
 
     void coverSize_data();
     void coverSize();
+    void jpegDecodeSize_data();
+    void jpegDecodeSize();
     void largeJpegArrivesAtTheScreenSize();
+    void oddSizedJpegArrivesAtTheScreenSize();
+    void transparentPartsArriveBlack();
     void pictureStillDecodingIsShownAtTheNextTick();
     void eventLoopStaysResponsiveWhileALargePictureDecodes();
     void endingDoesNotWaitForADecode();
@@ -104,10 +108,60 @@ void tst_ShowAhead::coverSize()
     QCOMPARE(glimmerreel::coverSize(full, screen), cover);
 }
 
+void tst_ShowAhead::jpegDecodeSize_data()
+{
+    QTest::addColumn<QSize>("full");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("decoded");
+    QTest::newRow("24 MP on full HD: three eighths") << QSize(6000, 4000) << QSize(1920, 1080) << QSize(2250, 1500);
+    QTest::newRow("24 MP on a small screen: an eighth") << QSize(6000, 4000) << QSize(640, 480) << QSize(750, 500);
+    QTest::newRow("exactly the screen at a half") << QSize(3840, 2160) << QSize(1920, 1080) << QSize(1920, 1080);
+    QTest::newRow("sides not whole at that scale") << QSize(6001, 4001) << QSize(1920, 1080) << QSize();
+    QTest::newRow("no eighth covers: full") << QSize(2000, 1200) << QSize(1920, 1080) << QSize(2000, 1200);
+    QTest::newRow("smaller than the screen: full") << QSize(320, 200) << QSize(1920, 1080) << QSize(320, 200);
+    QTest::newRow("no screen") << QSize(6000, 4000) << QSize() << QSize(6000, 4000);
+}
+
+void tst_ShowAhead::jpegDecodeSize()
+{
+    QFETCH(QSize, full);
+    QFETCH(QSize, screen);
+    QFETCH(QSize, decoded);
+    QCOMPARE(glimmerreel::jpegDecodeSize(full, screen), decoded);
+}
+
+void tst_ShowAhead::oddSizedJpegArrivesAtTheScreenSize()
+{
+    const QString odd = m_photos.filePath(QStringLiteral("odd.jpg"));
+    QVERIFY(makePhoto(odd, QSize(3001, 2001), Qt::blue));
+    const QImage picture = glimmerreel::loadScaledPicture(odd, QSize(1024, 768));
+    QCOMPARE(picture.size(), QSize(1024, 768));
+    QCOMPARE(picture.format(), QImage::Format_RGB32);
+    const QColor corner(picture.pixel(1023, 767));
+    QVERIFY2(corner.blue() > 180 && corner.red() < 80, qPrintable(corner.name()));
+}
+
+void tst_ShowAhead::transparentPartsArriveBlack()
+{
+    // Left half opaque green, right half see-through: the show's black there.
+    QImage png(QSize(200, 100), QImage::Format_ARGB32);
+    png.fill(Qt::transparent);
+    QPainter(&png).fillRect(0, 0, 100, 100, Qt::green);
+    const QString path = m_photos.filePath(QStringLiteral("half.png"));
+    QVERIFY(png.save(path));
+    const QImage picture = glimmerreel::loadScaledPicture(path, QSize(400, 300));
+    QCOMPARE(picture.size(), QSize(400, 300));
+    QCOMPARE(picture.format(), QImage::Format_RGB32);
+    QCOMPARE(QColor(picture.pixel(50, 150)), QColor(Qt::green));
+    QCOMPARE(QColor(picture.pixel(350, 150)), QColor(Qt::black));
+}
+
 void tst_ShowAhead::largeJpegArrivesAtTheScreenSize()
 {
     const QImage picture = glimmerreel::loadScaledPicture(m_photo, QSize(1920, 1080));
     QCOMPARE(picture.size(), QSize(1920, 1080));
+    // What the screen takes, so the switch converts nothing.
+    QCOMPARE(picture.format(), QImage::Format_RGB32);
     const QColor centre(picture.pixel(960, 540));
     QVERIFY2(centre.red() > 180 && centre.green() < 80, qPrintable(centre.name()));
 }
