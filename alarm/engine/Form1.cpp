@@ -18,6 +18,7 @@
 #include "common/MsgBox.h"
 #include "common/ProgramFolder.h"
 #include "common/TrayIcon.h"
+#include "common/WakeWatch.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -74,6 +75,15 @@ Form1::Form1(QWidget *parent)
             showIdleDisplay(kClockBlack);
     });
     connect(engine, &AlarmEngine::volumeChanged, this, &Form1::showVolume);
+    // No tray, no window in sight: the notification's "Stop" silences as the
+    // tray menu's item does.
+    connect(engine, &AlarmEngine::stopRequested, this, [this] { shutUp(kClockWhite); });
+    // An alarm that cannot be heard is to be seen.
+    connect(engine, &AlarmEngine::soundlessAlarm, this, &Form1::showFullScreenClock);
+    connect(engine, &AlarmEngine::alarmMissed, this, [this](const QString &wakeText, const QDateTime &noticed) {
+        m_missed = kh::missedAlarmSummary() + QStringLiteral(" - ") + kh::missedAlarmBody(wakeText, noticed);
+        updateTrayTip();
+    });
     connect(engine, &AlarmEngine::dayChanged, this, [this] {
         if (form6)
             form6->dayTick();
@@ -307,7 +317,8 @@ void Form1::askForPlaylist()
 
 void Form1::updateTrayTip()
 {
-    const QString tip = kTipPrefix + engine->wakeup;
+    // A missed alarm is told until the next one sounds or the window is seen.
+    const QString tip = m_missed.isEmpty() ? kTipPrefix + engine->wakeup : m_missed;
     if (cSysTray1->tip() != tip)
         cSysTray1->setTip(tip);
 }
@@ -337,6 +348,10 @@ void Form1::showVolume(int volume)
 
 void Form1::showSoundingDisplay()
 {
+    if (!m_missed.isEmpty()) {
+        m_missed.clear();
+        updateTrayTip();
+    }
     shutup->setVisible(true);
     daline->setVisible(true);
     Label5->hide();
@@ -373,6 +388,10 @@ void Form1::followSelection()
 
 void Form1::showMainWindow()
 {
+    if (!m_missed.isEmpty()) {
+        m_missed.clear();
+        updateTrayTip();
+    }
     show();
     raise();
     activateWindow();

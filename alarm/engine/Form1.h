@@ -115,6 +115,7 @@ private:
     void showSoundingDisplay();
     void showIdleDisplay(const QColor &clockColor);
     void updateTrayTip();
+
     void showClock();
     void showVolume(int volume);
     bool readPlaylist();
@@ -136,6 +137,7 @@ private:
     QAction *daline = nullptr;
 
     QPixmap m_background;
+    QString m_missed; // the tray tip's report of a missed alarm
 };
 
 } // namespace wakesong
