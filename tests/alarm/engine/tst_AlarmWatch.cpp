@@ -281,8 +281,15 @@ private slots:
     }
 
     // The clocks go back: 2:30:00 AM comes twice and rings at the first.
+    void fallBackRingsOnce_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::newRow("10 min before the second time") << 600;
+        QTest::newRow("3 s before the second time") << 3;
+    }
     void fallBackRingsOnce()
     {
+        QFETCH(int, before);
         Rig rig;
         QStringList rang;
         auto walk = [&](QDateTime t, int secs) {
@@ -298,7 +305,7 @@ private slots:
         // An hour on (by UTC), the wall clock reads 2:29:50 again.
         const QDateTime second = first.addSecs(3600);
         QCOMPARE(second.time(), QTime(2, 29, 50));
-        walk(second.addSecs(-600), 630);
+        walk(second.addSecs(-before), before + 30);
         QCOMPARE(rang, QStringList{first.addSecs(10).toString(Qt::ISODate)});
         QCOMPARE(rig.missed.count(), 0);
     }
