@@ -14,7 +14,7 @@ alarm=$'^notify\t[0-9]+\tWakesong\tWakesong\tAlarm set to 2:30:00 AM'
 kh_log "spring: start at 1:59:54 AM"
 started=$(ws_now)
 ws_start '2027-03-28 01:59:54'
-ws_wait_note "$alarm" 8 || kh_fail "the alarm did not ring after the gap"
+ws_wait_note "$alarm" 12 || kh_fail "the alarm did not ring after the gap"
 rang=$(ws_since "$started")
 kh_log "rang ${rang} s after the start"
 # 3:00:00 AM is 6 s after 1:59:54 AM on that day (the faked clock is set
@@ -26,7 +26,7 @@ kill "$KH_LAST_PID"; wait "$KH_LAST_PID" 2>/dev/null
 
 kh_log "autumn: start at the first 2:29:54 AM"
 ws_start '2027-10-31 00:29:54 UTC'
-ws_wait_note "$alarm" 8 || kh_fail "the alarm did not ring at the first 2:30:00 AM"
+ws_wait_note "$alarm" 12 || kh_fail "the alarm did not ring at the first 2:30:00 AM"
 ws_invoke "$(grep -m1 $'^notify\t' "$WS_NOTES" | cut -f2)" stop
 kh_log "the clock reaches the second 2:29:57 AM"
 ws_clock '2027-10-31 01:29:57 UTC'

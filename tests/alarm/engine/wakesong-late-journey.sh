@@ -9,8 +9,9 @@ ws_setup $'mon=6:30:00 AM\nFadein=0'
 ws_notification_service
 kh_record_start late.wav
 # 2026-12-14 is a Monday.
-ws_start '2026-12-14 06:29:50'
-sleep 1
+ws_start '2026-12-14 06:29:45'
+# Its clock has started well before the jump, also on a busy machine.
+sleep 3
 
 kh_log "the clock jumps to 6:34:00 AM"
 jumped=$(ws_now)
