@@ -1,7 +1,9 @@
 #include "Form1.h"
 
 #include "AlarmEngine.h"
+#include "AlarmMenus.h"
 #include "Artwork.h"
+#include "WeekGrid.h"
 
 #include "alarm/options/AlarmSettings.h"
 #include "alarm/options/Form2.h"
@@ -160,46 +162,15 @@ void Form1::buildWindow()
     Label4->setBackgroundRole(QPalette::Window);
     connect(Label4, &kh::ClickLabel::clicked, this, [this] { shutUp(kClockBlack); });
 
-    // Week grid.
-    staticLabel(this, QStringLiteral("Alarm Sounding Grid"), kh::rectUnits(480, 2160, 5655, 375),
-                kh::designFont(QStringLiteral("Verdana"), 12, true), Qt::AlignCenter);
-    const QFont gridFont = kh::designFont(QStringLiteral("MS Sans Serif"), 12, true);
-    const int rows[] = {2640, 3000, 3360, 3720};
-    const char *leftNames[] = {"Sunday", "Monday", "Tuesday", "Wensday"};
-    for (int i = 0; i < 4; ++i)
-        staticLabel(this, QLatin1String(leftNames[i]), kh::rectUnits(240, rows[i], 1215, 375), gridFont);
-    staticLabel(this, QStringLiteral("Thursday"), kh::rectUnits(3240, rows[0], 1455, 375), gridFont);
-    staticLabel(this, QStringLiteral("Friday"), kh::rectUnits(3360, rows[1], 1215, 375), gridFont);
-    staticLabel(this, QStringLiteral("Saturday"), kh::rectUnits(3360, rows[2], 1215, 375), gridFont);
-
-    auto value = [&](const char *name, const char *day, int left, int top) {
-        auto *label = new kh::ClickLabel(QStringLiteral("12:00:00 PM"), this);
-        label->setObjectName(QLatin1String(name));
-        // Its caption is only a time (or nothing): tell which day it opens.
-        label->setAccessibleDescription(QLatin1String(day));
-        label->setGeometry(kh::rectUnits(left, top, 1695, 375));
-        label->setFont(gridFont);
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(false);
-        return label;
-    };
-    lsun = value("lsun", "Sunday", 1440, rows[0]);
-    lmon = value("lmon", "Monday", 1440, rows[1]);
-    ltue = value("ltue", "Tuesday", 1440, rows[2]);
-    lwen = value("lwen", "Wensday", 1440, rows[3]);
-    lthu = value("lthu", "Thursday", 4800, rows[0]);
-    lfri = value("lfri", "Friday", 4800, rows[1]);
-    lsat = value("lsat", "Saturday", 4800, rows[2]);
-    // Some days open on a single click, the others want a double click.
-    connect(lsun, &kh::ClickLabel::doubleClicked, this, [this] { showOptionsOnDay(1); });
-    connect(lmon, &kh::ClickLabel::clicked, this, [this] { showOptionsOnDay(2); });
-    connect(ltue, &kh::ClickLabel::doubleClicked, this, [this] { showOptionsOnDay(3); });
-    connect(lwen, &kh::ClickLabel::clicked, this, [this] { showOptionsOnDay(4); });
-    connect(lthu, &kh::ClickLabel::doubleClicked, this, [this] { showOptionsOnDay(5); });
-    connect(lfri, &kh::ClickLabel::doubleClicked, this, [this] { showOptionsOnDay(6); });
-    connect(lsat, &kh::ClickLabel::clicked, this, [this] { showOptionsOnDay(7); });
-    for (auto [label, day] : {std::pair{lsun, 1}, {ltue, 3}, {lthu, 5}, {lfri, 6}})
-        connect(label, &kh::ClickLabel::keyActivated, this, [this, day = day] { showOptionsOnDay(day); });
+    m_grid = new WeekGrid(this);
+    lsun = m_grid->lsun;
+    lmon = m_grid->lmon;
+    ltue = m_grid->ltue;
+    lwen = m_grid->lwen;
+    lthu = m_grid->lthu;
+    lfri = m_grid->lfri;
+    lsat = m_grid->lsat;
+    connect(m_grid, &WeekGrid::dayChosen, this, &Form1::showOptionsOnDay);
 
     QLabel *credit = staticLabel(this, QStringLiteral("Kestrelholm Software Div."), kh::rectUnits(3120, 3960, 3255, 255),
                                  kh::designFont(QStringLiteral("Verdana"), 8.25, true), Qt::AlignRight | Qt::AlignVCenter);
@@ -223,47 +194,18 @@ void Form1::buildWindow()
 
 void Form1::buildMenus()
 {
-    auto item = [](QMenu *menu, const char *name, const QString &caption) {
-        QAction *action = caption.isEmpty() ? menu->addSeparator() : menu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        return action;
-    };
-    Mnu = new QMenu(QStringLiteral("Right Click Menu"), this);
-    Mnu->setObjectName(QStringLiteral("Mnu"));
-    // Its last line is a separator, and it is drawn.
-    Mnu->setSeparatorsCollapsible(false);
-    shutup = item(Mnu, "shutup", QStringLiteral("Shut this thing up!!"));
-    daline = item(Mnu, "daline", QString());
-    QAction *MnuShow = item(Mnu, "MnuShow", QStringLiteral("Show Alarm Clock"));
-    QAction *MnuFullScreen = item(Mnu, "MnuFullScreen", QStringLiteral("Go to Full Screen Mode"));
-    item(Mnu, "mnyline1", QString());
-    QAction *eidt = item(Mnu, "eidt", QStringLiteral("Edit Playlist"));
-    QAction *set = item(Mnu, "set", QStringLiteral("Options Menu"));
-    item(Mnu, "mnuline2", QString());
-    QAction *about = item(Mnu, "about", QStringLiteral("About Wakesong"));
-    item(Mnu, "mnuLine3", QString());
-    QAction *exit = item(Mnu, "exit", QStringLiteral("Exit Wakesong"));
-    item(Mnu, "mxline", QString());
-    connect(shutup, &QAction::triggered, this, [this] { shutUp(kClockWhite); });
-    connect(MnuShow, &QAction::triggered, this, &Form1::showMainWindow);
-    connect(MnuFullScreen, &QAction::triggered, this, &Form1::showFullScreenClock);
-    connect(eidt, &QAction::triggered, this, &Form1::showEditor);
-    connect(set, &QAction::triggered, this, &Form1::showOptions);
-    connect(about, &QAction::triggered, this, &Form1::showAbout);
-    connect(exit, &QAction::triggered, this, &Form1::exitWithConfirmation);
-
-    mnurc = new QMenu(QStringLiteral("another right click menu"), this);
-    mnurc->setObjectName(QStringLiteral("mnurc"));
-    MnuExit = item(mnurc, "MnuExit", QStringLiteral("Exit Full Screen mode"));
-    item(mnurc, "rcline", QString());
-    QAction *rcchange = item(mnurc, "rcchange", QStringLiteral("Show Options"));
-    QAction *rcedit = item(mnurc, "rcedit", QStringLiteral("Edit the playlist"));
-    item(mnurc, "rcline2", QString());
-    QAction *rcshowac = item(mnurc, "rcshowac", QStringLiteral("View alarm clock"));
-    connect(MnuExit, &QAction::triggered, this, [] { Form5::unload(); });
-    connect(rcchange, &QAction::triggered, this, &Form1::showOptions);
-    connect(rcedit, &QAction::triggered, this, &Form1::showEditor);
-    connect(rcshowac, &QAction::triggered, this, &Form1::showMainWindow);
+    m_menus = new AlarmMenus(this);
+    Mnu = m_menus->Mnu;
+    mnurc = m_menus->mnurc;
+    MnuExit = m_menus->MnuExit;
+    connect(m_menus, &AlarmMenus::shutUpChosen, this, [this] { shutUp(kClockWhite); });
+    connect(m_menus, &AlarmMenus::showChosen, this, &Form1::showMainWindow);
+    connect(m_menus, &AlarmMenus::fullScreenChosen, this, &Form1::showFullScreenClock);
+    connect(m_menus, &AlarmMenus::editChosen, this, &Form1::showEditor);
+    connect(m_menus, &AlarmMenus::optionsChosen, this, &Form1::showOptions);
+    connect(m_menus, &AlarmMenus::aboutChosen, this, &Form1::showAbout);
+    connect(m_menus, &AlarmMenus::exitChosen, this, &Form1::exitWithConfirmation);
+    connect(m_menus, &AlarmMenus::exitFullScreenChosen, this, [] { Form5::unload(); });
 }
 
 void Form1::buildTray()
@@ -330,8 +272,7 @@ QString Form1::clockText() const
 
 kh::ClickLabel *Form1::dayLabel(int weekday) const
 {
-    kh::ClickLabel *const grid[7] = {lsun, lmon, ltue, lwen, lthu, lfri, lsat};
-    return weekday >= 1 && weekday <= 7 ? grid[weekday - 1] : nullptr;
+    return m_grid->day(weekday);
 }
 
 void Form1::showClock()
@@ -352,8 +293,7 @@ void Form1::showSoundingDisplay()
         m_missed.clear();
         updateTrayTip();
     }
-    shutup->setVisible(true);
-    daline->setVisible(true);
+    m_menus->setSounding(true);
     Label5->hide();
     ProgressBar1->show();
     Text1->show();
@@ -364,8 +304,7 @@ void Form1::showSoundingDisplay()
 
 void Form1::showIdleDisplay(const QColor &clockColor)
 {
-    shutup->setVisible(false);
-    daline->setVisible(false);
+    m_menus->setSounding(false);
     Label5->show();
     ProgressBar1->hide();
     Text1->hide();
@@ -464,18 +403,7 @@ void Form1::paintEvent(QPaintEvent *event)
     QWidget::paintEvent(event);
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_background);
-    // Grid lines, two pixels wide, at their designed places.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    auto across = [&](int y, int x1, int x2) { painter.drawRect(kh::px(x1), kh::px(y) - 1, kh::px(x2 - x1), 2); };
-    auto down = [&](int x, int y1, int y2) { painter.drawRect(kh::px(x) - 1, kh::px(y1), 2, kh::px(y2 - y1)); };
-    across(2520, 480, 6135);
-    across(3000, 240, 6360);
-    across(3360, 240, 6360);
-    across(3720, 240, 3120);
-    down(1440, 2640, 4080);
-    down(3120, 2640, 4080);
-    down(4800, 2640, 3720);
+    WeekGrid::paintLines(painter);
 }
 
 } // namespace wakesong

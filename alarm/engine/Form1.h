@@ -24,7 +24,9 @@ class TrayIcon;
 namespace wakesong {
 
 class AlarmEngine;
+class AlarmMenus;
 class Form6;
+class WeekGrid;
 
 // The main window: the hub every other window of the alarm clock reaches
 // into. It owns the engine state, the in-memory playlist, the one media
@@ -133,8 +135,8 @@ private:
     kh::ClickLabel *Image3 = nullptr;
     kh::ClickLabel *Image4 = nullptr;
     kh::TrayIcon *cSysTray1 = nullptr;
-    QAction *shutup = nullptr;
-    QAction *daline = nullptr;
+    WeekGrid *m_grid = nullptr;
+    AlarmMenus *m_menus = nullptr;
 
     QPixmap m_background;
     QString m_missed; // the tray tip's report of a missed alarm

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace wakesong {
+
+// The two popup menus of the alarm clock: the tray's ("Right Click Menu")
+// and the full-screen clock's ("another right click menu"). They belong to
+// the main window; each item says what the user chose through a signal.
+class AlarmMenus : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AlarmMenus(QWidget *window);
+
+    // "Shut this thing up!!" and the line under it show only while sounding.
+    void setSounding(bool sounding);
+
+    QMenu *Mnu = nullptr;
+    QMenu *mnurc = nullptr;
+    // First item of mnurc, "Exit Full Screen mode".
+    QAction *MnuExit = nullptr;
+
+signals:
+    void shutUpChosen();
+    void showChosen();
+    void fullScreenChosen();
+    void editChosen();
+    void optionsChosen();
+    void aboutChosen();
+    void exitChosen();
+    void exitFullScreenChosen();
+
+private:
+    QAction *shutup = nullptr;
+    QAction *daline = nullptr;
+};
+
+} // namespace wakesong
