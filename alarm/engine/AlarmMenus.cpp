@@ -1,6 +1,11 @@
 #include "AlarmMenus.h"
 
+#include "Artwork.h"
+
+#include "common/TrayIcon.h"
+
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QWidget>
 
@@ -45,6 +50,16 @@ AlarmMenus::AlarmMenus(QWidget *window)
     chose(item(mnurc, "rcedit", QStringLiteral("Edit the playlist")), &AlarmMenus::editChosen);
     item(mnurc, "rcline2", QString());
     chose(item(mnurc, "rcshowac", QStringLiteral("View alarm clock")), &AlarmMenus::showChosen);
+
+    cSysTray1 = new kh::TrayIcon(window);
+    cSysTray1->setObjectName(QStringLiteral("cSysTray1"));
+    cSysTray1->setIcon(Artwork::trayIcon());
+    cSysTray1->setTip(QStringLiteral("Wakesong 1.0"));
+    connect(cSysTray1, &kh::TrayIcon::buttonEvent, this, [this](kh::TrayIcon::Button button) {
+        if (button == kh::TrayIcon::RightButton)
+            Mnu->popup(QCursor::pos());
+    });
+    connect(cSysTray1, &kh::TrayIcon::doubleClicked, this, &AlarmMenus::showChosen);
 }
 
 void AlarmMenus::setSounding(bool sounding)

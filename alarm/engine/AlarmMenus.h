@@ -6,11 +6,17 @@ class QAction;
 class QMenu;
 class QWidget;
 
+namespace kh {
+class TrayIcon;
+} // namespace kh
+
 namespace wakesong {
 
-// The two popup menus of the alarm clock: the tray's ("Right Click Menu")
-// and the full-screen clock's ("another right click menu"). They belong to
-// the main window; each item says what the user chose through a signal.
+// The tray icon and the two popup menus of the alarm clock: the tray's
+// ("Right Click Menu", on a right click) and the full-screen clock's
+// ("another right click menu"). They belong to the main window; each item
+// says what the user chose through a signal (a double click on the icon
+// counts as "Show Alarm Clock").
 class AlarmMenus : public QObject
 {
     Q_OBJECT
@@ -20,6 +26,7 @@ public:
     // "Shut this thing up!!" and the line under it show only while sounding.
     void setSounding(bool sounding);
 
+    kh::TrayIcon *cSysTray1 = nullptr;
     QMenu *Mnu = nullptr;
     QMenu *mnurc = nullptr;
     // First item of mnurc, "Exit Full Screen mode".
