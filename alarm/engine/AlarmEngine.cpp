@@ -2,6 +2,8 @@
 
 #include "common/AttenuationPlayer.h"
 #include "common/Clock.h"
+#include "common/DesktopNotifier.h"
+#include "common/MediaEngine.h"
 #include "common/PlaylistWalker.h"
 #include "common/SecondTimer.h"
 
@@ -11,6 +13,7 @@ namespace wakesong {
 
 namespace {
 constexpr int kFadeStepMs = 90;
+const QString kAppName = QStringLiteral("Wakesong");
 } // namespace
 
 AlarmEngine::AlarmEngine(QItemSelectionModel *playlist, QObject *parent)
@@ -28,6 +31,14 @@ AlarmEngine::AlarmEngine(QItemSelectionModel *playlist, QObject *parent)
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(kFadeStepMs);
     connect(Timer3, &QTimer::timeout, this, &AlarmEngine::fadeStep);
+
+    connect(&MediaPlayer1->engine(), &kh::MediaEngine::soundUnavailable, this,
+            &AlarmEngine::onSoundUnavailable);
+    m_notifier = new kh::DesktopNotifier(this);
+    connect(m_notifier, &kh::DesktopNotifier::actionInvoked, this, [this](int id, const QString &key) {
+        if (id == m_note && key == kh::DesktopNotifier::stopAction().constFirst().key)
+            emit stopRequested();
+    });
 }
 
 void AlarmEngine::load(const QString &fadein)
@@ -39,7 +50,7 @@ void AlarmEngine::load(const QString &fadein)
 
 void AlarmEngine::startClock()
 {
-    m_trigger.start(kh::Clock::now());
+    m_watch.reset();
     m_clockRunning = true;
     Timer1->start();
     clockTick();
@@ -70,13 +81,38 @@ void AlarmEngine::clockTick()
 
 void AlarmEngine::checkTrigger()
 {
-    if (m_trigger.check(wakeup, kh::Clock::now()))
+    kh::WakeWatch::Result seen = m_watch.check(wakeup);
+    // A wake time names a whole second: ten minutes late still counts until
+    // that second has passed ten minutes on (6:40:00.5 for 6:30:00).
+    if (seen.verdict == kh::WakeWatch::Verdict::Missed && seen.lateMSecs < kh::WakeWatch::GraceMSecs + 1000)
+        seen.verdict = kh::WakeWatch::Verdict::Ring;
+    const qint64 second = seen.noticed.toSecsSinceEpoch();
+    // The clock set back before the last start: that wake time may come again.
+    if (second < m_rangAt)
+        m_rangAt = -1;
+    switch (seen.verdict) {
+    case kh::WakeWatch::Verdict::Ring:
+        // The watch answers for every look within the wake second (a wake
+        // time that arrives a moment late still rings); start only once.
+        if (second == m_rangAt)
+            return;
+        m_rangAt = second;
         startAlarm();
+        break;
+    case kh::WakeWatch::Verdict::Missed:
+        m_notifier->notifyMissed(kAppName, seen.wakeText, seen.noticed);
+        emit alarmMissed(seen.wakeText, seen.noticed);
+        break;
+    case kh::WakeWatch::Verdict::Nothing:
+        break;
+    }
 }
 
 void AlarmEngine::startAlarm()
 {
     Oktoplay = true;
+    m_soundless = false;
+    m_soundingWake = wakeup;
     emit soundingStarted();
     // Only a stored start level fades; without one the alarm keeps the
     // volume the player already has.
@@ -87,6 +123,32 @@ void AlarmEngine::startAlarm()
     m_run->start(0);
     if (numeric && MediaPlayer1->volume() < 0)
         Timer3->start();
+    // After the first play: a machine with no audio output says so at once.
+    if (Oktoplay && !m_note)
+        notifySounding();
+}
+
+void AlarmEngine::notifySounding()
+{
+    QString body = QStringLiteral("Alarm set to %1").arg(m_soundingWake);
+    if (m_soundless)
+        body += QStringLiteral("\nNo sound could be played: %1").arg(m_soundReason);
+    m_note = m_notifier->notify(kAppName, kAppName, body, kh::DesktopNotifier::stopAction(), true);
+}
+
+void AlarmEngine::onSoundUnavailable(const QString &reason)
+{
+    if (!Oktoplay || m_soundless)
+        return;
+    m_soundless = true;
+    m_soundReason = reason;
+    // Say it in the notification too: take down the one that promised sound.
+    if (m_note) {
+        m_notifier->withdraw(m_note);
+        m_note = 0;
+        notifySounding();
+    }
+    emit soundlessAlarm(reason);
 }
 
 void AlarmEngine::fadeStep()
@@ -108,6 +170,11 @@ void AlarmEngine::silence()
     Timer3->stop();
     m_run->stop();
     Oktoplay = false;
+    m_soundless = false;
+    if (m_note) {
+        m_notifier->withdraw(m_note);
+        m_note = 0;
+    }
     emit soundingStopped();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "WakeTrigger.h"
+#include "common/WakeWatch.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -11,6 +12,7 @@ class QTimer;
 
 namespace kh {
 class AttenuationPlayer;
+class DesktopNotifier;
 class PlaylistWalker;
 class SecondTimer;
 } // namespace kh
@@ -18,8 +20,8 @@ class SecondTimer;
 namespace wakesong {
 
 // The alarm clock itself, with no window: today's wake time, the fade
-// level, the one player, the walk through the playlist, the trigger, the
-// clock timer and the fade timer. Windows show what it says through its
+// level, the one player, the walk through the playlist, the watch on the
+// wake time, the clock timer, the fade timer and the desktop notifications. Windows show what it says through its
 // signals and change it through its slots.
 class AlarmEngine : public QObject
 {
@@ -52,15 +54,20 @@ public:
     // Runs just after every wall-clock second: the date first (today's wake
     // time may change), then the trigger.
     void clockTick();
-    // Starts the alarm once when the clock reaches (or has just passed)
-    // today's wake time.
+    // Starts the alarm once when the clock reaches today's wake time (or
+    // passed it at most ten minutes ago); reports it missed when the clock
+    // passed it longer ago.
     void checkTrigger();
     // Plays the playlist from entry 0, fading in from the stored level.
     void startAlarm();
     // One fade step: 10 hundredths of a decibel louder.
     void fadeStep();
-    // Ends the sounding.
+    // Ends the sounding and withdraws its notification.
     void silence();
+
+    // The sounding alarm could play no sound (no audio output, or no sound
+    // server): it is to be shown instead.
+    bool soundless() const { return Oktoplay && m_soundless; }
 
 signals:
     // A new day began: today's wake time is to be looked up (synchronously,
@@ -73,12 +80,28 @@ signals:
     void soundingStopped();
     // The alarm's volume after a fade step, in hundredths of a decibel.
     void volumeChanged(int volume);
+    // The clock passed today's wake time too long ago to ring (the machine
+    // slept, or the clock was set forward); the user has been notified.
+    void alarmMissed(const QString &wakeText, const QDateTime &noticed);
+    // The alarm started but no sound can be played, with the reason.
+    void soundlessAlarm(const QString &reason);
+    // The user chose "Stop" on the alarm's desktop notification.
+    void stopRequested();
 
 private:
     kh::SecondTimer *Timer1 = nullptr;
     QTimer *Timer3 = nullptr;
     kh::PlaylistWalker *m_run = nullptr;
-    WakeTrigger m_trigger;
+    void onSoundUnavailable(const QString &reason);
+    void notifySounding();
+
+    kh::WakeWatch m_watch{kh::WakeWatch::Precision::Second};
+    qint64 m_rangAt = -1;   // second (since the epoch) the alarm last started
+    kh::DesktopNotifier *m_notifier = nullptr;
+    int m_note = 0;         // the sounding alarm's notification
+    QString m_soundingWake; // the wake time that is sounding
+    bool m_soundless = false;
+    QString m_soundReason;
     bool m_clockRunning = false;
     QDate m_tickDate; // date of the last clock tick
 };

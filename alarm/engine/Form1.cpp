@@ -1,7 +1,10 @@
 #include "Form1.h"
 
 #include "AlarmEngine.h"
+#include "AlarmMenus.h"
 #include "Artwork.h"
+#include "ClockFace.h"
+#include "WeekGrid.h"
 
 #include "alarm/options/AlarmSettings.h"
 #include "alarm/options/Form2.h"
@@ -11,48 +14,25 @@
 
 #include "common/AttenuationPlayer.h"
 #include "common/Autostart.h"
-#include "common/ClickLabel.h"
 #include "common/Clock.h"
-#include "common/DesignLabel.h"
 #include "common/Layout.h"
 #include "common/MsgBox.h"
 #include "common/ProgramFolder.h"
 #include "common/TrayIcon.h"
 #include "common/WindowKit.h"
+#include "common/WakeWatch.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPainter>
-#include <QProgressBar>
 
 namespace wakesong {
 
 namespace {
-const QColor kClockBlack(0, 0, 0);
-const QColor kClockWhite(255, 255, 255);
-const QColor kClockGreen(0, 192, 0);
 const QString kTipPrefix = QStringLiteral("Wakesong - Alarm set to ");
-
-kh::ClickLabel *clickArea(QWidget *parent, const char *name, const QString &tip, const QRect &place)
-{
-    auto *area = new kh::ClickLabel(parent);
-    area->setObjectName(QLatin1String(name));
-    area->setToolTip(tip);
-    area->setGeometry(place);
-    return area;
-}
-
-QLabel *staticLabel(QWidget *parent, const QString &text, const QRect &place, const QFont &font,
-                    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    return kh::designLabel(parent, QString(), text, font, place, align);
-}
 } // namespace
 
 Form1::Form1(QWidget *parent)
@@ -62,8 +42,7 @@ Form1::Form1(QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     buildWindow();
     buildMenus();
-    buildTray();
-    showIdleDisplay(kClockBlack);
+    showIdleDisplay(ClockFace::Black);
     engine = new AlarmEngine(List1->selectionModel(), this);
     MediaPlayer1 = engine->MediaPlayer1;
     connect(engine, &AlarmEngine::ticked, this, &Form1::showClock);
@@ -71,10 +50,19 @@ Form1::Form1(QWidget *parent)
     connect(engine, &AlarmEngine::soundingStarted, this, &Form1::showSoundingDisplay);
     // Silenced from elsewhere than this window: the clock goes black.
     connect(engine, &AlarmEngine::soundingStopped, this, [this] {
-        if (!Label4->isHidden())
-            showIdleDisplay(kClockBlack);
+        if (m_face->isSounding())
+            showIdleDisplay(ClockFace::Black);
     });
-    connect(engine, &AlarmEngine::volumeChanged, this, &Form1::showVolume);
+    connect(engine, &AlarmEngine::volumeChanged, m_face, &ClockFace::showVolume);
+    // No tray, no window in sight: the notification's "Stop" silences as the
+    // tray menu's item does.
+    connect(engine, &AlarmEngine::stopRequested, this, [this] { shutUp(ClockFace::White); });
+    // An alarm that cannot be heard is to be seen.
+    connect(engine, &AlarmEngine::soundlessAlarm, this, &Form1::showFullScreenClock);
+    connect(engine, &AlarmEngine::alarmMissed, this, [this](const QString &wakeText, const QDateTime &noticed) {
+        m_missed = kh::missedAlarmSummary() + QStringLiteral(" - ") + kh::missedAlarmBody(wakeText, noticed);
+        updateTrayTip();
+    });
     connect(engine, &AlarmEngine::dayChanged, this, [this] {
         if (form6)
             form6->dayTick();
@@ -95,111 +83,28 @@ void Form1::buildWindow()
     m_background = Artwork::background(size());
     kh::paintBlack(this);
 
-    Image1 = clickArea(this, "Image1", QStringLiteral("Edit Playlist"), kh::rectUnits(120, 120, 1905, 465));
-    Image2 = clickArea(this, "Image2", QStringLiteral("Options"), kh::rectUnits(60, 600, 1980, 405));
-    Image4 = clickArea(this, "Image4", QStringLiteral("Full Screen Clock"), kh::rectUnits(120, 1080, 1935, 495));
-    Image3 = clickArea(this, "Image3", QStringLiteral("About Wakesong"), kh::rectUnits(120, 1560, 1935, 360));
-    connect(Image1, &kh::ClickLabel::clicked, this, &Form1::showEditor);
-    connect(Image2, &kh::ClickLabel::clicked, this, &Form1::showOptions);
-    connect(Image4, &kh::ClickLabel::clicked, this, &Form1::showFullScreenClock);
-    connect(Image3, &kh::ClickLabel::clicked, this, &Form1::showAbout);
+    m_face = new ClockFace(this);
+    Label1 = m_face->Label1;
+    connect(m_face, &ClockFace::editClicked, this, &Form1::showEditor);
+    connect(m_face, &ClockFace::optionsClicked, this, &Form1::showOptions);
+    connect(m_face, &ClockFace::fullScreenClicked, this, &Form1::showFullScreenClock);
+    connect(m_face, &ClockFace::aboutClicked, this, &Form1::showAbout);
+    connect(m_face, &ClockFace::shutUpClicked, this, [this] { shutUp(ClockFace::Black); });
+    connect(m_face, &ClockFace::fadeBarPressed, this, [this] {
+        kh::MsgBox::show(this, QString::number(MediaPlayer1->volume()), QStringLiteral("Wakesong"));
+    });
 
-    Label1 = staticLabel(this, QStringLiteral("12:00:00 AM"), kh::rectUnits(2280, 240, 4275, 1020),
-                         kh::designFont(QStringLiteral("Arial"), 36), Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    kh::setTextColour(Label1, kClockBlack);
+    m_grid = new WeekGrid(this);
+    lsun = m_grid->lsun;
+    lmon = m_grid->lmon;
+    ltue = m_grid->ltue;
+    lwen = m_grid->lwen;
+    lthu = m_grid->lthu;
+    lfri = m_grid->lfri;
+    lsat = m_grid->lsat;
+    connect(m_grid, &WeekGrid::dayChosen, this, &Form1::showOptionsOnDay);
 
-    Label2 = staticLabel(this, QStringLiteral("Current Fade:"), kh::rectUnits(2400, 960, 1575, 255),
-                         kh::designFont(QStringLiteral("Arial"), 9.75, true), Qt::AlignRight | Qt::AlignVCenter);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(kh::rectUnits(4080, 960, 2415, 255));
-    ProgressBar1->setRange(0, 2000);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->installEventFilter(this);
-
-    Label5 = new kh::ClickLabel(
-        QStringLiteral("If you exit out of this window, the alarm clock will still work. to exit, right click on "
-                       "the system tray icon and select exit."),
-        this);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setGeometry(kh::rectUnits(2400, 1080, 4020, 750));
-    Label5->setFont(kh::designFont(QStringLiteral("Arial"), 9.75));
-    Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label5->setTextColor(QColor(128, 0, 0));
-    connect(Label5, &kh::ClickLabel::clicked, this, &Form1::showAbout);
-
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(kh::rectUnits(2520, 1440, 3975, 285));
-    Text1->setReadOnly(true);
-
-    // Last of the top controls, so the silencer lies over the clock.
-    Label4 = new kh::ClickLabel(QStringLiteral("CLICK TO SHUT UP!"), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setGeometry(kh::rectUnits(2520, 480, 4005, 495));
-    Label4->setFont(kh::designFont(QStringLiteral("Arial"), 18, true));
-    Label4->setAlignment(Qt::AlignCenter);
-    Label4->setTextColor(Qt::white);
-    Label4->setBackgroundColor(QColor(176, 0, 0));
-    // A button fills with its Button colour unless told to use Window.
-    Label4->setBackgroundRole(QPalette::Window);
-    connect(Label4, &kh::ClickLabel::clicked, this, [this] { shutUp(kClockBlack); });
-
-    // Week grid.
-    staticLabel(this, QStringLiteral("Alarm Sounding Grid"), kh::rectUnits(480, 2160, 5655, 375),
-                kh::designFont(QStringLiteral("Verdana"), 12, true), Qt::AlignCenter);
-    const QFont gridFont = kh::designFont(QStringLiteral("MS Sans Serif"), 12, true);
-    const int rows[] = {2640, 3000, 3360, 3720};
-    const char *leftNames[] = {"Sunday", "Monday", "Tuesday", "Wensday"};
-    for (int i = 0; i < 4; ++i)
-        staticLabel(this, QLatin1String(leftNames[i]), kh::rectUnits(240, rows[i], 1215, 375), gridFont);
-    staticLabel(this, QStringLiteral("Thursday"), kh::rectUnits(3240, rows[0], 1455, 375), gridFont);
-    staticLabel(this, QStringLiteral("Friday"), kh::rectUnits(3360, rows[1], 1215, 375), gridFont);
-    staticLabel(this, QStringLiteral("Saturday"), kh::rectUnits(3360, rows[2], 1215, 375), gridFont);
-
-    auto value = [&](const char *name, const char *day, int left, int top) {
-        auto *label = new kh::ClickLabel(QStringLiteral("12:00:00 PM"), this);
-        label->setObjectName(QLatin1String(name));
-        // Its caption is only a time (or nothing): tell which day it opens.
-        label->setAccessibleDescription(QLatin1String(day));
-        label->setGeometry(kh::rectUnits(left, top, 1695, 375));
-        label->setFont(gridFont);
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(false);
-        return label;
-    };
-    lsun = value("lsun", "Sunday", 1440, rows[0]);
-    lmon = value("lmon", "Monday", 1440, rows[1]);
-    ltue = value("ltue", "Tuesday", 1440, rows[2]);
-    lwen = value("lwen", "Wensday", 1440, rows[3]);
-    lthu = value("lthu", "Thursday", 4800, rows[0]);
-    lfri = value("lfri", "Friday", 4800, rows[1]);
-    lsat = value("lsat", "Saturday", 4800, rows[2]);
-    // Some days open on a single click, the others want a double click.
-    connect(lsun, &kh::ClickLabel::doubleClicked, this, [this] { showOptionsOnDay(1); });
-    connect(lmon, &kh::ClickLabel::clicked, this, [this] { showOptionsOnDay(2); });
-    connect(ltue, &kh::ClickLabel::doubleClicked, this, [this] { showOptionsOnDay(3); });
-    connect(lwen, &kh::ClickLabel::clicked, this, [this] { showOptionsOnDay(4); });
-    connect(lthu, &kh::ClickLabel::doubleClicked, this, [this] { showOptionsOnDay(5); });
-    connect(lfri, &kh::ClickLabel::doubleClicked, this, [this] { showOptionsOnDay(6); });
-    connect(lsat, &kh::ClickLabel::clicked, this, [this] { showOptionsOnDay(7); });
-    for (auto [label, day] : {std::pair{lsun, 1}, {ltue, 3}, {lthu, 5}, {lfri, 6}})
-        connect(label, &kh::ClickLabel::keyActivated, this, [this, day = day] { showOptionsOnDay(day); });
-
-    QLabel *credit = staticLabel(this, QStringLiteral("Kestrelholm Software Div."), kh::rectUnits(3120, 3960, 3255, 255),
-                                 kh::designFont(QStringLiteral("Verdana"), 8.25, true), Qt::AlignRight | Qt::AlignVCenter);
-    kh::setTextColour(credit, Qt::white);
-
-    wakeupbar = new kh::ClickLabel(QStringLiteral("Clock Online: Wake up time set to:"), this);
-    wakeupbar->setObjectName(QStringLiteral("wakeupbar"));
-    wakeupbar->setGeometry(kh::rectUnits(360, 4680, 5760, 315));
-    wakeupbar->setFont(kh::designFont(QStringLiteral("Arial"), 12, true));
-    wakeupbar->setAlignment(Qt::AlignCenter);
-    wakeupbar->setTextColor(kClockBlack);
-    connect(wakeupbar, &kh::ClickLabel::clicked, this, &Form1::showFullScreenClock);
+    m_face->buildBottom();
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
@@ -211,60 +116,19 @@ void Form1::buildWindow()
 
 void Form1::buildMenus()
 {
-    auto item = [](QMenu *menu, const char *name, const QString &caption) {
-        QAction *action = caption.isEmpty() ? menu->addSeparator() : menu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        return action;
-    };
-    Mnu = new QMenu(QStringLiteral("Right Click Menu"), this);
-    Mnu->setObjectName(QStringLiteral("Mnu"));
-    // Its last line is a separator, and it is drawn.
-    Mnu->setSeparatorsCollapsible(false);
-    shutup = item(Mnu, "shutup", QStringLiteral("Shut this thing up!!"));
-    daline = item(Mnu, "daline", QString());
-    QAction *MnuShow = item(Mnu, "MnuShow", QStringLiteral("Show Alarm Clock"));
-    QAction *MnuFullScreen = item(Mnu, "MnuFullScreen", QStringLiteral("Go to Full Screen Mode"));
-    item(Mnu, "mnyline1", QString());
-    QAction *eidt = item(Mnu, "eidt", QStringLiteral("Edit Playlist"));
-    QAction *set = item(Mnu, "set", QStringLiteral("Options Menu"));
-    item(Mnu, "mnuline2", QString());
-    QAction *about = item(Mnu, "about", QStringLiteral("About Wakesong"));
-    item(Mnu, "mnuLine3", QString());
-    QAction *exit = item(Mnu, "exit", QStringLiteral("Exit Wakesong"));
-    item(Mnu, "mxline", QString());
-    connect(shutup, &QAction::triggered, this, [this] { shutUp(kClockWhite); });
-    connect(MnuShow, &QAction::triggered, this, &Form1::showMainWindow);
-    connect(MnuFullScreen, &QAction::triggered, this, &Form1::showFullScreenClock);
-    connect(eidt, &QAction::triggered, this, &Form1::showEditor);
-    connect(set, &QAction::triggered, this, &Form1::showOptions);
-    connect(about, &QAction::triggered, this, &Form1::showAbout);
-    connect(exit, &QAction::triggered, this, &Form1::exitWithConfirmation);
-
-    mnurc = new QMenu(QStringLiteral("another right click menu"), this);
-    mnurc->setObjectName(QStringLiteral("mnurc"));
-    MnuExit = item(mnurc, "MnuExit", QStringLiteral("Exit Full Screen mode"));
-    item(mnurc, "rcline", QString());
-    QAction *rcchange = item(mnurc, "rcchange", QStringLiteral("Show Options"));
-    QAction *rcedit = item(mnurc, "rcedit", QStringLiteral("Edit the playlist"));
-    item(mnurc, "rcline2", QString());
-    QAction *rcshowac = item(mnurc, "rcshowac", QStringLiteral("View alarm clock"));
-    connect(MnuExit, &QAction::triggered, this, [] { Form5::unload(); });
-    connect(rcchange, &QAction::triggered, this, &Form1::showOptions);
-    connect(rcedit, &QAction::triggered, this, &Form1::showEditor);
-    connect(rcshowac, &QAction::triggered, this, &Form1::showMainWindow);
-}
-
-void Form1::buildTray()
-{
-    cSysTray1 = new kh::TrayIcon(this);
-    cSysTray1->setObjectName(QStringLiteral("cSysTray1"));
-    cSysTray1->setIcon(Artwork::trayIcon());
-    cSysTray1->setTip(QStringLiteral("Wakesong 1.0"));
-    connect(cSysTray1, &kh::TrayIcon::buttonEvent, this, [this](kh::TrayIcon::Button button) {
-        if (button == kh::TrayIcon::RightButton)
-            Mnu->popup(QCursor::pos());
-    });
-    connect(cSysTray1, &kh::TrayIcon::doubleClicked, this, &Form1::showMainWindow);
+    m_menus = new AlarmMenus(this);
+    Mnu = m_menus->Mnu;
+    mnurc = m_menus->mnurc;
+    MnuExit = m_menus->MnuExit;
+    connect(m_menus, &AlarmMenus::shutUpChosen, this, [this] { shutUp(ClockFace::White); });
+    connect(m_menus, &AlarmMenus::showChosen, this, &Form1::showMainWindow);
+    cSysTray1 = m_menus->cSysTray1;
+    connect(m_menus, &AlarmMenus::fullScreenChosen, this, &Form1::showFullScreenClock);
+    connect(m_menus, &AlarmMenus::editChosen, this, &Form1::showEditor);
+    connect(m_menus, &AlarmMenus::optionsChosen, this, &Form1::showOptions);
+    connect(m_menus, &AlarmMenus::aboutChosen, this, &Form1::showAbout);
+    connect(m_menus, &AlarmMenus::exitChosen, this, &Form1::exitWithConfirmation);
+    connect(m_menus, &AlarmMenus::exitFullScreenChosen, this, [] { Form5::unload(); });
 }
 
 void Form1::load()
@@ -303,9 +167,18 @@ void Form1::askForPlaylist()
     Form2::showModal(this);
 }
 
+void Form1::clearMissed()
+{
+    if (!m_missed.isEmpty()) {
+        m_missed.clear();
+        updateTrayTip();
+    }
+}
+
 void Form1::updateTrayTip()
 {
-    const QString tip = kTipPrefix + engine->wakeup;
+    // A missed alarm is told until the next one sounds or the window is seen.
+    const QString tip = m_missed.isEmpty() ? kTipPrefix + engine->wakeup : m_missed;
     if (cSysTray1->tip() != tip)
         cSysTray1->setTip(tip);
 }
@@ -317,44 +190,26 @@ QString Form1::clockText() const
 
 kh::ClickLabel *Form1::dayLabel(int weekday) const
 {
-    kh::ClickLabel *const grid[7] = {lsun, lmon, ltue, lwen, lthu, lfri, lsat};
-    return weekday >= 1 && weekday <= 7 ? grid[weekday - 1] : nullptr;
+    return m_grid->day(weekday);
 }
 
 void Form1::showClock()
 {
-    Label1->setText(kh::timeText(kh::Clock::time()));
+    m_face->showClock(kh::timeText(kh::Clock::time()));
     emit clockTicked();
-}
-
-void Form1::showVolume(int volume)
-{
-    ProgressBar1->setValue(volume + 2000);
-    ProgressBar1->setToolTip(QString::number(volume));
 }
 
 void Form1::showSoundingDisplay()
 {
-    shutup->setVisible(true);
-    daline->setVisible(true);
-    Label5->hide();
-    ProgressBar1->show();
-    Text1->show();
-    Label2->show();
-    kh::setTextColour(Label1, kClockGreen);
-    Label4->show();
+    clearMissed();
+    m_menus->setSounding(true);
+    m_face->showSounding();
 }
 
 void Form1::showIdleDisplay(const QColor &clockColor)
 {
-    shutup->setVisible(false);
-    daline->setVisible(false);
-    Label5->show();
-    ProgressBar1->hide();
-    Text1->hide();
-    Label2->hide();
-    kh::setTextColour(Label1, clockColor);
-    Label4->hide();
+    m_menus->setSounding(false);
+    m_face->showIdle(clockColor);
 }
 
 void Form1::shutUp(const QColor &clockColor)
@@ -366,11 +221,12 @@ void Form1::shutUp(const QColor &clockColor)
 void Form1::followSelection()
 {
     QListWidgetItem *current = List1->currentItem();
-    Text1->setText(current ? current->text() : QString());
+    m_face->showFile(current ? current->text() : QString());
 }
 
 void Form1::showMainWindow()
 {
+    clearMissed();
     kh::bringToFront(this);
 }
 
@@ -425,32 +281,12 @@ void Form1::closeEvent(QCloseEvent *event)
     hide();
 }
 
-bool Form1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ProgressBar1 && event->type() == QEvent::MouseButtonPress) {
-        kh::MsgBox::show(this, QString::number(MediaPlayer1->volume()), QStringLiteral("Wakesong"));
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void Form1::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_background);
-    // Grid lines, two pixels wide, at their designed places.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    auto across = [&](int y, int x1, int x2) { painter.drawRect(kh::px(x1), kh::px(y) - 1, kh::px(x2 - x1), 2); };
-    auto down = [&](int x, int y1, int y2) { painter.drawRect(kh::px(x) - 1, kh::px(y1), 2, kh::px(y2 - y1)); };
-    across(2520, 480, 6135);
-    across(3000, 240, 6360);
-    across(3360, 240, 6360);
-    across(3720, 240, 3120);
-    down(1440, 2640, 4080);
-    down(3120, 2640, 4080);
-    down(4800, 2640, 3720);
+    WeekGrid::paintLines(painter);
 }
 
 } // namespace wakesong

@@ -24,7 +24,10 @@ class TrayIcon;
 namespace wakesong {
 
 class AlarmEngine;
+class AlarmMenus;
+class ClockFace;
 class Form6;
+class WeekGrid;
 
 // The main window: the hub every other window of the alarm clock reaches
 // into. It owns the engine state, the in-memory playlist, the one media
@@ -105,37 +108,28 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void buildWindow();
     void buildMenus();
-    void buildTray();
     void showSoundingDisplay();
     void showIdleDisplay(const QColor &clockColor);
     void updateTrayTip();
+    void clearMissed();
+
     void showClock();
-    void showVolume(int volume);
     bool readPlaylist();
     void askForPlaylist();
     void followSelection();
 
-    kh::ClickLabel *Label4 = nullptr;
-    kh::ClickLabel *Label5 = nullptr;
-    QLabel *Label2 = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QLineEdit *Text1 = nullptr;
-    kh::ClickLabel *wakeupbar = nullptr;
-    kh::ClickLabel *Image1 = nullptr;
-    kh::ClickLabel *Image2 = nullptr;
-    kh::ClickLabel *Image3 = nullptr;
-    kh::ClickLabel *Image4 = nullptr;
     kh::TrayIcon *cSysTray1 = nullptr;
-    QAction *shutup = nullptr;
-    QAction *daline = nullptr;
+    ClockFace *m_face = nullptr;
+    WeekGrid *m_grid = nullptr;
+    AlarmMenus *m_menus = nullptr;
 
     QPixmap m_background;
+    QString m_missed; // the tray tip's report of a missed alarm
 };
 
 } // namespace wakesong

@@ -84,7 +84,8 @@ void Form5::copyClock()
 void Form5::tick()
 {
     copyClock();
-    if (m_form1->player()->playState() != kh::MediaEngine::Playing)
+    // An alarm that plays no sound flashes all the same: it is to be seen.
+    if (m_form1->player()->playState() != kh::MediaEngine::Playing && !m_form1->alarmEngine()->soundless())
         return;
     if (onornot) {
         setColours(Qt::white, Qt::black);

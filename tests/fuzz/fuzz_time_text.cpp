@@ -2,12 +2,23 @@
 // time they accept is one the clock can show, in exactly the clock's text.
 #include "FuzzCheck.h"
 
-#include "alarm/engine/WakeTrigger.h"
 #include "alarm/options/WakeTime.h"
 #include "alarm2/STAlarm.h"
 #include "common/Clock.h"
+#include "common/WakeWatch.h"
 
+#include <QDateTime>
 #include <QTime>
+
+namespace {
+// Does the alarm watch ring for `wake` when the clock reads `time`?
+bool ringsAt(const QString &wake, const QTime &time)
+{
+    kh::WakeWatch watch;
+    const QDateTime at(QDate(2026, 12, 14), time, Qt::UTC);
+    return watch.check(at, 0, wake).verdict == kh::WakeWatch::Verdict::Ring;
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -18,18 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString text;
     QString problem;
     if (wakesong::WakeTime::compose(f.at(0), f.at(1), f.at(2), f.at(3), &text, &problem)) {
-        QTime time;
-        FUZZ_CHECK(wakesong::WakeTrigger::parse(text, &time));
-        FUZZ_CHECK(kh::timeText(time) == text);
+        const QTime time = QTime::fromString(text, QStringLiteral("h:mm:ss AP"));
+        FUZZ_CHECK(time.isValid() && kh::timeText(time) == text);
+        FUZZ_CHECK(ringsAt(text, time));
     } else {
         FUZZ_CHECK(!problem.isEmpty());
     }
 
     // The whole input as a stored wake time.
-    QTime time;
     const QString stored = QString::fromUtf8(input);
-    if (wakesong::WakeTrigger::parse(stored, &time))
-        FUZZ_CHECK(time.isValid() && kh::timeText(time) == stored);
+    const QTime time = QTime::fromString(stored, QStringLiteral("h:mm:ss AP"));
+    if (time.isValid() && ringsAt(stored, time))
+        FUZZ_CHECK(kh::timeText(time) == stored);
 
     const dawn::STAlarm::SetTime set = dawn::STAlarm::parseSetTime(f.at(0), f.at(1), f.at(3));
     if (set.hourValid)

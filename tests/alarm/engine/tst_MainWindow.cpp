@@ -2,11 +2,13 @@
 
 #include "alarm/engine/Artwork.h"
 #include "alarm/options/Form2.h"
+#include "alarm/options/Form5.h"
 #include "alarm/options/Form6.h"
 
 #include "common/AttenuationPlayer.h"
 #include "common/ClickLabel.h"
 #include "common/TrayIcon.h"
+#include "common/WakeWatch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -272,6 +274,52 @@ private slots:
         // The machine slept through the wake time.
         tickThrough(*form, monday(6, 30, 0).addSecs(lateSecs), monday(6, 30, 0).addSecs(lateSecs));
         QCOMPARE(form->engine->Oktoplay, fires);
+    }
+
+    // A missed alarm is told in the tray tip until the next alarm sounds,
+    // or until the main window is opened.
+    void missedAlarmStaysInTheTrayTip_data()
+    {
+        QTest::addColumn<bool>("byWindow");
+        QTest::newRow("until the window opens") << true;
+        QTest::newRow("until the next alarm") << false;
+    }
+    void missedAlarmStaysInTheTrayTip()
+    {
+        QFETCH(bool, byWindow);
+        Sandbox::storeDay("mon", "6:30:00 AM");
+        Sandbox::storeDay("tue", "6:30:00 AM");
+        auto form = loaded(monday(6, 29, 0));
+        tickThrough(*form, monday(6, 29, 1), monday(6, 29, 3));
+        // The machine slept a quarter of an hour past the wake time.
+        tickThrough(*form, monday(6, 45, 0), monday(6, 45, 2));
+        QVERIFY(!form->engine->Oktoplay);
+        const QString missed = kh::missedAlarmSummary() + " - "
+                               + kh::missedAlarmBody("6:30:00 AM", monday(6, 45, 0, 2));
+        QCOMPARE(tray(*form)->tip(), missed);
+        // A new day's wake time does not hide it.
+        tickThrough(*form, monday(6, 29, 58).addDays(1), monday(6, 29, 59).addDays(1));
+        QCOMPARE(tray(*form)->tip(), missed);
+        if (byWindow)
+            form->showMainWindow();
+        else
+            tickThrough(*form, monday(6, 30, 0).addDays(1), monday(6, 30, 0).addDays(1));
+        QCOMPARE(tray(*form)->tip(), QString("Wakesong - Alarm set to 6:30:00 AM"));
+    }
+
+    // An alarm that can play no sound is shown: the full-screen clock opens.
+    void soundlessAlarmOpensTheFullScreenClock()
+    {
+        auto form = loaded(monday(6, 0, 0));
+        QVERIFY(!wakesong::Form5::instance());
+        form->engine->startAlarm();
+        emit form->MediaPlayer1->engine().soundUnavailable("No audio output exists.");
+        QVERIFY(form->engine->soundless());
+        QVERIFY(wakesong::Form5::instance());
+        QVERIFY(wakesong::Form5::instance()->isVisible());
+        form->shutUp(Qt::black);
+        QVERIFY(!form->engine->soundless());
+        wakesong::Form5::unload();
     }
 
     void startedAfterTheWakeTimeDoesNotFire()

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace kh {
+class TrayIcon;
+} // namespace kh
+
+namespace wakesong {
+
+// The tray icon and the two popup menus of the alarm clock: the tray's
+// ("Right Click Menu", on a right click) and the full-screen clock's
+// ("another right click menu"). They belong to the main window; each item
+// says what the user chose through a signal (a double click on the icon
+// counts as "Show Alarm Clock").
+class AlarmMenus : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AlarmMenus(QWidget *window);
+
+    // "Shut this thing up!!" and the line under it show only while sounding.
+    void setSounding(bool sounding);
+
+    kh::TrayIcon *cSysTray1 = nullptr;
+    QMenu *Mnu = nullptr;
+    QMenu *mnurc = nullptr;
+    // First item of mnurc, "Exit Full Screen mode".
+    QAction *MnuExit = nullptr;
+
+signals:
+    void shutUpChosen();
+    void showChosen();
+    void fullScreenChosen();
+    void editChosen();
+    void optionsChosen();
+    void aboutChosen();
+    void exitChosen();
+    void exitFullScreenChosen();
+
+private:
+    QAction *shutup = nullptr;
+    QAction *daline = nullptr;
+};
+
+} // namespace wakesong

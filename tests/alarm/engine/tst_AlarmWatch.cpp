@@ -1,0 +1,346 @@
+#include "EngineTestSupport.h"
+
+#include "common/DesktopNotifier.h"
+#include "common/WakeWatch.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QItemSelectionModel>
+#include <QProcess>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QtTest>
+
+using namespace enginetest;
+using wakesong::AlarmEngine;
+
+namespace {
+
+// The engine alone, with an empty playlist (the built-in tone), looked at
+// through the clock seam: each look is one tick of the clock timer.
+struct Rig
+{
+    QStringListModel list;
+    QItemSelectionModel selection{&list};
+    AlarmEngine engine{&selection};
+    QSignalSpy started{&engine, &AlarmEngine::soundingStarted};
+    QSignalSpy missed{&engine, &AlarmEngine::alarmMissed};
+
+    Rig() { engine.load(QStringLiteral("0")); }
+
+    // True when this look started the alarm; the alarm is silenced again.
+    bool look(const QString &wakeup, const QDateTime &at)
+    {
+        kh::Clock::setNow(at);
+        const int before = started.count();
+        engine.wakeup = wakeup;
+        engine.checkTrigger();
+        const bool rang = started.count() > before;
+        if (engine.Oktoplay)
+            engine.silence();
+        return rang;
+    }
+    // The first look of a program started at `at`.
+    void start(const QDateTime &at, const QString &wakeup = QString()) { look(wakeup, at); }
+};
+
+QDateTime berlin(const char *iso)
+{
+    return QDateTime::fromString(QLatin1String(iso), Qt::ISODate);
+}
+
+} // namespace
+
+// When today's wake time starts the alarm, is reported missed, or neither.
+// Runs on a private session bus with the stand-in notification service, in
+// the zone Europe/Berlin (for its daylight-saving days).
+class TestAlarmWatch : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Sandbox> m_box;
+    QTemporaryDir m_dir;
+    QProcess m_server;
+
+    QString recordPath() const { return m_dir.filePath(QStringLiteral("record")); }
+    QStringList record() const
+    {
+        QFile f(recordPath());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    static bool serviceUp()
+    {
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QStringLiteral("org.freedesktop.Notifications"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run it with dbus-run-session");
+        m_server.start(QStringLiteral("/usr/bin/python3"),
+                       {qEnvironmentVariable("KH_NOTIFICATION_SERVER"), recordPath()});
+        QTRY_VERIFY_WITH_TIMEOUT(serviceUp(), 10000);
+    }
+    void cleanupTestCase()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(5000);
+    }
+    void init()
+    {
+        m_box = std::make_unique<Sandbox>();
+        QFile::remove(recordPath());
+    }
+    void cleanup()
+    {
+        m_box.reset();
+    }
+
+    void onlyTheExactClockShapeIsATime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("morning") << "6:30:00 AM" << true << QTime(6, 30);
+        QTest::newRow("midnight") << "12:00:00 AM" << true << QTime(0, 0);
+        QTest::newRow("noon") << "12:00:00 PM" << true << QTime(12, 0);
+        QTest::newRow("evening") << "11:59:59 PM" << true << QTime(23, 59, 59);
+        QTest::newRow("leading zero") << "06:30:00 AM" << false << QTime(6, 30);
+        QTest::newRow("one-digit minute") << "7:5:00 AM" << false << QTime(7, 5);
+        QTest::newRow("lower case") << "6:30:00 am" << false << QTime(6, 30);
+        QTest::newRow("hour 13") << "13:00:00 PM" << false << QTime(13, 0);
+        QTest::newRow("hour 0") << "0:30:00 AM" << false << QTime(0, 30);
+        QTest::newRow("minute 60") << "6:60:00 AM" << false << QTime(7, 0);
+        QTest::newRow("disabled") << "0" << false << QTime(0, 0);
+        QTest::newRow("never set") << "" << false << QTime(0, 0);
+        QTest::newRow("trailing blank") << "6:30:00 AM " << false << QTime(6, 30);
+    }
+    // A wake time rings at its second only when written as the clock writes it.
+    void onlyTheExactClockShapeIsATime()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(QTime, time);
+        const QDateTime at(QDate(2026, 12, 14), time);
+        Rig rig;
+        rig.start(at.addSecs(-2), text);
+        QVERIFY(!rig.look(text, at.addSecs(-1)));
+        QCOMPARE(rig.look(text, at.addMSecs(2)), valid);
+    }
+
+    void firesOnceWhenTheClockReachesTheWakeTime()
+    {
+        Rig rig;
+        rig.start(monday(6, 29, 57));
+        QVERIFY(!rig.look("6:30:00 AM", monday(6, 29, 58, 2)));
+        QVERIFY(!rig.look("6:30:00 AM", monday(6, 29, 59, 2)));
+        QVERIFY(rig.look("6:30:00 AM", monday(6, 30, 0, 2)));
+        // Further looks within the same second, and after it, stay quiet:
+        // the first song is not restarted, a silenced alarm stays silent.
+        QVERIFY(!rig.look("6:30:00 AM", monday(6, 30, 0, 300)));
+        QVERIFY(!rig.look("6:30:00 AM", monday(6, 30, 0, 990)));
+        QVERIFY(!rig.look("6:30:00 AM", monday(6, 30, 1, 2)));
+        // The same time the next day fires again.
+        QVERIFY(!rig.look("6:30:00 AM", monday(6, 30, 2).addDays(1).addSecs(-3)));
+        QVERIFY(rig.look("6:30:00 AM", monday(6, 30, 0, 5).addDays(1)));
+        QCOMPARE(rig.missed.count(), 0);
+    }
+
+    void neverFiresForTextsThatAreNotClockTimes_data()
+    {
+        QTest::addColumn<QString>("wakeup");
+        QTest::newRow("typed with a leading zero") << "06:30:00 AM";
+        QTest::newRow("day disabled") << "0";
+        QTest::newRow("day never set") << "";
+    }
+    void neverFiresForTextsThatAreNotClockTimes()
+    {
+        QFETCH(QString, wakeup);
+        Rig rig;
+        rig.start(monday(0, 0, 0));
+        for (QDateTime t = monday(0, 0, 0); t < monday(0, 0, 0).addDays(1); t = t.addSecs(1))
+            QVERIFY(!rig.look(wakeup, t));
+        QCOMPARE(rig.missed.count(), 0);
+    }
+
+    // The machine slept (or the clock was set forward) over the wake time.
+    void lateWakeTimeFiresWithinTenMinutes_data()
+    {
+        QTest::addColumn<int>("lateSecs");
+        QTest::addColumn<bool>("fires");
+        QTest::newRow("2 s late") << 2 << true;
+        QTest::newRow("4 min late") << 240 << true;
+        QTest::newRow("exactly 10 min late") << 600 << true;
+        QTest::newRow("10 min 1 s late") << 601 << false;
+        QTest::newRow("15 min late") << 900 << false;
+        QTest::newRow("an hour late") << 3600 << false;
+    }
+    void lateWakeTimeFiresWithinTenMinutes()
+    {
+        QFETCH(int, lateSecs);
+        QFETCH(bool, fires);
+        Rig rig;
+        rig.start(monday(6, 29, 49));
+        QVERIFY(!rig.look("6:30:00 AM", monday(6, 29, 50)));
+        const QDateTime noticed = monday(6, 30, 0).addSecs(lateSecs);
+        QCOMPARE(rig.look("6:30:00 AM", noticed), fires);
+        QVERIFY(!rig.look("6:30:00 AM", noticed.addSecs(1)));
+        // A late alarm that does not ring is reported, once, with the wake
+        // time and the time it was noticed.
+        QCOMPARE(rig.missed.count(), fires ? 0 : 1);
+        if (!fires) {
+            QCOMPARE(rig.missed.at(0).at(0).toString(), QStringLiteral("6:30:00 AM"));
+            QCOMPARE(rig.missed.at(0).at(1).toDateTime(), noticed);
+            const QString line = QStringLiteral("\tWakesong\tMissed alarm\t")
+                                 + kh::missedAlarmBody("6:30:00 AM", noticed);
+            QTRY_VERIFY_WITH_TIMEOUT(!record().filter(line).isEmpty(), 5000);
+        }
+    }
+
+    void startingAfterTheWakeTimeDoesNotFire()
+    {
+        Rig rig;
+        rig.start(monday(6, 31, 0, 400), "6:30:00 AM");
+        QVERIFY(!rig.look("6:30:00 AM", monday(6, 31, 1, 2)));
+        QCOMPARE(rig.started.count(), 0);
+        QCOMPARE(rig.missed.count(), 0);
+    }
+
+    void startingWithinTheWakeSecondFires()
+    {
+        Rig rig;
+        QVERIFY(rig.look("6:30:00 AM", monday(6, 30, 0, 700)));
+    }
+
+    void wakeTimeArrivingJustAfterItsSecondWasLookedAtStillFires()
+    {
+        // At midnight the day's value may reach the engine a moment after
+        // the clock looked at 12:00:00 AM with the old day's value.
+        Rig rig;
+        rig.start(monday(23, 59, 58).addDays(-1), "0");
+        QVERIFY(!rig.look("0", monday(23, 59, 59).addDays(-1)));
+        QVERIFY(!rig.look("0", monday(0, 0, 0, 2)));
+        QVERIFY(rig.look("12:00:00 AM", monday(0, 0, 0, 5)));
+        QVERIFY(!rig.look("12:00:00 AM", monday(0, 0, 1, 2)));
+    }
+
+    void settingATimeJustPassedDoesNotFire()
+    {
+        Rig rig;
+        rig.start(monday(6, 39, 59));
+        QVERIFY(!rig.look("7:00:00 AM", monday(6, 40, 0)));
+        QVERIFY(!rig.look("7:00:00 AM", monday(6, 40, 1)));
+        // The user applies a time two minutes ago: it is not "late".
+        QVERIFY(!rig.look("6:38:00 AM", monday(6, 40, 1, 500)));
+        QVERIFY(!rig.look("6:38:00 AM", monday(6, 40, 2)));
+        QCOMPARE(rig.missed.count(), 0);
+    }
+
+    void changingTodaysTimeToLaterArmsIt()
+    {
+        Rig rig;
+        rig.start(monday(6, 39, 59));
+        QVERIFY(!rig.look("6:00:00 AM", monday(6, 40, 0)));
+        QVERIFY(!rig.look("6:45:00 AM", monday(6, 40, 1)));
+        QVERIFY(!rig.look("6:45:00 AM", monday(6, 44, 59)));
+        QVERIFY(rig.look("6:45:00 AM", monday(6, 45, 0)));
+    }
+
+    void clockSetBackLooksAfresh()
+    {
+        Rig rig;
+        rig.start(monday(6, 29, 59));
+        QVERIFY(rig.look("6:30:00 AM", monday(6, 30, 0)));
+        QVERIFY(!rig.look("6:30:00 AM", monday(6, 20, 0)));
+        QVERIFY(!rig.look("6:30:00 AM", monday(6, 29, 59)));
+        QVERIFY(rig.look("6:30:00 AM", monday(6, 30, 0)));
+    }
+
+    // The clocks go forward: 2:30:00 AM does not exist on that day and
+    // rings at the first second after the gap.
+    void springForwardRingsAfterTheGap()
+    {
+        QCOMPARE(berlin("2027-03-28T01:59:59").addSecs(1).time(), QTime(3, 0));
+        Rig rig;
+        QDateTime t = berlin("2027-03-28T01:59:50");
+        rig.start(t);
+        QStringList rang;
+        for (int i = 0; i < 30; ++i) {
+            t = t.addSecs(1);
+            if (rig.look("2:30:00 AM", t))
+                rang << t.time().toString();
+        }
+        QCOMPARE(rang, QStringList{"03:00:00"});
+        QCOMPARE(rig.missed.count(), 0);
+    }
+
+    // The clocks go back: 2:30:00 AM comes twice and rings at the first.
+    void fallBackRingsOnce_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::newRow("10 min before the second time") << 600;
+        QTest::newRow("3 s before the second time") << 3;
+    }
+    void fallBackRingsOnce()
+    {
+        QFETCH(int, before);
+        Rig rig;
+        QStringList rang;
+        auto walk = [&](QDateTime t, int secs) {
+            for (int i = 0; i < secs; ++i, t = t.addSecs(1))
+                if (rig.look("2:30:00 AM", t))
+                    rang << t.toString(Qt::ISODate);
+        };
+        const QDateTime first =
+            QDateTime(QDate(2027, 10, 31), QTime(0, 29, 50), Qt::UTC).toLocalTime();
+        QCOMPARE(first.time(), QTime(2, 29, 50));
+        rig.start(first.addSecs(-1));
+        walk(first, 20);
+        // An hour on (by UTC), the wall clock reads 2:29:50 again.
+        const QDateTime second = first.addSecs(3600);
+        QCOMPARE(second.time(), QTime(2, 29, 50));
+        walk(second.addSecs(-before), before + 30);
+        QCOMPARE(rang, QStringList{first.addSecs(10).toString(Qt::ISODate)});
+        QCOMPARE(rig.missed.count(), 0);
+    }
+
+    // Sounding shows a notification with "Stop"; choosing it asks for the
+    // alarm to be silenced, and silencing takes the notification down.
+    void soundingIsNotifiedAndStoppable()
+    {
+        Rig rig;
+        QSignalSpy stop(&rig.engine, &AlarmEngine::stopRequested);
+        connect(&rig.engine, &AlarmEngine::stopRequested, &rig.engine, &AlarmEngine::silence);
+        rig.start(monday(6, 29, 59));
+        kh::Clock::setNow(monday(6, 30, 0));
+        rig.engine.wakeup = QStringLiteral("6:30:00 AM");
+        rig.engine.checkTrigger();
+        QVERIFY(rig.engine.Oktoplay);
+        QTRY_VERIFY_WITH_TIMEOUT(!record().filter(QRegularExpression("^notify\t")).isEmpty(), 5000);
+        const QStringList note = record().filter(QRegularExpression("^notify\t")).at(0).split('\t');
+        QCOMPARE(note.at(2), QStringLiteral("Wakesong"));
+        QVERIFY2(note.at(4).contains("6:30:00 AM"), qPrintable(note.at(4)));
+        QCOMPARE(note.at(5), QStringLiteral("stop=Stop"));
+
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.kestrelholm.NotificationStandIn"), QStringLiteral("InvokeAction"));
+        call << note.at(1).toUInt() << QStringLiteral("stop");
+        QDBusConnection::sessionBus().call(call);
+        QTRY_COMPARE_WITH_TIMEOUT(stop.count(), 1, 5000);
+        QVERIFY(!rig.engine.Oktoplay);
+
+        // Silenced in the program: the next alarm's notification goes away.
+        QVERIFY(rig.look("6:30:00 AM", monday(6, 30, 0).addDays(1)));
+        QTRY_VERIFY_WITH_TIMEOUT(!record().filter(QRegularExpression("^close\t")).isEmpty(), 5000);
+    }
+};
+
+QTEST_MAIN(TestAlarmWatch)
+#include "tst_AlarmWatch.moc"
