@@ -123,7 +123,10 @@ WakeWatch::Result WakeWatch::check(const QDateTime &now, qint64 monotonicMSecs,
                 ? qBound(0LL, nowUtc - change.atUtc.toMSecsSinceEpoch(), utcStep)
                 : 0;
             m_repeatFrom = nowNaive - sinceChange;
-            m_repeatTo = qMin(m_repeatFrom + (utcStep - wallStep), naive(prev));
+            // The whole second of the last reading had its turn: a tick
+            // later in that second after the change must not ring it again.
+            const qint64 reached = naive(prev) - naive(prev) % 1000 + 999;
+            m_repeatTo = qMin(m_repeatFrom + (utcStep - wallStep), reached);
         }
     }
     if (nowNaive > m_repeatTo)

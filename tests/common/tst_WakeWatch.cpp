@@ -132,6 +132,12 @@ private slots:
             << "2:30:00 AM" << "2027-10-31T02:29:50+02:00"
             << QList<Stretch>{ticks(20), jump(3600 - 60), ticks(120)}
             << QStringList{"ring 2:30:00 AM"};
+        // Ticks come a little later in their second after the jump than
+        // before it: the wake second that rang still had its turn.
+        QTest::newRow("fall back: a jump right after ringing, ticks later in the second")
+            << "2:30:00 AM" << "2027-10-31T02:29:59.002+02:00"
+            << QList<Stretch>{ticks(1), Stretch{3600 * 1000 - 3000 + 40, 1000, 1}, ticks(10)}
+            << QStringList{"ring 2:30:00 AM"};
         QTest::newRow("fall back: a wake time not yet reached rings in the repeat")
             << "2:30:00 AM" << "2027-10-31T02:10:00+02:00"
             << QList<Stretch>{jump(3600 - 5 * 60), ticks(30 * 60)}
