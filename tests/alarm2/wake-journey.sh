@@ -58,6 +58,12 @@ offset=$(($(date -d "$start" +%s) - $(date +%s)))
 shift_clock "$offset"
 
 kh_record_start "$prog-$case.wav"
+# parecord drops a varying stretch at the start of its stream (more on a
+# busy machine), so places in the recording are counted back from its end.
+stop_recording() { tstop=$(since); kh_record_stop; total=$(sox "$KH_OUT/$prog-$case.wav" -n stat 2>&1 | awk '/^Length/ {print $3}'); }
+rms() { # rms OFFSET LEN: RMS of the recording from OFFSET seconds after t0
+  kh_rms "$prog-$case.wav" "$(awk -v t="$total" -v e="$tstop" -v x="$1" 'BEGIN { p = t - (e - x); printf "%.2f", (p > 0 ? p : 0) }')" "$2"
+}
 kh_log "start $prog at $start"
 LD_PRELOAD=$(dpkg -L libfaketime | grep 'libfaketime.so.1$' | head -1) \
   FAKETIME_TIMESTAMP_FILE=$clock FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
@@ -114,10 +120,10 @@ late)
     org.kestrelholm.NotificationStandIn.InvokeAction uint32:"$id" string:stop
   ts=$(since)
   sleep 3
-  kh_record_stop
-  before=$(kh_rms "$prog-$case.wav" "$(plus "$tj" -2.5)" 2)
-  ringing=$(kh_rms "$prog-$case.wav" "$(plus "$tj" 2)" 1)
-  after=$(kh_rms "$prog-$case.wav" "$(plus "$ts" 1)" 1.5)
+  stop_recording
+  before=$(rms "$(plus "$tj" -2.5)" 2)
+  ringing=$(rms "$(plus "$tj" 2)" 1)
+  after=$(rms "$(plus "$ts" 1)" 1.5)
   kh_log "RMS before the jump $before, 2 s after it $ringing, after Stop $after"
   kh_gt 0.005 "$before" || kh_fail "sound before the jump (RMS $before)"
   kh_gt "$ringing" 0.05 || kh_fail "not ringing 2 s after the jump (RMS $ringing)"
@@ -130,8 +136,8 @@ missed)
   note=$(wait_note "^notify\t\d+\t$prog\tMissed alarm\t.*12:00 AM") || kh_fail "no Missed alarm notification: $(cat "$notes")"
   kh_log "$note"
   sleep_until "$(plus "$tj" 4)"
-  kh_record_stop
-  quiet=$(kh_rms "$prog-$case.wav" "$(plus "$tj" -2)" 5.5)
+  stop_recording
+  quiet=$(rms "$(plus "$tj" -2)" 5.5)
   kh_log "RMS around the jump $quiet"
   kh_gt 0.005 "$quiet" || kh_fail "a 15 minutes late alarm sounded (RMS $quiet)"
   grep -qP "^notify\t\d+\t$prog\t(?!Missed)" "$notes" && kh_fail "an alarm notification although missed: $(cat "$notes")"
@@ -151,7 +157,7 @@ nosound)
   kh_log "silencing in the window withdraws notification $id"
   if [ "$prog" = dawnchorus ]; then kh_click "$win" 345 172; else kh_click "$win" 170 172; fi
   wait_note "^close\t$id$" >/dev/null || kh_fail "the notification stayed: $(cat "$notes")"
-  kh_record_stop
+  stop_recording
   ;;
 fade)
   # dawnchorus checks a tick after the display shows 12:00 AM: sounding by 12 s.
@@ -161,11 +167,11 @@ fade)
   tf=$(since)
   sleep 11
   kh_shot "$prog-fading"
-  kh_record_stop
-  full=$(kh_rms "$prog-$case.wav" "$(plus "$tf" -1.5)" 1)
-  low=$(kh_rms "$prog-$case.wav" "$(plus "$tf" 0.5)" 1)
-  mid=$(kh_rms "$prog-$case.wav" "$(plus "$tf" 4)" 1)
-  late=$(kh_rms "$prog-$case.wav" "$(plus "$tf" 9)" 1)
+  stop_recording
+  full=$(rms "$(plus "$tf" -1.5)" 1)
+  low=$(rms "$(plus "$tf" 0.5)" 1)
+  mid=$(rms "$(plus "$tf" 4)" 1)
+  late=$(rms "$(plus "$tf" 9)" 1)
   kh_log "RMS before the tick $full, just after $low, 4 s on $mid, 9 s on $late"
   kh_gt "$full" 0.1 || kh_fail "the alarm did not sound at full volume (RMS $full)"
   kh_gt 0.01 "$low" || kh_fail "the fade did not start from silence (RMS $low)"
@@ -181,9 +187,9 @@ spring)
   tr=$(since)
   sleep_until 24
   kh_shot "$prog-spring-sounding"
-  kh_record_stop
-  quiet=$(kh_rms "$prog-$case.wav" "$(plus "$tr" -4)" 4)
-  ringing=$(kh_rms "$prog-$case.wav" "$(plus "$tr" 3.5)" 2)
+  stop_recording
+  quiet=$(rms "$(plus "$tr" -4)" 4)
+  ringing=$(rms "$(plus "$tr" 3.5)" 2)
   kh_log "RMS before 3:00:00 $quiet, after it $ringing"
   kh_gt 0.005 "$quiet" || kh_fail "sound before the clocks went forward (RMS $quiet)"
   kh_gt "$ringing" 0.05 || kh_fail "2:30 AM did not ring at 3:00:00 (RMS $ringing)"
@@ -201,9 +207,9 @@ fall)
   tj=$(since)
   sleep_until "$(plus "$tj" 16)"
   kh_shot "$prog-fall-second"
-  kh_record_stop
-  first=$(kh_rms "$prog-$case.wav" 21.5 2)
-  second=$(kh_rms "$prog-$case.wav" "$(plus "$tj" 1)" 15)
+  stop_recording
+  first=$(rms 21.5 2)
+  second=$(rms "$(plus "$tj" 1)" 15)
   kh_log "RMS at the first 2:30 $first, around the second $second"
   kh_gt "$first" 0.05 || kh_fail "the first 2:30 AM did not ring (RMS $first)"
   kh_gt 0.005 "$second" || kh_fail "the second 2:30 AM rang too (RMS $second)"
