@@ -54,6 +54,22 @@ kh_click() {
   sleep 0.2
 }
 
+# kh_wait_popup [SECONDS]: waits until a popup menu is on screen, as a
+# keyboard choice sent before it is mapped would go to another window.
+# Popups are the mapped override-redirect top-level windows that carry a
+# class (a tray icon's window is not top-level).
+kh_wait_popup() {
+  local deadline=$((SECONDS + ${1:-10})) w info
+  while ((SECONDS < deadline)); do
+    for w in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ && /\("[^"]+"/ {print $1}'); do
+      info=$(xwininfo -id "$w" 2>/dev/null)
+      grep -q 'Map State: IsViewable' <<<"$info" && grep -q 'Override Redirect State: yes' <<<"$info" && return 0
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
 # kh_tray_icon: prints the window id of the newest icon docked in the tray host.
 # trayer's visible panel (instance "panel", class "trayer") holds one socket
 # window per docked icon, with the program's icon window inside; sockets are

@@ -14,7 +14,8 @@ cd /
 
 # menu_item N: the Nth visible item of the open popup menu, by keyboard.
 menu_item() {
-  sleep 0.5
+  kh_wait_popup || kh_fail "no popup menu opened"
+  sleep 0.3
   xdotool key --delay 80 $(for _ in $(seq "$1"); do printf 'Down '; done) Return
 }
 
