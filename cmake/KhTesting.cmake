@@ -9,10 +9,13 @@ function(kh_add_test)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${T_NAME} COMMAND ${T_WRAP} $<TARGET_FILE:${T_NAME}>)
   set(labels unit ${T_LABELS})
+  # A test function stuck for two minutes is aborted by QtTest's watchdog,
+  # which prints every thread's stack (through gdb) before the test's own
+  # time limit would kill it without a word.
   set_tests_properties(${T_NAME} PROPERTIES
     LABELS "${labels}"
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${T_NAME}/config;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-home/runtime;QT_LOGGING_RULES=qt.multimedia.*=false")
+    ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=120000;QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${T_NAME}/config;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-home/runtime;QT_LOGGING_RULES=qt.multimedia.*=false")
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-home/runtime)
   # Qt insists on a runtime folder only its owner can enter.
   file(CHMOD ${CMAKE_BINARY_DIR}/test-home/runtime PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

@@ -63,6 +63,13 @@ bool MediaEngine::open(const QString &path, QString *error)
     m_file = path;
     m_player->setLoops(1);
     m_failed = false;
+    // Known fault of the Qt 6.4 GStreamer backend, not mendable from here:
+    // setSource() seeks while the backend's own thread may be linking the
+    // file's first stream, and the two can lock each other up (seen about
+    // once in five thousand opens on a heavily loaded machine; later Qt
+    // releases link streams differently). Feeding the file through this
+    // thread instead avoids it but makes type detection ping-pong with the
+    // event loop, so a bad file takes seconds to be refused.
     m_player->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
     setState(Stopped);
     return true;
