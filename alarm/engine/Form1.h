@@ -9,7 +9,6 @@
 
 class QAction;
 class QLabel;
-class QListWidget;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
@@ -29,9 +28,9 @@ class ClockFace;
 class Form6;
 class WeekGrid;
 
-// The main window: the hub every other window of the alarm clock reaches
-// into. It owns the engine state, the in-memory playlist, the one media
-// player, the tray icon and both popup menus, and lives (mostly hidden)
+// The main window: shows the alarm engine it owns (clock, week grid,
+// sounding, current file) and opens every other window of the alarm clock.
+// It owns the tray icon and both popup menus, and lives (mostly hidden)
 // until the program ends.
 class Form1 : public QWidget, public MainWindowLink
 {
@@ -49,10 +48,6 @@ public:
     // the player and the timers.
     AlarmEngine *engine = nullptr;
 
-    // The playlist in memory, never shown: one full path per item, in
-    // playing order. Its currentRow() is the playback position (-1 = none);
-    // clear() + addItem() is how the editor refills it.
-    QListWidget *List1 = nullptr;
     // The engine's player, shared with the editor (preview) and the
     // full-screen clock (flashing while it plays).
     kh::AttenuationPlayer *MediaPlayer1 = nullptr;
@@ -97,10 +92,10 @@ public:
     QWidget *mainWindow() override { return this; }
     AlarmEngine *alarmEngine() const override { return engine; }
     kh::AttenuationPlayer *player() const override { return MediaPlayer1; }
-    QListWidget *playlistBox() const override { return List1; }
     QString clockText() const override;
     QMenu *fullScreenMenu() const override { return mnurc; }
-    kh::ClickLabel *dayLabel(int weekday) const override;
+    // The week grid's value for a day (1 = Sunday), or null.
+    kh::ClickLabel *dayLabel(int weekday) const;
 
 signals:
     // Emitted after the clock text has moved on to a new second.
@@ -119,9 +114,7 @@ private:
     void clearMissed();
 
     void showClock();
-    bool readPlaylist();
     void askForPlaylist();
-    void followSelection();
 
     kh::TrayIcon *cSysTray1 = nullptr;
     ClockFace *m_face = nullptr;

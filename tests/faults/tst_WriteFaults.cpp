@@ -5,7 +5,7 @@
 #include "FaultInjection.h"
 
 #include "alarm/engine/Form1.h"
-#include "alarm/options/AlarmSettings.h"
+#include "alarm/engine/AlarmSettings.h"
 #include "alarm/options/Form2.h"
 #include "alarm2/Form1.h"
 #include "alarm2/STAPlaylist.h"
