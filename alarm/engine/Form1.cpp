@@ -83,7 +83,6 @@ void Form1::buildWindow()
     kh::paintBlack(this);
 
     m_face = new ClockFace(this);
-    Label1 = m_face->Label1;
     connect(m_face, &ClockFace::editClicked, this, &Form1::showEditor);
     connect(m_face, &ClockFace::optionsClicked, this, &Form1::showOptions);
     connect(m_face, &ClockFace::fullScreenClicked, this, &Form1::showFullScreenClock);
@@ -94,13 +93,6 @@ void Form1::buildWindow()
     });
 
     m_grid = new WeekGrid(this);
-    lsun = m_grid->lsun;
-    lmon = m_grid->lmon;
-    ltue = m_grid->ltue;
-    lwen = m_grid->lwen;
-    lthu = m_grid->lthu;
-    lfri = m_grid->lfri;
-    lsat = m_grid->lsat;
     connect(m_grid, &WeekGrid::dayChosen, this, &Form1::showOptionsOnDay);
 
     m_face->buildBottom();
@@ -170,7 +162,12 @@ void Form1::updateTrayTip()
 
 QString Form1::clockText() const
 {
-    return Label1->text();
+    return m_face->Label1->text();
+}
+
+QLabel *Form1::clockLabel() const
+{
+    return m_face->Label1;
 }
 
 kh::ClickLabel *Form1::dayLabel(int weekday) const

@@ -39,13 +39,13 @@ public:
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
-    // Start-up: creates the options dialog hidden, reads the fade level and
-    // the playlist, and asks for a playlist when there is none (modal
-    // editor). Called once, after construction.
+    // Start-up: creates the options dialog hidden, has the engine read the
+    // week, the fade level and the playlist, and asks for a playlist when
+    // there is none (modal editor). Called once, after construction.
     void load();
 
-    // The alarm clock this window shows: wake time, fade level, sounding,
-    // the player and the timers.
+    // The alarm clock this window shows: the week and today's wake time,
+    // the fade level, the playlist, sounding, the player and the timers.
     AlarmEngine *engine = nullptr;
 
     // The engine's player, shared with the editor (preview) and the
@@ -55,18 +55,11 @@ public:
     // The options dialog, created hidden by load() and never destroyed.
     Form6 *form6 = nullptr;
 
-    // Clock text "h:mm:ss AM"; the full-screen clock copies its text().
-    QLabel *Label1 = nullptr;
-
-    // Week grid values, filled by the options dialog's day timer with each
-    // day's text ("Disabled" for "0").
-    kh::ClickLabel *lsun = nullptr;
-    kh::ClickLabel *lmon = nullptr;
-    kh::ClickLabel *ltue = nullptr;
-    kh::ClickLabel *lwen = nullptr;
-    kh::ClickLabel *lthu = nullptr;
-    kh::ClickLabel *lfri = nullptr;
-    kh::ClickLabel *lsat = nullptr;
+    // The clock, Label1 of the clock face: "h:mm:ss AM".
+    QLabel *clockLabel() const;
+    // The week grid's value for a day (1 = Sunday), or null: the day's
+    // wake time as the engine tells it ("Disabled" for "0").
+    kh::ClickLabel *dayLabel(int weekday) const;
 
     // Tray popup menu and the full-screen clock's popup menu.
     QMenu *Mnu = nullptr;
@@ -94,8 +87,6 @@ public:
     kh::AttenuationPlayer *player() const override { return MediaPlayer1; }
     QString clockText() const override;
     QMenu *fullScreenMenu() const override { return mnurc; }
-    // The week grid's value for a day (1 = Sunday), or null.
-    kh::ClickLabel *dayLabel(int weekday) const;
 
 signals:
     // Emitted after the clock text has moved on to a new second.

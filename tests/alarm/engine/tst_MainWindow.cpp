@@ -33,7 +33,7 @@ const QColor kGreen(0, 192, 0);
 
 QColor clockColor(const Form1 &form)
 {
-    return form.Label1->palette().color(QPalette::WindowText);
+    return form.clockLabel()->palette().color(QPalette::WindowText);
 }
 
 QAction *menuItem(const Form1 &form, const char *name)
@@ -109,7 +109,7 @@ private slots:
         QVERIFY(!control(*form, "Label4")->isVisibleTo(form.get()));
         QVERIFY(!menuItem(*form, "shutup")->isVisible());
         QVERIFY(!menuItem(*form, "daline")->isVisible());
-        QCOMPARE(form->Label1->text(), QString("5:00:00 AM"));
+        QCOMPARE(form->clockLabel()->text(), QString("5:00:00 AM"));
     }
 
     void emptyPlaylistGivesNoMessageAndAnEmptyList()
@@ -186,7 +186,7 @@ private slots:
         auto form = loaded(monday(5, 0, 0));
         QCOMPARE(form->engine->wakeup, stored.isNull() ? QString() : stored);
         QCOMPARE(tray(*form)->tip(), tip);
-        QCOMPARE(form->lmon->text(), cell);
+        QCOMPARE(form->dayLabel(2)->text(), cell);
         form->engine->setWakeup("7:15:00 AM");
         QCOMPARE(tray(*form)->tip(), QString("Wakesong - Alarm set to 7:15:00 AM"));
     }
@@ -198,9 +198,9 @@ private slots:
         auto form = loaded(monday(6, 29, 58, 500));
         tickThrough(*form, monday(6, 29, 59), monday(6, 29, 59));
         QVERIFY(!form->engine->Oktoplay);
-        QCOMPARE(form->Label1->text(), QString("6:29:59 AM"));
+        QCOMPARE(form->clockLabel()->text(), QString("6:29:59 AM"));
         tickThrough(*form, monday(6, 30, 0), monday(6, 30, 0));
-        QCOMPARE(form->Label1->text(), QString("6:30:00 AM"));
+        QCOMPARE(form->clockLabel()->text(), QString("6:30:00 AM"));
         QVERIFY(form->engine->Oktoplay);
         QCOMPARE(form->engine->List1->currentRow(), 0);
         QCOMPARE(form->MediaPlayer1->fileName(), m_song);
@@ -417,7 +417,7 @@ private slots:
         QList<int> late;
         connect(&form, &Form1::clockTicked, this, [&] { late << QTime::currentTime().msec(); });
         QTRY_VERIFY_WITH_TIMEOUT(late.size() >= 3, 5000);
-        QCOMPARE(form.Label1->text(), kh::timeText(QTime::currentTime()));
+        QCOMPARE(form.clockLabel()->text(), kh::timeText(QTime::currentTime()));
         // Each tick lands a few milliseconds after its second; allow a busy
         // machine one slow tick.
         int onTime = 0;

@@ -105,9 +105,7 @@ void TestOptionsDialog::setFields(const QString &h, const QString &m, const QStr
 
 kh::ClickLabel *TestOptionsDialog::gridLabel(int weekday) const
 {
-    kh::ClickLabel *grid[7] = {m_form1->lsun, m_form1->lmon, m_form1->ltue, m_form1->lwen,
-                               m_form1->lthu, m_form1->lfri, m_form1->lsat};
-    return grid[weekday - 1];
+    return m_form1->dayLabel(weekday);
 }
 
 void TestOptionsDialog::firstShowing()
