@@ -347,7 +347,7 @@ private slots:
         QCOMPARE(form->engine->wakeup, QString("12:00:00 AM"));
         QVERIFY(form->engine->Oktoplay);
         QCOMPARE(form->engine->List1->currentRow(), 0);
-        // The options dialog's own day tick a moment later changes nothing.
+        // The week table's own day timer a moment later changes nothing.
         QSignalSpy starts(form->MediaPlayer1, &kh::AttenuationPlayer::playStateChanged);
         kh::Clock::setNow(monday(0, 0, 0, 5).addDays(1));
         form->engine->week->dayTick();
