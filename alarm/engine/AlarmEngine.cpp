@@ -1,5 +1,9 @@
 #include "AlarmEngine.h"
 
+#include "AlarmSettings.h"
+#include "Playlist.h"
+#include "WeekTable.h"
+
 #include "common/AttenuationPlayer.h"
 #include "common/Clock.h"
 #include "common/DesktopNotifier.h"
@@ -16,13 +20,14 @@ constexpr int kFadeStepMs = 90;
 const QString kAppName = QStringLiteral("Wakesong");
 } // namespace
 
-AlarmEngine::AlarmEngine(QItemSelectionModel *playlist, QObject *parent)
+AlarmEngine::AlarmEngine(QObject *parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("AlarmEngine"));
     MediaPlayer1 = new kh::AttenuationPlayer(this);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
-    m_run = new kh::PlaylistWalker(&MediaPlayer1->engine(), playlist, this);
+    List1 = new Playlist(this);
+    m_run = new kh::PlaylistWalker(&MediaPlayer1->engine(), List1->selection(), this);
 
     Timer1 = new kh::SecondTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -34,6 +39,11 @@ AlarmEngine::AlarmEngine(QItemSelectionModel *playlist, QObject *parent)
 
     connect(&MediaPlayer1->engine(), &kh::MediaEngine::soundUnavailable, this,
             &AlarmEngine::onSoundUnavailable);
+    week = new WeekTable(this);
+    connect(week, &WeekTable::todaysValue, this, &AlarmEngine::setWakeup);
+    connect(week, &WeekTable::dayValueChanged, this, &AlarmEngine::dayValueChanged);
+    connect(week, &WeekTable::dayNotSaved, this, &AlarmEngine::dayNotSaved);
+
     m_notifier = new kh::DesktopNotifier(this);
     connect(m_notifier, &kh::DesktopNotifier::actionInvoked, this, [this](int id, const QString &key) {
         if (id == m_note && key == kh::DesktopNotifier::stopAction().constFirst().key)
@@ -43,6 +53,7 @@ AlarmEngine::AlarmEngine(QItemSelectionModel *playlist, QObject *parent)
 
 void AlarmEngine::load(const QString &fadein)
 {
+    week->start();
     Fadein = fadein;
     MediaPlayer1->setVolume(0);
     Oktoplay = false;
@@ -73,7 +84,7 @@ void AlarmEngine::clockTick()
     const QDate today = kh::Clock::date();
     if (today != m_tickDate) {
         m_tickDate = today;
-        emit dayChanged();
+        week->dayTick();
     }
     checkTrigger();
     emit ticked();
@@ -176,6 +187,17 @@ void AlarmEngine::silence()
         m_note = 0;
     }
     emit soundingStopped();
+}
+
+void AlarmEngine::applyDay(int weekday, const QString &text)
+{
+    week->apply(weekday, text);
+}
+
+bool AlarmEngine::applyFade(const QString &level)
+{
+    Fadein = level;
+    return AlarmSettings::storeFade(level);
 }
 
 } // namespace wakesong

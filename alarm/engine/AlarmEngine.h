@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QString>
 
-class QItemSelectionModel;
 class QTimer;
 
 namespace kh {
@@ -19,17 +18,19 @@ class SecondTimer;
 
 namespace wakesong {
 
-// The alarm clock itself, with no window: today's wake time, the fade
-// level, the one player, the walk through the playlist, the watch on the
-// wake time, the clock timer, the fade timer and the desktop notifications. Windows show what it says through its
-// signals and change it through its slots.
+class Playlist;
+class WeekTable;
+
+// The alarm clock itself, with no window: the week's wake times and
+// today's, the fade level, the one player, the walk through the playlist,
+// the watch on the wake time, the clock timer, the fade timer and the
+// desktop notifications. Windows show what it says through its signals and
+// change it through its slots.
 class AlarmEngine : public QObject
 {
     Q_OBJECT
 public:
-    // `playlist`: the playlist's entries (first column) and, as its current
-    // row, the playback position.
-    explicit AlarmEngine(QItemSelectionModel *playlist, QObject *parent = nullptr);
+    explicit AlarmEngine(QObject *parent = nullptr);
 
     // Today's wake time as clock text, "0" for a day switched off, empty for
     // a day never set. Change it through setWakeup(); read it freely.
@@ -43,8 +44,13 @@ public:
     // The one player, shared with the editor (preview) and the full-screen
     // clock (flashing while it plays).
     kh::AttenuationPlayer *MediaPlayer1 = nullptr;
+    // The playlist and the playback position; the editor refills it.
+    Playlist *List1 = nullptr;
+    // The week's stored wake times; today's becomes `wakeup` each day.
+    WeekTable *week = nullptr;
 
-    // Sets the fade level and a silent, idle player.
+    // Reads the week (today's wake time at once), sets the fade level and
+    // a silent, idle player.
     void load(const QString &fadein);
     // Starts the clock: wake times from this second on fire.
     void startClock();
@@ -64,15 +70,22 @@ public:
     void fadeStep();
     // Ends the sounding and withdraws its notification.
     void silence();
+    // "Apply Changes": stores a day's wake time (1 = Sunday) and rereads
+    // the week; today's wake time follows at once.
+    void applyDay(int weekday, const QString &text);
+    // The fade switch: the level holds for this run even when the store
+    // cannot keep it; false when it could not be stored.
+    bool applyFade(const QString &level);
 
     // The sounding alarm could play no sound (no audio output, or no sound
     // server): it is to be shown instead.
     bool soundless() const { return Oktoplay && m_soundless; }
 
 signals:
-    // A new day began: today's wake time is to be looked up (synchronously,
-    // before the trigger looks at this second).
-    void dayChanged();
+    // A day's stored wake time (1 = Sunday), when it changed.
+    void dayValueChanged(int weekday, const QString &value);
+    // applyDay() could not store the day's wake time.
+    void dayNotSaved(int weekday);
     // After the clock has moved on to a new second.
     void ticked();
     void wakeupChanged(const QString &wakeup);

@@ -4,9 +4,10 @@
 #include "AlarmMenus.h"
 #include "Artwork.h"
 #include "ClockFace.h"
+#include "Playlist.h"
 #include "WeekGrid.h"
 
-#include "alarm/options/AlarmSettings.h"
+#include "alarm/engine/AlarmSettings.h"
 #include "alarm/options/Form2.h"
 #include "alarm/options/Form5.h"
 #include "alarm/options/Form6.h"
@@ -26,7 +27,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
-#include <QListWidget>
 #include <QPainter>
 
 namespace wakesong {
@@ -43,8 +43,10 @@ Form1::Form1(QWidget *parent)
     buildWindow();
     buildMenus();
     showIdleDisplay(ClockFace::Black);
-    engine = new AlarmEngine(List1->selectionModel(), this);
+    engine = new AlarmEngine(this);
     MediaPlayer1 = engine->MediaPlayer1;
+    // The current-file box follows the playback position, also while hidden.
+    connect(engine->List1, &Playlist::currentChanged, m_face, &ClockFace::showFile);
     connect(engine, &AlarmEngine::ticked, this, &Form1::showClock);
     connect(engine, &AlarmEngine::wakeupChanged, this, &Form1::updateTrayTip);
     connect(engine, &AlarmEngine::soundingStarted, this, &Form1::showSoundingDisplay);
@@ -63,10 +65,7 @@ Form1::Form1(QWidget *parent)
         m_missed = kh::missedAlarmSummary() + QStringLiteral(" - ") + kh::missedAlarmBody(wakeText, noticed);
         updateTrayTip();
     });
-    connect(engine, &AlarmEngine::dayChanged, this, [this] {
-        if (form6)
-            form6->dayTick();
-    });
+    connect(engine, &AlarmEngine::dayValueChanged, m_grid, &WeekGrid::showDay);
 }
 
 Form1::~Form1()
@@ -84,7 +83,6 @@ void Form1::buildWindow()
     kh::paintBlack(this);
 
     m_face = new ClockFace(this);
-    Label1 = m_face->Label1;
     connect(m_face, &ClockFace::editClicked, this, &Form1::showEditor);
     connect(m_face, &ClockFace::optionsClicked, this, &Form1::showOptions);
     connect(m_face, &ClockFace::fullScreenClicked, this, &Form1::showFullScreenClock);
@@ -95,23 +93,9 @@ void Form1::buildWindow()
     });
 
     m_grid = new WeekGrid(this);
-    lsun = m_grid->lsun;
-    lmon = m_grid->lmon;
-    ltue = m_grid->ltue;
-    lwen = m_grid->lwen;
-    lthu = m_grid->lthu;
-    lfri = m_grid->lfri;
-    lsat = m_grid->lsat;
     connect(m_grid, &WeekGrid::dayChosen, this, &Form1::showOptionsOnDay);
 
     m_face->buildBottom();
-
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(kh::rectUnits(2760, 4200, 1215, 255));
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->hide();
-    connect(List1, &QListWidget::currentRowChanged, this, &Form1::followSelection);
 }
 
 void Form1::buildMenus()
@@ -134,10 +118,11 @@ void Form1::buildMenus()
 void Form1::load()
 {
     form6 = new Form6(this);
+    // The week first, so today's wake time is known before the clock runs.
     engine->load(AlarmSettings::readFade());
     QDir::setCurrent(kh::ProgramFolder::path());
     cSysTray1->setInTray(true);
-    const bool havePlaylist = readPlaylist();
+    const bool havePlaylist = engine->List1->load();
 
     // The clock starts only now, so an alarm due this very second finds the
     // fade level and the playlist in place and is not reset to idle; it
@@ -150,14 +135,6 @@ void Form1::load()
     // Without a notification area the window is the only way in.
     if (!kh::TrayIcon::available())
         showMainWindow();
-}
-
-bool Form1::readPlaylist()
-{
-    QStringList entries;
-    const bool ok = AlarmSettings::readPlaylist(&entries);
-    List1->addItems(entries);
-    return ok;
 }
 
 void Form1::askForPlaylist()
@@ -185,7 +162,12 @@ void Form1::updateTrayTip()
 
 QString Form1::clockText() const
 {
-    return Label1->text();
+    return m_face->Label1->text();
+}
+
+QLabel *Form1::clockLabel() const
+{
+    return m_face->Label1;
 }
 
 kh::ClickLabel *Form1::dayLabel(int weekday) const
@@ -216,12 +198,6 @@ void Form1::shutUp(const QColor &clockColor)
 {
     showIdleDisplay(clockColor);
     engine->silence();
-}
-
-void Form1::followSelection()
-{
-    QListWidgetItem *current = List1->currentItem();
-    m_face->showFile(current ? current->text() : QString());
 }
 
 void Form1::showMainWindow()

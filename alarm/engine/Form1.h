@@ -9,7 +9,6 @@
 
 class QAction;
 class QLabel;
-class QListWidget;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
@@ -29,9 +28,9 @@ class ClockFace;
 class Form6;
 class WeekGrid;
 
-// The main window: the hub every other window of the alarm clock reaches
-// into. It owns the engine state, the in-memory playlist, the one media
-// player, the tray icon and both popup menus, and lives (mostly hidden)
+// The main window: shows the alarm engine it owns (clock, week grid,
+// sounding, current file) and opens every other window of the alarm clock.
+// It owns the tray icon and both popup menus, and lives (mostly hidden)
 // until the program ends.
 class Form1 : public QWidget, public MainWindowLink
 {
@@ -40,19 +39,15 @@ public:
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
-    // Start-up: creates the options dialog hidden, reads the fade level and
-    // the playlist, and asks for a playlist when there is none (modal
-    // editor). Called once, after construction.
+    // Start-up: creates the options dialog hidden, has the engine read the
+    // week, the fade level and the playlist, and asks for a playlist when
+    // there is none (modal editor). Called once, after construction.
     void load();
 
-    // The alarm clock this window shows: wake time, fade level, sounding,
-    // the player and the timers.
+    // The alarm clock this window shows: the week and today's wake time,
+    // the fade level, the playlist, sounding, the player and the timers.
     AlarmEngine *engine = nullptr;
 
-    // The playlist in memory, never shown: one full path per item, in
-    // playing order. Its currentRow() is the playback position (-1 = none);
-    // clear() + addItem() is how the editor refills it.
-    QListWidget *List1 = nullptr;
     // The engine's player, shared with the editor (preview) and the
     // full-screen clock (flashing while it plays).
     kh::AttenuationPlayer *MediaPlayer1 = nullptr;
@@ -60,18 +55,11 @@ public:
     // The options dialog, created hidden by load() and never destroyed.
     Form6 *form6 = nullptr;
 
-    // Clock text "h:mm:ss AM"; the full-screen clock copies its text().
-    QLabel *Label1 = nullptr;
-
-    // Week grid values, filled by the options dialog's day timer with each
-    // day's text ("Disabled" for "0").
-    kh::ClickLabel *lsun = nullptr;
-    kh::ClickLabel *lmon = nullptr;
-    kh::ClickLabel *ltue = nullptr;
-    kh::ClickLabel *lwen = nullptr;
-    kh::ClickLabel *lthu = nullptr;
-    kh::ClickLabel *lfri = nullptr;
-    kh::ClickLabel *lsat = nullptr;
+    // The clock, Label1 of the clock face: "h:mm:ss AM".
+    QLabel *clockLabel() const;
+    // The week grid's value for a day (1 = Sunday), or null: the day's
+    // wake time as the engine tells it ("Disabled" for "0").
+    kh::ClickLabel *dayLabel(int weekday) const;
 
     // Tray popup menu and the full-screen clock's popup menu.
     QMenu *Mnu = nullptr;
@@ -97,10 +85,8 @@ public:
     QWidget *mainWindow() override { return this; }
     AlarmEngine *alarmEngine() const override { return engine; }
     kh::AttenuationPlayer *player() const override { return MediaPlayer1; }
-    QListWidget *playlistBox() const override { return List1; }
     QString clockText() const override;
     QMenu *fullScreenMenu() const override { return mnurc; }
-    kh::ClickLabel *dayLabel(int weekday) const override;
 
 signals:
     // Emitted after the clock text has moved on to a new second.
@@ -119,9 +105,7 @@ private:
     void clearMissed();
 
     void showClock();
-    bool readPlaylist();
     void askForPlaylist();
-    void followSelection();
 
     kh::TrayIcon *cSysTray1 = nullptr;
     ClockFace *m_face = nullptr;

@@ -64,6 +64,12 @@ kh::ClickLabel *WeekGrid::day(int weekday) const
     return weekday >= 1 && weekday <= 7 ? grid[weekday - 1] : nullptr;
 }
 
+void WeekGrid::showDay(int weekday, const QString &value)
+{
+    if (kh::ClickLabel *cell = day(weekday))
+        cell->setText(value == QLatin1String("0") ? QStringLiteral("Disabled") : value);
+}
+
 void WeekGrid::paintLines(QPainter &painter)
 {
     painter.setPen(Qt::NoPen);

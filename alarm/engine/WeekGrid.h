@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QPainter;
 class QWidget;
@@ -22,6 +23,8 @@ public:
 
     // The value of a day (1 = Sunday ... 7 = Saturday), or null.
     kh::ClickLabel *day(int weekday) const;
+    // Shows a day's stored wake time: "Disabled" for "0", else as stored.
+    void showDay(int weekday, const QString &value);
     // Draws the grid lines, two pixels wide, at their designed places.
     static void paintLines(QPainter &painter);
 

@@ -1,10 +1,13 @@
 #include "Form2.h"
 
-#include "AlarmSettings.h"
-#include "OptionsArt.h"
 #include "MainWindowLink.h"
+#include "OptionsArt.h"
+#include "Preview.h"
 
-#include "common/AttenuationPlayer.h"
+#include "alarm/engine/AlarmEngine.h"
+#include "alarm/engine/AlarmSettings.h"
+#include "alarm/engine/Playlist.h"
+
 #include "common/ClickLabel.h"
 #include "common/FileDialog.h"
 #include "common/Layout.h"
@@ -76,7 +79,9 @@ Form2::Form2(MainWindowLink *form1, QWidget *parent)
     Label5->setPalette(captionPal);
     Label5->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    connect(m_form1->player(), &kh::AttenuationPlayer::playStateChanged, this, &Form2::previewStateChanged);
+    m_preview = new Preview(m_form1->player(), this);
+    // Told while the player reports; shown after, since a message box waits.
+    connect(m_preview, &Preview::failed, this, &Form2::previewFailed, Qt::QueuedConnection);
 
     loadList();
 }
@@ -172,56 +177,31 @@ void Form2::moveDown()
 void Form2::playSelected()
 {
     const int row = List1->currentRow();
-    const QString path = row >= 0 ? List1->item(row)->text() : QString();
-    kh::AttenuationPlayer *player = m_form1->player();
-    m_previewPath.clear();
-    if (player->setFileName(path) && player->play()) {
-        m_previewPath = path;
+    if (m_preview->play(row >= 0 ? List1->item(row)->text() : QString()))
         return;
+    reportUnplayable();
+    removeEntry(List1->currentRow());
+}
+
+void Form2::previewFailed(const QString &path)
+{
+    // The same message and removal as a file the player refuses at once.
+    reportUnplayable();
+    int row = List1->currentRow();
+    if (row < 0 || List1->item(row)->text() != path) {
+        const QList<QListWidgetItem *> found = List1->findItems(path, Qt::MatchExactly);
+        row = found.isEmpty() ? -1 : List1->row(found.first());
     }
+    removeEntry(row);
+}
+
+void Form2::reportUnplayable()
+{
     kh::MsgBox::show(this,
                      QStringLiteral("there has been an error playing the selected file, since this will disrupt the "
                                     "alarm clocks playability, the file will be removed from the playlist."),
                      QStringLiteral("Error Playing File - Kestrelholm Wakesong"), kh::MsgBox::Information,
                      kh::MsgBox::Ok);
-    removeEntry(List1->currentRow());
-}
-
-void Form2::previewStateChanged(kh::MediaEngine::State state)
-{
-    if (m_previewPath.isEmpty())
-        return;
-    kh::AttenuationPlayer *player = m_form1->player();
-    // Another file was loaded (the alarm took the player over): the preview
-    // is no longer ours to judge.
-    if (player->fileName() != m_previewPath || state == kh::MediaEngine::Stopped) {
-        m_previewPath.clear();
-        return;
-    }
-    if (state != kh::MediaEngine::Closed)
-        return;
-    // The player accepted the file but could not decode it: the same
-    // message and removal as a file it refuses at once. Shown after this
-    // notification has run its course, since a message box waits.
-    const QString path = m_previewPath;
-    m_previewPath.clear();
-    QMetaObject::invokeMethod(
-        this,
-        [this, path] {
-            kh::MsgBox::show(this,
-                             QStringLiteral("there has been an error playing the selected file, since this will "
-                                            "disrupt the alarm clocks playability, the file will be removed from "
-                                            "the playlist."),
-                             QStringLiteral("Error Playing File - Kestrelholm Wakesong"), kh::MsgBox::Information,
-                             kh::MsgBox::Ok);
-            int row = List1->currentRow();
-            if (row < 0 || List1->item(row)->text() != path) {
-                const QList<QListWidgetItem *> found = List1->findItems(path, Qt::MatchExactly);
-                row = found.isEmpty() ? -1 : List1->row(found.first());
-            }
-            removeEntry(row);
-        },
-        Qt::QueuedConnection);
 }
 
 void Form2::removeEntry(int row)
@@ -232,8 +212,7 @@ void Form2::removeEntry(int row)
 
 void Form2::stopPlayer()
 {
-    m_previewPath.clear();
-    m_form1->player()->stop();
+    m_preview->stop();
 }
 
 bool Form2::saveOnClose()
@@ -249,8 +228,8 @@ bool Form2::saveOnClose()
     for (int i = 0; i < List1->count(); ++i)
         entries << List1->item(i)->text();
     QString error;
-    QStringList reloaded;
-    if (!AlarmSettings::writePlaylist(entries, &error)) {
+    Playlist *playlist = m_form1->alarmEngine()->List1;
+    if (!playlist->save(entries, &error)) {
         // The list the user built still reaches the alarm, for this run.
         kh::MsgBox::show(this,
                          QStringLiteral("The playlist could not be saved to \"%1\".\n%2\n\nThe alarm clock will play "
@@ -258,14 +237,8 @@ bool Form2::saveOnClose()
                              .arg(AlarmSettings::playlistPath(), error),
                          QStringLiteral("Error Saving Playlist - Kestrelholm Wakesong"), kh::MsgBox::Exclamation,
                          kh::MsgBox::Ok);
-        reloaded = entries;
-    } else if (!AlarmSettings::readPlaylist(&reloaded)) {
-        reloaded = entries;
+        playlist->setEntries(entries);
     }
-    QListWidget *mainList = m_form1->playlistBox();
-    mainList->clear();
-    mainList->addItems(reloaded);
-    mainList->setCurrentRow(-1);
     return true;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/MediaEngine.h"
-
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -16,10 +14,11 @@ class ClickLabel;
 namespace wakesong {
 
 class MainWindowLink;
+class Preview;
 
 // The playlist editor. Created on each opening and destroyed on closing;
-// every accepted close saves "playlist.sts" and refills the main window's
-// list. Previews through the main window's player.
+// every accepted close saves "playlist.sts" and refills the alarm engine's
+// playlist. Previews through the engine's player.
 class Form2 : public QDialog
 {
     Q_OBJECT
@@ -50,7 +49,9 @@ private:
     void moveDown();
     void playSelected();
     void stopPlayer();
-    void previewStateChanged(kh::MediaEngine::State state);
+    void previewFailed(const QString &path);
+    // The message for a file the player cannot play, before it is removed.
+    void reportUnplayable();
     void removeEntry(int row);
     // The close rules: false keeps the window open.
     bool saveOnClose();
@@ -59,9 +60,7 @@ private:
     MainWindowLink *m_form1;
     QListWidget *List1 = nullptr;
     QLabel *Label5 = nullptr;
-    // The entry being previewed until its playback ends or is replaced, so
-    // a file the player rejects only after starting is removed too.
-    QString m_previewPath;
+    Preview *m_preview = nullptr;
     static QPointer<Form2> s_modeless;
 };
 

@@ -1,12 +1,12 @@
 #include "Form6.h"
 
-#include "AlarmSettings.h"
+#include "alarm/engine/AlarmSettings.h"
 #include "WakeTime.h"
 #include "alarm/engine/AlarmEngine.h"
+#include "alarm/engine/WeekTable.h"
 #include "MainWindowLink.h"
 
 #include "common/ClickLabel.h"
-#include "common/Clock.h"
 #include "common/Layout.h"
 #include "common/MsgBox.h"
 
@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace wakesong {
 
@@ -27,10 +26,6 @@ namespace {
 
 const QColor kSelectedDay(128, 128, 255);
 const QColor kOtherDay(192, 192, 255);
-
-// The day timer never sleeps longer than this, so a clock set forward or a
-// machine waking from suspend finds the new day within a minute.
-constexpr int kLongestDayWait = 60 * 1000;
 
 QFont sansBold(qreal points)
 {
@@ -91,24 +86,9 @@ Form6::Form6(MainWindowLink *form1)
     tabs->addTab(other, QStringLiteral("Other Settings..."));
     const QPoint origin(2, tabs->tabBar()->sizeHint().height() + 2);
     buildTimingPage(timing, origin);
+    // The fade box starts ticked whatever is stored.
     buildOtherPage(other, origin);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        if (kh::Clock::date() != m_tickedDate)
-            dayTick();
-        armDayTimer();
-    });
-
-    // Load: the week table, then the first day tick so the main window
-    // knows today's wake time at once. The fields were filled above; the
-    // fade box starts ticked whatever is stored.
-    loadWeek();
-    dayTick();
-    armDayTimer();
+    connect(m_form1->alarmEngine(), &AlarmEngine::dayNotSaved, this, &Form6::dayNotSaved);
 }
 
 void Form6::buildTimingPage(QWidget *page, const QPoint &origin)
@@ -237,38 +217,6 @@ void Form6::buildOtherPage(QWidget *page, const QPoint &origin)
     invite->setGeometry(QRect(QPoint(56, 248) - origin, QSize(369, 17)));
 }
 
-void Form6::loadWeek()
-{
-    QString *members[7] = {&sun, &mon, &tue, &wen, &thu, &fri, &sat};
-    for (int i = 0; i < 7; ++i)
-        *members[i] = AlarmSettings::readDay(AlarmSettings::dayKeys().at(i));
-}
-
-QString Form6::dayValue(int weekday) const
-{
-    const QString *members[7] = {&sun, &mon, &tue, &wen, &thu, &fri, &sat};
-    return weekday >= 1 && weekday <= 7 ? *members[weekday - 1] : QString();
-}
-
-void Form6::dayTick()
-{
-    m_tickedDate = kh::Clock::date();
-    m_form1->alarmEngine()->setWakeup(dayValue(kh::Clock::weekday(m_tickedDate)));
-    for (int day = 1; day <= 7; ++day) {
-        const QString value = dayValue(day);
-        if (kh::ClickLabel *cell = m_form1->dayLabel(day))
-            cell->setText(value == QLatin1String("0") ? QStringLiteral("Disabled") : value);
-    }
-}
-
-void Form6::armDayTimer()
-{
-    const QDateTime now = kh::Clock::now();
-    const qint64 toMidnight = now.msecsTo(QDateTime(now.date().addDays(1), QTime(0, 0)));
-    // A few milliseconds past midnight, so the date has surely turned.
-    Timer1->start(int(qBound<qint64>(50, toMidnight + 5, qint64(kLongestDayWait))));
-}
-
 void Form6::selectDay(const QString &dayName)
 {
     const int chosen = AlarmSettings::dayNames().indexOf(dayName);
@@ -277,7 +225,7 @@ void Form6::selectDay(const QString &dayName)
     for (int i = 0; i < 7; ++i)
         fillBackground(m_dayPictures[i], i == chosen ? kSelectedDay : kOtherDay);
     Label1->setText(dayName);
-    Label12->setText(dayValue(chosen + 1));
+    Label12->setText(m_form1->alarmEngine()->week->dayValue(chosen + 1));
 }
 
 void Form6::applyChanges()
@@ -295,23 +243,23 @@ void Form6::applyChanges()
             return;
         }
     }
-    today = composed;
-    const QString key = AlarmSettings::keyForDayName(Label1->text());
-    if (!AlarmSettings::storeDay(key, today)) {
-        kh::MsgBox::show(this, QStringLiteral("The alarm time for %1 could not be saved.").arg(Label1->text()),
-                         QString(), kh::MsgBox::Exclamation, kh::MsgBox::Ok);
-    }
-    loadWeek();
-    Label12->setText(today);
-    dayTick();
+    AlarmEngine *engine = m_form1->alarmEngine();
+    engine->applyDay(AlarmSettings::dayNames().indexOf(Label1->text()) + 1, composed);
+    Label12->setText(engine->week->today);
+}
+
+void Form6::dayNotSaved(int weekday)
+{
+    const QString day = AlarmSettings::dayNames().value(weekday - 1);
+    kh::MsgBox::show(this, QStringLiteral("The alarm time for %1 could not be saved.").arg(day), QString(),
+                     kh::MsgBox::Exclamation, kh::MsgBox::Ok);
 }
 
 void Form6::fadeClicked(bool ticked)
 {
     const QString level = ticked ? QStringLiteral("-2000") : QStringLiteral("0");
     // The running alarm follows the box even when the store cannot keep it.
-    m_form1->alarmEngine()->Fadein = level;
-    if (!AlarmSettings::storeFade(level)) {
+    if (!m_form1->alarmEngine()->applyFade(level)) {
         kh::MsgBox::show(this, QStringLiteral("The volume fading setting could not be saved; it holds until Wakesong ends."),
                          QString(), kh::MsgBox::Exclamation, kh::MsgBox::Ok);
     }
@@ -319,7 +267,7 @@ void Form6::fadeClicked(bool ticked)
 
 void Form6::closeEvent(QCloseEvent *event)
 {
-    // The dialog holds the week table and the day timer: it only hides.
+    // The chosen day and the fields stay as the user left them: it only hides.
     event->ignore();
     hide();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDate>
 #include <QDialog>
 #include <QPoint>
 #include <QString>
@@ -9,7 +8,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTimer;
 class QWidget;
 
 namespace kh {
@@ -21,27 +19,18 @@ namespace wakesong {
 class MainWindowLink;
 
 // The options dialog: the week's wake times, the day switch and the fade
-// switch. Created hidden by the main window's load and never destroyed;
-// its close box only hides it. Holds the week table and the day timer that
-// hands today's wake time to the main window.
+// switch, shown from and written through the alarm engine. Created hidden
+// by the main window's load and never destroyed; its close box only hides
+// it, so the chosen day and the fields stay as the user left them.
 class Form6 : public QDialog
 {
     Q_OBJECT
 public:
     explicit Form6(MainWindowLink *form1);
 
-    // The week table, exactly as stored: a time text, "0" or empty.
-    QString sun, mon, tue, wen, thu, fri, sat;
-    // The text the last "Apply Changes" composed.
-    QString today;
-
     // Day selection as a click on a day button does it; `dayName` as the
     // panel shows it ("Sunday" ... "Wensday" ... "Saturday").
     void selectDay(const QString &dayName);
-    // Sunday = 1 ... Saturday = 7; empty text outside that range.
-    QString dayValue(int weekday) const;
-    // Today's value into the main window's `wakeup`, and the week grid.
-    void dayTick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -51,13 +40,11 @@ private:
     // whole area (tabs included) the designed places refer to.
     void buildTimingPage(QWidget *page, const QPoint &origin);
     void buildOtherPage(QWidget *page, const QPoint &origin);
-    void loadWeek();
     void applyChanges();
     void fadeClicked(bool ticked);
-    void armDayTimer();
+    void dayNotSaved(int weekday);
 
     MainWindowLink *m_form1;
-    QDate m_tickedDate;
 
     // Picture3..Picture9 and the labels Label5..Label11 that fill them.
     QWidget *m_dayPictures[7] = {};
@@ -72,7 +59,6 @@ private:
     QComboBox *Combo4 = nullptr;
     QPushButton *Command2 = nullptr;
     QCheckBox *Check2 = nullptr;
-    QTimer *Timer1 = nullptr;
 };
 
 } // namespace wakesong

@@ -2,13 +2,11 @@
 
 #include <QString>
 
-class QListWidget;
 class QMenu;
 class QWidget;
 
 namespace kh {
 class AttenuationPlayer;
-class ClickLabel;
 } // namespace kh
 
 namespace wakesong {
@@ -26,14 +24,10 @@ public:
     virtual AlarmEngine *alarmEngine() const = 0;
     // The engine's player.
     virtual kh::AttenuationPlayer *player() const = 0;
-    // The hidden list the alarm plays from; the editor refills it.
-    virtual QListWidget *playlistBox() const = 0;
     // The clock text as the main window shows it.
     virtual QString clockText() const = 0;
     // The popup menu of the full-screen clock.
     virtual QMenu *fullScreenMenu() const = 0;
-    // The week grid's value for a day (1 = Sunday).
-    virtual kh::ClickLabel *dayLabel(int weekday) const = 0;
 
 protected:
     ~MainWindowLink() = default;

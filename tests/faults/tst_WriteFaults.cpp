@@ -4,8 +4,10 @@
 // told and what they typed or chose stays in it.
 #include "FaultInjection.h"
 
+#include "alarm/engine/AlarmEngine.h"
+#include "alarm/engine/AlarmSettings.h"
 #include "alarm/engine/Form1.h"
-#include "alarm/options/AlarmSettings.h"
+#include "alarm/engine/Playlist.h"
 #include "alarm/options/Form2.h"
 #include "alarm2/Form1.h"
 #include "alarm2/STAPlaylist.h"
@@ -222,7 +224,7 @@ private:
         QVERIFY2(kh::MsgBox::shown().first().text.contains(QStringLiteral("could not be saved")),
                  qPrintable(kh::MsgBox::shown().first().text));
         // The alarm plays the list as the user left it.
-        QCOMPARE(entriesOf(form1.List1), QStringList({QStringLiteral("/music/old.mp3"), kNewSong}));
+        QCOMPARE(form1.engine->List1->entries(), QStringList({QStringLiteral("/music/old.mp3"), kNewSong}));
         QTRY_VERIFY(!alive);
         QCOMPARE(bytesOf(fileOf(Playlist)), m_old);
     }

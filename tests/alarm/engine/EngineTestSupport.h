@@ -2,7 +2,7 @@
 
 #include "alarm/engine/AlarmEngine.h"
 #include "alarm/engine/Form1.h"
-#include "alarm/options/AlarmSettings.h"
+#include "alarm/engine/AlarmSettings.h"
 
 #include "Sandbox.h"
 #include "TestClock.h"
@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -50,13 +49,5 @@ public:
     static void storeDay(const QString &key, const QString &text) { wakesong::AlarmSettings::storeDay(key, text); }
     static void storeFade(const QString &text) { wakesong::AlarmSettings::storeFade(text); }
 };
-
-inline QStringList entries(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
 
 } // namespace enginetest

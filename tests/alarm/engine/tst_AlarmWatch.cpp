@@ -7,9 +7,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QElapsedTimer>
-#include <QItemSelectionModel>
 #include <QProcess>
-#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QtTest>
@@ -23,9 +21,7 @@ namespace {
 // through the clock seam: each look is one tick of the clock timer.
 struct Rig
 {
-    QStringListModel list;
-    QItemSelectionModel selection{&list};
-    AlarmEngine engine{&selection};
+    AlarmEngine engine;
     QSignalSpy started{&engine, &AlarmEngine::soundingStarted};
     QSignalSpy missed{&engine, &AlarmEngine::alarmMissed};
 

@@ -1,6 +1,8 @@
 #include "EngineTestSupport.h"
 
 #include "alarm/engine/Artwork.h"
+#include "alarm/engine/Playlist.h"
+#include "alarm/engine/WeekTable.h"
 #include "alarm/options/Form2.h"
 #include "alarm/options/Form5.h"
 #include "alarm/options/Form6.h"
@@ -10,10 +12,12 @@
 #include "common/TrayIcon.h"
 #include "common/WakeWatch.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTimer>
@@ -29,7 +33,7 @@ const QColor kGreen(0, 192, 0);
 
 QColor clockColor(const Form1 &form)
 {
-    return form.Label1->palette().color(QPalette::WindowText);
+    return form.clockLabel()->palette().color(QPalette::WindowText);
 }
 
 QAction *menuItem(const Form1 &form, const char *name)
@@ -94,8 +98,8 @@ private slots:
         QVERIFY(m_box->writePlaylist({"/music/a.mp3", "/music/b, with comma.mp3", "/music/c.ogg"}));
         auto form = loaded(monday(5, 0, 0));
         QCOMPARE(form->engine->Fadein, QString("-2000"));
-        QCOMPARE(entries(form->List1), (QStringList{"/music/a.mp3", "/music/b", "with comma.mp3", "/music/c.ogg"}));
-        QCOMPARE(form->List1->currentRow(), -1);
+        QCOMPARE(form->engine->List1->entries(), (QStringList{"/music/a.mp3", "/music/b", "with comma.mp3", "/music/c.ogg"}));
+        QCOMPARE(form->engine->List1->currentRow(), -1);
         QCOMPARE(form->MediaPlayer1->volume(), 0);
         QVERIFY(!form->engine->Oktoplay);
         QVERIFY(form->form6);
@@ -105,14 +109,14 @@ private slots:
         QVERIFY(!control(*form, "Label4")->isVisibleTo(form.get()));
         QVERIFY(!menuItem(*form, "shutup")->isVisible());
         QVERIFY(!menuItem(*form, "daline")->isVisible());
-        QCOMPARE(form->Label1->text(), QString("5:00:00 AM"));
+        QCOMPARE(form->clockLabel()->text(), QString("5:00:00 AM"));
     }
 
     void emptyPlaylistGivesNoMessageAndAnEmptyList()
     {
         QVERIFY(writeText(m_box->programFile("playlist.sts"), QByteArray()));
         auto form = loaded(monday(5, 0, 0));
-        QCOMPARE(form->List1->count(), 0);
+        QCOMPARE(form->engine->List1->count(), 0);
         QVERIFY(kh::MsgBox::shown().isEmpty());
     }
 
@@ -152,7 +156,7 @@ private slots:
         QVERIFY(!windowVisibleAtMessage);
         QVERIFY(editorWasModal);
         // The editor saved the list and the main window took it.
-        QCOMPARE(entries(form.List1), QStringList{m_song});
+        QCOMPARE(form.engine->List1->entries(), QStringList{m_song});
         QVERIFY(QFile::exists(m_box->programFile("playlist.sts")));
     }
 
@@ -182,7 +186,7 @@ private slots:
         auto form = loaded(monday(5, 0, 0));
         QCOMPARE(form->engine->wakeup, stored.isNull() ? QString() : stored);
         QCOMPARE(tray(*form)->tip(), tip);
-        QCOMPARE(form->lmon->text(), cell);
+        QCOMPARE(form->dayLabel(2)->text(), cell);
         form->engine->setWakeup("7:15:00 AM");
         QCOMPARE(tray(*form)->tip(), QString("Wakesong - Alarm set to 7:15:00 AM"));
     }
@@ -194,11 +198,11 @@ private slots:
         auto form = loaded(monday(6, 29, 58, 500));
         tickThrough(*form, monday(6, 29, 59), monday(6, 29, 59));
         QVERIFY(!form->engine->Oktoplay);
-        QCOMPARE(form->Label1->text(), QString("6:29:59 AM"));
+        QCOMPARE(form->clockLabel()->text(), QString("6:29:59 AM"));
         tickThrough(*form, monday(6, 30, 0), monday(6, 30, 0));
-        QCOMPARE(form->Label1->text(), QString("6:30:00 AM"));
+        QCOMPARE(form->clockLabel()->text(), QString("6:30:00 AM"));
         QVERIFY(form->engine->Oktoplay);
-        QCOMPARE(form->List1->currentRow(), 0);
+        QCOMPARE(form->engine->List1->currentRow(), 0);
         QCOMPARE(form->MediaPlayer1->fileName(), m_song);
         QCOMPARE(form->MediaPlayer1->playState(), 2);
         QCOMPARE(clockColor(*form), kGreen);
@@ -342,11 +346,11 @@ private slots:
         form->engine->clockTick();
         QCOMPARE(form->engine->wakeup, QString("12:00:00 AM"));
         QVERIFY(form->engine->Oktoplay);
-        QCOMPARE(form->List1->currentRow(), 0);
-        // The options dialog's own day tick a moment later changes nothing.
+        QCOMPARE(form->engine->List1->currentRow(), 0);
+        // The week table's own day timer a moment later changes nothing.
         QSignalSpy starts(form->MediaPlayer1, &kh::AttenuationPlayer::playStateChanged);
         kh::Clock::setNow(monday(0, 0, 0, 5).addDays(1));
-        form->form6->dayTick();
+        form->engine->week->dayTick();
         tickThrough(*form, monday(0, 0, 1).addDays(1), monday(0, 0, 2).addDays(1));
         QVERIFY(form->engine->Oktoplay);
         QVERIFY(starts.isEmpty());
@@ -383,7 +387,7 @@ private slots:
         Sandbox::storeFade("-2000");
         auto form = loaded(monday(6, 30, 0, 300));
         QVERIFY(form->engine->Oktoplay);
-        QCOMPARE(form->List1->currentRow(), 0);
+        QCOMPARE(form->engine->List1->currentRow(), 0);
         QCOMPARE(form->MediaPlayer1->fileName(), m_song);
         QCOMPARE(form->MediaPlayer1->playState(), 2);
         QVERIFY(!form->MediaPlayer1->isAlarmTone());
@@ -413,7 +417,7 @@ private slots:
         QList<int> late;
         connect(&form, &Form1::clockTicked, this, [&] { late << QTime::currentTime().msec(); });
         QTRY_VERIFY_WITH_TIMEOUT(late.size() >= 3, 5000);
-        QCOMPARE(form.Label1->text(), kh::timeText(QTime::currentTime()));
+        QCOMPARE(form.clockLabel()->text(), kh::timeText(QTime::currentTime()));
         // Each tick lands a few milliseconds after its second; allow a busy
         // machine one slow tick.
         int onTime = 0;
@@ -459,7 +463,7 @@ private slots:
         QVERIFY(!form->findChild<QTimer *>("Timer3")->isActive());
         QCOMPARE(form->MediaPlayer1->volume(), -1000);
         QCOMPARE(qobject_cast<QProgressBar *>(control(*form, "ProgressBar1"))->value(), 1000);
-        QCOMPARE(form->List1->currentRow(), 0);
+        QCOMPARE(form->engine->List1->currentRow(), 0);
         QCOMPARE(form->MediaPlayer1->fileName(), m_song);
         // The clock keeps its colour as the seconds go by.
         tickThrough(*form, monday(6, 0, 1), monday(6, 0, 3));
@@ -676,7 +680,9 @@ private slots:
                          "the system tray icon and select exit."));
         QCOMPARE(control(*form, "Label4")->property("text").toString(), QString("CLICK TO SHUT UP!"));
         QCOMPARE(control(*form, "wakeupbar")->property("text").toString(), QString("Clock Online: Wake up time set to:"));
-        QVERIFY(!form->List1->isVisible());
+        // The playlist is never shown in the main window.
+        for (const QAbstractItemView *view : form->findChildren<QAbstractItemView *>())
+            QVERIFY(!view->isVisible());
         QCOMPARE(qobject_cast<QProgressBar *>(control(*form, "ProgressBar1"))->maximum(), 2000);
     }
 };

@@ -1,5 +1,7 @@
 #include "EngineTestSupport.h"
 
+#include "alarm/engine/Playlist.h"
+
 #include "common/AttenuationPlayer.h"
 
 #include <QLineEdit>
@@ -72,7 +74,7 @@ private slots:
         QCOMPARE(shownPaths.mid(0, 4), started->mid(0, 4));
         QCOMPARE(started->mid(0, 4), (QStringList{m_a, m_b, m_c, m_a}));
         // The current-file box follows the selection, also while hidden.
-        QCOMPARE(text->text(), form->List1->currentItem()->text());
+        QCOMPARE(text->text(), form->engine->List1->currentEntry());
     }
 
     // Nothing driven by hand: the clock runs on (faked, but moving with
@@ -159,7 +161,7 @@ private slots:
         // Silenced, then the next alarm tries the playlist again.
         form->shutUp(Qt::black);
         QCOMPARE(form->MediaPlayer1->playState(), 0);
-        form->List1->addItem(m_a);
+        form->engine->List1->append(m_a);
         QStringList *started = recordStarts(*form);
         form->engine->startAlarm();
         QTRY_VERIFY_WITH_TIMEOUT(!started->isEmpty(), 5000);
@@ -172,8 +174,7 @@ private slots:
         form->engine->startAlarm();
         QTRY_VERIFY(form->MediaPlayer1->isAlarmTone());
         // The editor saves a playable list and stops the player.
-        form->List1->clear();
-        form->List1->addItem(m_b);
+        form->engine->List1->setEntries({m_b});
         QStringList *started = recordStarts(*form);
         form->MediaPlayer1->stop();
         QTRY_VERIFY_WITH_TIMEOUT(!started->isEmpty(), 5000);
@@ -202,9 +203,7 @@ private slots:
         QCOMPARE(started->at(1), longB);
         // What the editor's close does: stop, then refill the list unselected.
         form->MediaPlayer1->stop();
-        form->List1->clear();
-        form->List1->addItems({m_c, m_a});
-        form->List1->setCurrentRow(-1);
+        form->engine->List1->setEntries({m_c, m_a});
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 3, 5000);
         QCOMPARE(started->at(2), m_c);
         QVERIFY(form->engine->Oktoplay);
@@ -298,7 +297,7 @@ private slots:
         form->MediaPlayer1->setVolume(-700);
         QStringList *started = recordStarts(*form);
         form->engine->startAlarm();
-        QCOMPARE(form->List1->currentRow(), 0);
+        QCOMPARE(form->engine->List1->currentRow(), 0);
         QCOMPARE(form->MediaPlayer1->fileName(), m_a);
         QCOMPARE(form->MediaPlayer1->playState(), 2);
         QCOMPARE(form->MediaPlayer1->volume(), -700);

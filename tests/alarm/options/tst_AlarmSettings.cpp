@@ -1,4 +1,4 @@
-#include "alarm/options/AlarmSettings.h"
+#include "alarm/engine/AlarmSettings.h"
 #include "alarm/options/WakeTime.h"
 
 #include "common/ProgramFolder.h"

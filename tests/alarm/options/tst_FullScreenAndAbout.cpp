@@ -96,7 +96,7 @@ void TestFullScreenAndAbout::waitTicks(Form5 *clock, int count)
 
 void TestFullScreenAndAbout::opensOverTheWholeScreenInNormalColours()
 {
-    m_form1->Label1->setText(QStringLiteral("6:30:00 AM"));
+    m_form1->clockLabel()->setText(QStringLiteral("6:30:00 AM"));
     Form5 *clock = Form5::open(m_form1);
     QVERIFY(clock->isVisible());
     QCOMPARE(clock->windowTitle(), QStringLiteral("Full Screen Clock."));
@@ -119,12 +119,12 @@ void TestFullScreenAndAbout::opensOverTheWholeScreenInNormalColours()
 
 void TestFullScreenAndAbout::followsTheMainClockAndGrowsToTheRight()
 {
-    m_form1->Label1->setText(QStringLiteral("9:59:59 AM"));
+    m_form1->clockLabel()->setText(QStringLiteral("9:59:59 AM"));
     Form5 *clock = Form5::open(m_form1);
     QLabel *label = timeLabel(clock);
     const int left = label->x();
     const int narrow = label->width();
-    m_form1->Label1->setText(QStringLiteral("10:00:00 AM"));
+    m_form1->clockLabel()->setText(QStringLiteral("10:00:00 AM"));
     QTRY_COMPARE(label->text(), QStringLiteral("10:00:00 AM"));
     QCOMPARE(label->x(), left);
     QVERIFY(label->width() > narrow);

@@ -2,7 +2,8 @@
 
 #include "alarm/engine/AlarmEngine.h"
 #include "alarm/engine/Form1.h"
-#include "alarm/options/AlarmSettings.h"
+#include "alarm/engine/AlarmSettings.h"
+#include "alarm/engine/WeekTable.h"
 #include "alarm/options/Form6.h"
 
 #include "common/ClickLabel.h"
@@ -55,6 +56,8 @@ private slots:
 
 private:
     Form6 *dialog() const { return m_form1->form6; }
+    WeekTable *week() const { return m_form1->engine->week; }
+    QTimer *dayTimer() const { return week()->findChild<QTimer *>(QStringLiteral("Timer1")); }
     template<typename T>
     T *child(const char *name) const
     {
@@ -87,6 +90,8 @@ void TestOptionsDialog::cleanup()
 void TestOptionsDialog::makeWindows()
 {
     m_form1 = new Form1;
+    // As the main window's load does: the week first, then the dialog.
+    m_form1->engine->week->start();
     m_form1->form6 = new Form6(m_form1);
 }
 
@@ -100,9 +105,7 @@ void TestOptionsDialog::setFields(const QString &h, const QString &m, const QStr
 
 kh::ClickLabel *TestOptionsDialog::gridLabel(int weekday) const
 {
-    kh::ClickLabel *grid[7] = {m_form1->lsun, m_form1->lmon, m_form1->ltue, m_form1->lwen,
-                               m_form1->lthu, m_form1->lfri, m_form1->lsat};
-    return grid[weekday - 1];
+    return m_form1->dayLabel(weekday);
 }
 
 void TestOptionsDialog::firstShowing()
@@ -164,7 +167,7 @@ void TestOptionsDialog::loadHandsTodayAndTheGridToTheMainWindow()
     AlarmSettings::storeDay(QStringLiteral("tue"), QStringLiteral("0"));
     AlarmSettings::storeDay(QStringLiteral("wen"), QStringLiteral("7:5:00 AM"));
     makeWindows();
-    QCOMPARE(dialog()->mon, QStringLiteral("6:30:00 AM"));
+    QCOMPARE(week()->mon, QStringLiteral("6:30:00 AM"));
     QCOMPARE(m_form1->engine->wakeup, QStringLiteral("6:30:00 AM"));
     QCOMPARE(gridLabel(1)->text(), QStringLiteral("9:00:00 AM"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("6:30:00 AM"));
@@ -248,8 +251,8 @@ void TestOptionsDialog::applyShapesTheTime()
 
     QVERIFY(kh::MsgBox::shown().isEmpty());
     QCOMPARE(AlarmSettings::readDay(QStringLiteral("wen")), stored);
-    QCOMPARE(dialog()->wen, stored);
-    QCOMPARE(dialog()->today, stored);
+    QCOMPARE(week()->wen, stored);
+    QCOMPARE(week()->today, stored);
     QCOMPARE(child<QLabel>("Label12")->text(), stored);
     QCOMPARE(gridLabel(4)->text(), stored);
     for (const QString &key : AlarmSettings::dayKeys()) {
@@ -340,8 +343,8 @@ void TestOptionsDialog::applyRefusesATimeThatCannotExist()
     QVERIFY2(box.text.contains(QStringLiteral("Nothing was changed")), qPrintable(box.text));
     // Nothing stored, nothing changed in memory or on screen.
     QCOMPARE(AlarmSettings::readDay(QStringLiteral("mon")), QStringLiteral("6:30:00 AM"));
-    QCOMPARE(dialog()->mon, QStringLiteral("6:30:00 AM"));
-    QCOMPARE(dialog()->today, QString());
+    QCOMPARE(week()->mon, QStringLiteral("6:30:00 AM"));
+    QCOMPARE(week()->today, QString());
     QCOMPARE(child<QLabel>("Label12")->text(), QStringLiteral("6:30:00 AM"));
     QCOMPARE(m_form1->engine->wakeup, QStringLiteral("6:30:00 AM"));
 }
@@ -386,10 +389,10 @@ void TestOptionsDialog::applyRereadsTheWholeWeek()
     makeWindows();
     // Changed behind the dialog's back: seen only after the next Apply.
     AlarmSettings::storeDay(QStringLiteral("thu"), QStringLiteral("5:00:00 AM"));
-    QCOMPARE(dialog()->thu, QString());
+    QCOMPARE(week()->thu, QString());
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton); // Sunday, 12:00:00 AM
-    QCOMPARE(dialog()->thu, QStringLiteral("5:00:00 AM"));
-    QCOMPARE(dialog()->sun, QStringLiteral("12:00:00 AM"));
+    QCOMPARE(week()->thu, QStringLiteral("5:00:00 AM"));
+    QCOMPARE(week()->sun, QStringLiteral("12:00:00 AM"));
     QCOMPARE(gridLabel(5)->text(), QStringLiteral("5:00:00 AM"));
 }
 
@@ -405,10 +408,10 @@ void TestOptionsDialog::applyWinsOverASectionStoredTwice()
     setFields(QStringLiteral("9"), QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("AM"));
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
     QVERIFY(kh::MsgBox::shown().isEmpty());
-    QCOMPARE(dialog()->mon, QStringLiteral("9:01:00 AM"));
+    QCOMPARE(week()->mon, QStringLiteral("9:01:00 AM"));
     QCOMPARE(m_form1->engine->wakeup, QStringLiteral("9:01:00 AM"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("9:01:00 AM"));
-    QCOMPARE(dialog()->tue, QStringLiteral("8:00:00 AM"));
+    QCOMPARE(week()->tue, QStringLiteral("8:00:00 AM"));
     const QByteArray file = readBytes(kh::SettingsStore::fileFor(AlarmSettings::app));
     QCOMPARE(file.count("mon="), qsizetype(1));
     QCOMPARE(file.toLower().count("[settings]"), qsizetype(1));
@@ -448,7 +451,7 @@ void TestOptionsDialog::closingOnlyHidesAndKeepsState()
     QCOMPARE(child<QComboBox>("Combo1")->currentText(), QStringLiteral("4"));
     QCOMPARE(child<QComboBox>("Combo4")->currentText(), QStringLiteral("PM"));
     // The day timer keeps running while hidden.
-    QVERIFY(child<QTimer>("Timer1")->isActive());
+    QVERIFY(dayTimer()->isActive());
 }
 
 void TestOptionsDialog::newDayTakesOverAfterMidnight()
@@ -459,12 +462,12 @@ void TestOptionsDialog::newDayTakesOverAfterMidnight()
     makeWindows();
     QCOMPARE(m_form1->engine->wakeup, QStringLiteral("10:00:00 AM"));
     // The timer waits for midnight, not a poll: its wait is the 100 ms left.
-    QVERIFY(child<QTimer>("Timer1")->interval() <= 200);
+    QVERIFY(dayTimer()->interval() <= 200);
     kh::Clock::setNow(QDateTime(kSaturday.addDays(1), QTime(0, 0, 0, 1)));
     QTRY_COMPARE(m_form1->engine->wakeup, QStringLiteral("12:00:00 AM"));
     // Then it sleeps long: at most a minute, so a changed clock is noticed.
-    QTRY_VERIFY(child<QTimer>("Timer1")->interval() > 10000);
-    QVERIFY(child<QTimer>("Timer1")->interval() <= 60000);
+    QTRY_VERIFY(dayTimer()->interval() > 10000);
+    QVERIFY(dayTimer()->interval() <= 60000);
 }
 
 void TestOptionsDialog::aStoreThatCannotBeWrittenIsReported()

@@ -1,7 +1,9 @@
 #include "OptionsTestSupport.h"
 
+#include "alarm/engine/AlarmEngine.h"
+#include "alarm/engine/AlarmSettings.h"
 #include "alarm/engine/Form1.h"
-#include "alarm/options/AlarmSettings.h"
+#include "alarm/engine/Playlist.h"
 #include "alarm/options/Form2.h"
 #include "alarm/options/OptionsArt.h"
 
@@ -372,8 +374,8 @@ void TestPlaylistEditor::emptyListRefusesToClose()
 
 void TestPlaylistEditor::closeSavesInCrLfAndRefillsTheMainList()
 {
-    m_form1->List1->addItems({QStringLiteral("old one"), QStringLiteral("old two")});
-    m_form1->List1->setCurrentRow(1);
+    m_form1->engine->List1->setEntries({QStringLiteral("old one"), QStringLiteral("old two")});
+    m_form1->engine->List1->setCurrentRow(1);
     Form2 *editor = openEditor();
     for (const QString &song : {m_songA, m_songB, m_songC}) {
         kh::FileDialog::setNextFileName(song);
@@ -389,8 +391,8 @@ void TestPlaylistEditor::closeSavesInCrLfAndRefillsTheMainList()
     QVERIFY(!Form2::instance());
     QCOMPARE(readBytes(m_box->programFile(QStringLiteral("playlist.sts"))),
              (m_songA + "\r\n" + m_songB + "\r\n" + m_songC + "\r\n").toUtf8());
-    QCOMPARE(entriesOf(m_form1->List1), QStringList({m_songA, m_songB, m_songC}));
-    QCOMPARE(m_form1->List1->currentRow(), -1);
+    QCOMPARE(m_form1->engine->List1->entries(), QStringList({m_songA, m_songB, m_songC}));
+    QCOMPARE(m_form1->engine->List1->currentRow(), -1);
     // Closing stops whatever the main player was playing.
     QCOMPARE(m_form1->MediaPlayer1->playState(), 0);
     QVERIFY(kh::MsgBox::shown().isEmpty());
@@ -407,7 +409,7 @@ void TestPlaylistEditor::songWithACommaComesBackWhole()
     QPointer<Form2> alive(editor);
     QVERIFY(editor->close());
     QTRY_VERIFY(!alive);
-    QCOMPARE(entriesOf(m_form1->List1), QStringList({m_songA, bach}));
+    QCOMPARE(m_form1->engine->List1->entries(), QStringList({m_songA, bach}));
     // And the next opening reads it as one entry again.
     editor = openEditor();
     QCOMPARE(entriesOf(child<QListWidget>(editor, "List1")), QStringList({m_songA, bach}));
@@ -433,7 +435,7 @@ void TestPlaylistEditor::failedSaveNamesTheFileAndKeepsTheEntriesInMemory()
 {
     // A folder where the file should be: it can be neither written nor read.
     QVERIFY(QDir().mkpath(m_box->programFile(QStringLiteral("playlist.sts"))));
-    m_form1->List1->addItem(QStringLiteral("stale"));
+    m_form1->engine->List1->append(QStringLiteral("stale"));
     Form2 *editor = openEditor();
     QVERIFY(kh::MsgBox::shown().isEmpty());
     const QString withComma = m_media.filePath(QStringLiteral("Bach, Air.wav"));
@@ -454,8 +456,8 @@ void TestPlaylistEditor::failedSaveNamesTheFileAndKeepsTheEntriesInMemory()
                                            + AlarmSettings::playlistPath().size());
     QVERIFY2(afterName.trimmed().size() > 10, qPrintable(box.text));
     // The alarm plays what the user built, entries exactly as typed.
-    QCOMPARE(entriesOf(m_form1->List1), QStringList({m_songA, withComma}));
-    QCOMPARE(m_form1->List1->currentRow(), -1);
+    QCOMPARE(m_form1->engine->List1->entries(), QStringList({m_songA, withComma}));
+    QCOMPARE(m_form1->engine->List1->currentRow(), -1);
 }
 
 void TestPlaylistEditor::modalEditorReturnsWhenClosed()
@@ -475,7 +477,7 @@ void TestPlaylistEditor::modalEditorReturnsWhenClosed()
     Form2::showModal(m_form1);
     QVERIFY(sawModal);
     QCOMPARE(shownEntries, QStringList({m_songC}));
-    QCOMPARE(entriesOf(m_form1->List1), QStringList({m_songC}));
+    QCOMPARE(m_form1->engine->List1->entries(), QStringList({m_songC}));
     QVERIFY(!Form2::instance());
 }
 

@@ -1,0 +1,84 @@
+#include "WeekTable.h"
+
+#include "AlarmSettings.h"
+
+#include "common/Clock.h"
+
+#include <QTimer>
+
+namespace wakesong {
+
+namespace {
+// The day timer never sleeps longer than this, so a clock set forward or a
+// machine waking from suspend finds the new day within a minute.
+constexpr int kLongestDayWait = 60 * 1000;
+} // namespace
+
+WeekTable::WeekTable(QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("WeekTable"));
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (kh::Clock::date() != m_tickedDate)
+            dayTick();
+        armDayTimer();
+    });
+}
+
+void WeekTable::start()
+{
+    load();
+    dayTick();
+    armDayTimer();
+}
+
+void WeekTable::load()
+{
+    QString *members[7] = {&sun, &mon, &tue, &wen, &thu, &fri, &sat};
+    for (int i = 0; i < 7; ++i)
+        *members[i] = AlarmSettings::readDay(AlarmSettings::dayKeys().at(i));
+}
+
+QString WeekTable::dayValue(int weekday) const
+{
+    const QString *members[7] = {&sun, &mon, &tue, &wen, &thu, &fri, &sat};
+    return weekday >= 1 && weekday <= 7 ? *members[weekday - 1] : QString();
+}
+
+void WeekTable::dayTick()
+{
+    m_tickedDate = kh::Clock::date();
+    emit todaysValue(dayValue(kh::Clock::weekday(m_tickedDate)));
+    for (int day = 1; day <= 7; ++day) {
+        const QString value = dayValue(day);
+        if (m_toldAny && value == m_told[day - 1])
+            continue;
+        m_told[day - 1] = value;
+        emit dayValueChanged(day, value);
+    }
+    m_toldAny = true;
+}
+
+void WeekTable::armDayTimer()
+{
+    const QDateTime now = kh::Clock::now();
+    const qint64 toMidnight = now.msecsTo(QDateTime(now.date().addDays(1), QTime(0, 0)));
+    // A few milliseconds past midnight, so the date has surely turned.
+    Timer1->start(int(qBound<qint64>(50, toMidnight + 5, qint64(kLongestDayWait))));
+}
+
+void WeekTable::apply(int weekday, const QString &text)
+{
+    today = text;
+    const QString key = weekday >= 1 && weekday <= 7 ? AlarmSettings::dayKeys().at(weekday - 1) : QString();
+    if (!AlarmSettings::storeDay(key, today))
+        emit dayNotSaved(weekday);
+    load();
+    dayTick();
+}
+
+} // namespace wakesong

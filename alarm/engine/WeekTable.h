@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+class QTimer;
+
+namespace wakesong {
+
+// The week's wake times as stored, one per day, and the day timer that
+// hands over each day's value as that day begins.
+class WeekTable : public QObject
+{
+    Q_OBJECT
+public:
+    explicit WeekTable(QObject *parent = nullptr);
+
+    // The week table, exactly as stored: a time text, "0" or empty.
+    QString sun, mon, tue, wen, thu, fri, sat;
+    // The text the last apply() stored.
+    QString today;
+
+    // Start-up: reads the table, tells today's value and the week's, and
+    // arms the day timer.
+    void start();
+    // Sunday = 1 ... Saturday = 7; empty text outside that range.
+    QString dayValue(int weekday) const;
+    // Tells today's value, and each day's value that changed.
+    void dayTick();
+    // "Apply Changes": stores `text` for the day (1 = Sunday) as today,
+    // rereads the whole week and ticks.
+    void apply(int weekday, const QString &text);
+
+signals:
+    // Today's value, on every tick (unchanged or not).
+    void todaysValue(const QString &value);
+    // A day's value as the week grid shows it, when it changed.
+    void dayValueChanged(int weekday, const QString &value);
+    // apply() could not store the day's value; the table is reread anyway.
+    void dayNotSaved(int weekday);
+
+private:
+    void load();
+    void armDayTimer();
+
+    QTimer *Timer1 = nullptr;
+    QDate m_tickedDate;
+    QString m_told[7];
+    bool m_toldAny = false;
+};
+
+} // namespace wakesong
