@@ -54,9 +54,6 @@ case $case in
 spring) export TZ=Europe/Berlin; start='2027-03-28 01:59:40' ;;
 fall) export TZ=Europe/Berlin; start='2027-10-31 02:29:40' ;;
 esac
-offset=$(($(date -d "$start" +%s) - $(date +%s)))
-shift_clock "$offset"
-
 kh_record_start "$prog-$case.wav"
 # parecord drops a varying stretch at the start of its stream (more on a
 # busy machine), so places in the recording are counted back from its end.
@@ -65,12 +62,17 @@ rms() { # rms OFFSET LEN: RMS of the recording from OFFSET seconds after t0
   kh_rms "$prog-$case.wav" "$(awk -v t="$total" -v e="$tstop" -v x="$1" 'BEGIN { p = t - (e - x); printf "%.2f", (p > 0 ? p : 0) }')" "$2"
 }
 kh_log "start $prog at $start"
+# Times in this journey count from the moment the faked clock reads $start,
+# not from when the program got going: on a busy machine the recorder and
+# the program take seconds to start, and the wake time would come early.
+offset=$(($(date -d "$start" +%s) - $(date +%s)))
+shift_clock "$offset"
+t0=$(($(date -d "$start" +%s) - offset))
 LD_PRELOAD=$(dpkg -L libfaketime | grep 'libfaketime.so.1$' | head -1) \
   FAKETIME_TIMESTAMP_FILE=$clock FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
   "$app/$prog" >"$KH_OUT/$prog.log" 2>&1 &
 KH_LAST_PID=$!
 KH_PIDS+=("$KH_LAST_PID")
-t0=$(now)
 win=$(kh_wait_window '^Kestrelholm Alarm Clock 2\.0 Demo') || kh_fail "the window did not appear"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 0.5
