@@ -2,6 +2,8 @@
 
 #include "PictureList.h"
 
+#include "common/JpegFile.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -105,7 +107,18 @@ QImage fitPicture(const QImage &picture, const QSize &size)
 QImage loadScaledPicture(const QString &path, const QSize &size, const std::atomic<bool> *cancel)
 {
     QImage picture;
-    {
+    bool viaJpeg = false;
+    if (size.isValid()) {
+        // A JPEG is decoded at the smallest of its eighths that still covers
+        // the screen, straight into the screen's format; the decoder is gone
+        // before the scaled copy is made.
+        kh::JpegFile jpeg(path);
+        if (jpeg.isReadable()) {
+            picture = jpeg.read(jpeg.eighthsToCover(size), cancel);
+            viaJpeg = true;
+        }
+    }
+    if (!viaJpeg) {
         CancellableFile file(path, cancel);
         if (!file.open(QIODevice::ReadOnly))
             return QImage();
