@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -166,6 +167,30 @@ QImage JpegFile::read(int eighths, const std::atomic<bool> *cancel)
     }
     jpeg_finish_decompress(&d->info);
     return picture;
+}
+
+bool JpegFile::readRows(int eighths, const std::function<void(const QRgb *row)> &take,
+                        const std::atomic<bool> *cancel)
+{
+    if (!d->readable || d->used)
+        return false;
+    d->used = true;
+    d->cancel = cancel;
+    d->info.out_color_space = kScreenOrder;
+    const QSize decoded = decodedSize(eighths);
+    std::vector<QRgb> line(size_t(decoded.width()));
+    if (setjmp(d->errors.jump)) {
+        jpeg_abort_decompress(&d->info);
+        return false;
+    }
+    jpeg_start_decompress(&d->info);
+    while (d->info.output_scanline < d->info.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(line.data());
+        jpeg_read_scanlines(&d->info, &row, 1);
+        take(line.data());
+    }
+    jpeg_finish_decompress(&d->info);
+    return true;
 }
 
 } // namespace kh

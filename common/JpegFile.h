@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace kh {
@@ -33,6 +34,11 @@ public:
     // A null image on a broken file or when `cancel` turns true meanwhile.
     // Decodes once; the file is done with afterwards.
     QImage read(int eighths, const std::atomic<bool> *cancel = nullptr);
+    // The same picture handed over a row at a time (decodedSize(eighths)
+    // wide, RGB32), top to bottom, each row only valid during the call.
+    // False on a broken file or when `cancel` turns true meanwhile.
+    bool readRows(int eighths, const std::function<void(const QRgb *row)> &take,
+                  const std::atomic<bool> *cancel = nullptr);
 
 private:
     struct Decoder;

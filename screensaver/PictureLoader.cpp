@@ -1,6 +1,7 @@
 #include "PictureLoader.h"
 
 #include "PictureList.h"
+#include "PictureShrinker.h"
 
 #include "common/JpegFile.h"
 
@@ -114,7 +115,16 @@ QImage loadScaledPicture(const QString &path, const QSize &size, const std::atom
         // before the scaled copy is made.
         kh::JpegFile jpeg(path);
         if (jpeg.isReadable()) {
-            picture = jpeg.read(jpeg.eighthsToCover(size), cancel);
+            const int eighths = jpeg.eighthsToCover(size);
+            const QSize decoded = jpeg.decodedSize(eighths);
+            if (decoded != size && decoded.width() >= size.width() && decoded.height() >= size.height()) {
+                // Shrunk row by row as it decodes: only the screen-sized result is held.
+                PictureShrinker shrinker(decoded, size);
+                const bool whole = jpeg.readRows(eighths, [&shrinker](const QRgb *row) { shrinker.addRow(row); },
+                                                 cancel);
+                return whole && !cancelled(cancel) ? shrinker.result() : QImage();
+            }
+            picture = jpeg.read(eighths, cancel);
             viaJpeg = true;
         }
     }
