@@ -162,6 +162,8 @@ QImage JpegFile::read(int eighths, const std::atomic<bool> *cancel)
     }
     jpeg_start_decompress(&d->info);
     while (d->info.output_scanline < d->info.output_height) {
+        if (cancel && cancel->load())
+            Decoder::fail(reinterpret_cast<j_common_ptr>(&d->info));
         JSAMPROW row = picture.scanLine(int(d->info.output_scanline));
         jpeg_read_scanlines(&d->info, &row, 1);
     }
@@ -185,6 +187,8 @@ bool JpegFile::readRows(int eighths, const std::function<void(const QRgb *row)> 
     }
     jpeg_start_decompress(&d->info);
     while (d->info.output_scanline < d->info.output_height) {
+        if (cancel && cancel->load())
+            Decoder::fail(reinterpret_cast<j_common_ptr>(&d->info));
         JSAMPROW row = reinterpret_cast<JSAMPROW>(line.data());
         jpeg_read_scanlines(&d->info, &row, 1);
         take(line.data());

@@ -12,7 +12,7 @@ namespace kh {
 
 // A JPEG file decoded by libjpeg-turbo itself: at any of its eighths of the
 // full size, straight into the screen's pixel format, read through a buffer
-// large enough for the decoder's fast path, and given up within one buffer
+// large enough for the decoder's fast path, and given up within a row
 // once a cancel flag turns true.
 class JpegFile
 {
