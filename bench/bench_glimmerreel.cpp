@@ -1,8 +1,10 @@
 // glimmerreel's picture switch with a 24-megapixel JPEG on a 1920 x 1080
 // screen: the tick that puts the picture up, and the decoding done ahead of
 // it at screen size; beside feh loading and showing the same file full
-// screen in the same run. Then the show itself, run for real on a
-// 1920 x 1080 X server: its CPU between switches and its peak memory.
+// screen in the same run. The live show's longest event-loop stall beside
+// an idle event loop's, and which event took longest and how long the show
+// itself ran in it. Then the show itself, run for real on a 1920 x 1080 X
+// server: its CPU between switches and its peak memory.
 #include "screensaver/BlankForm.h"
 #include "screensaver/PictureLoader.h"
 #include "screensaver/SaverSettings.h"
