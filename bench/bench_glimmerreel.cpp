@@ -1,8 +1,10 @@
 // glimmerreel's picture switch with a 24-megapixel JPEG on a 1920 x 1080
 // screen: the tick that puts the picture up, and the decoding done ahead of
 // it at screen size; beside feh loading and showing the same file full
-// screen in the same run. Then the show itself, run for real on a
-// 1920 x 1080 X server: its CPU between switches and its peak memory.
+// screen in the same run. The live show's longest event-loop stall beside
+// an idle event loop's, and which event took longest and how long the show
+// itself ran in it. Then the show itself, run for real on a 1920 x 1080 X
+// server: its CPU between switches and its peak memory.
 #include "screensaver/BlankForm.h"
 #include "screensaver/PictureLoader.h"
 #include "screensaver/SaverSettings.h"
@@ -26,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <unistd.h>
 #include <vector>
@@ -160,6 +163,47 @@ double fehShows(const XServer &x, const QString &file)
     });
 }
 
+// The application, timing each event it delivers while asked to: the
+// longest single one shows which of the show's turns would stall it.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!recording)
+            return QApplication::notify(receiver, event);
+        const QEvent::Type type = event->type();
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuBefore = threadCpu();
+        const bool done = QApplication::notify(receiver, event);
+        const double took = timer.nsecsElapsed() / 1e6;
+        const double worked = threadCpu() - cpuBefore;
+        if (took > longest) {
+            longest = took;
+            longestWorked = worked;
+            what = QStringLiteral("%1 to %2 %3").arg(int(type)).arg(QString::fromLatin1(receiver->metaObject()->className()), receiver->objectName());
+        }
+        mostWork = std::max(mostWork, worked);
+        return done;
+    }
+
+    static double threadCpu()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    }
+
+    bool recording = false;
+    double longest = 0;
+    double longestWorked = 0; // of that event, the time the thread ran
+    double mostWork = 0;      // the most any one event ran
+    QString what;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -179,7 +223,7 @@ int main(int argc, char *argv[])
     args.push_back(const_cast<char *>("-platform"));
     args.push_back(platform.data());
     int count = int(args.size());
-    QApplication app(count, args.data());
+    TimedApplication app(count, args.data());
 
     const QString pictures = work.filePath(QStringLiteral("pictures"));
     QDir().mkpath(pictures);
@@ -275,11 +319,19 @@ int main(int argc, char *argv[])
         switches = 0;
         last = clock.nsecsElapsed();
         turns.start(1);
+        app.recording = true;
         QTest::qWait(10500);
+        app.recording = false;
         std::sort(gaps.begin(), gaps.end());
         say(QStringLiteral("live show switching every second, 10 s (%1 switches): longest event-loop stall %2 ms "
                            "(goal: under 10), 99th percentile %3 ms")
                 .arg(switches).arg(gaps.back(), 0, 'f', 1).arg(gaps[gaps.size() * 99 / 100], 0, 'f', 1));
+        // The show's own share of that: the longest time one event took to handle.
+        // Wall time against the thread's own running time tells the show's
+        // work from waiting for a core the machine gave to others.
+        say(QStringLiteral("  of that, the show's own work: the longest single event %1 ms (event type %2), of which it "
+                           "ran %3 ms; the most any event ran: %4 ms")
+                .arg(app.longest, 0, 'f', 1).arg(app.what).arg(app.longestWorked, 0, 'f', 1).arg(app.mostWork, 0, 'f', 1));
     }
 
     XServer x;

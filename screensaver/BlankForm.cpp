@@ -213,13 +213,8 @@ void BlankForm::showEvent(QShowEvent *event)
 
 void BlankForm::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint at = event->position().toPoint();
-    if (!m_recorded) {
-        m_recorded = true;
-        m_mouse = at;
-    } else if (at != m_mouse) {
+    if (m_pointer.moved(event->position().toPoint()))
         close();
-    }
 }
 
 void BlankForm::closeEvent(QCloseEvent *event)

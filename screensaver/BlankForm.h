@@ -3,11 +3,11 @@
 #include "CursorHider.h"
 #include "PictureAhead.h"
 #include "PictureList.h"
+#include "PointerWatch.h"
 
 #include "common/SecondTimer.h"
 
 #include <QImage>
-#include <QPoint>
 #include <QTimer>
 #include <QWidget>
 
@@ -72,8 +72,7 @@ private:
     // The picture the next tick shows, decoded and scaled beforehand.
     QImage m_ready;
     bool m_haveReady = false;
-    bool m_recorded = false;
-    QPoint m_mouse; // mx, my
+    PointerWatch m_pointer;
     CursorHider m_cursor;
     std::vector<std::unique_ptr<ScreenPane>> m_panes;
 

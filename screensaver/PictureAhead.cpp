@@ -2,21 +2,25 @@
 
 #include "PictureLoader.h"
 
+#include "common/ThreadPriority.h"
+
 namespace glimmerreel {
 
 PictureAhead::PictureAhead(QObject *parent)
     : QObject(parent)
 {
-    m_thread = std::thread([this] { work(); });
+    m_thread = std::thread([this] {
+        // The show's window must never wait for a decode: the worker gives
+        // way to it, and to everything else, whenever they want to run.
+        kh::runInBackground();
+        work();
+    });
 }
 
 PictureAhead::~PictureAhead()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_one();
+    m_stop = true;
+    m_wake.release();
     m_thread.join();
 }
 
@@ -25,30 +29,20 @@ bool PictureAhead::request(const PictureList &list, const QSize &size)
     if (m_busy)
         return false;
     m_busy = true;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_list = list;
-        m_size = size;
-        m_pending = true;
-    }
-    m_wake.notify_one();
+    m_list = list;
+    m_size = size;
+    m_wake.release();
     return true;
 }
 
 void PictureAhead::work()
 {
     for (;;) {
-        PictureList list;
-        QSize size;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_pending || m_stop; });
-            if (m_stop)
-                return;
-            list = m_list;
-            size = m_size;
-            m_pending = false;
-        }
+        m_wake.acquire();
+        if (m_stop)
+            return;
+        PictureList list = m_list;
+        const QSize size = m_size;
         const QImage picture = loadNextPicture(list, size, &m_stop);
         if (m_stop)
             return;

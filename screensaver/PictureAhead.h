@@ -4,11 +4,10 @@
 
 #include <QImage>
 #include <QObject>
+#include <QSemaphore>
 #include <QSize>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 namespace glimmerreel {
@@ -21,8 +20,8 @@ class PictureAhead : public QObject
     Q_OBJECT
 public:
     explicit PictureAhead(QObject *parent = nullptr);
-    // Abandons a decode in flight: the file reads as ended from then on, so
-    // the worker is done within one buffer's work.
+    // Abandons a decode in flight: the worker is done within one buffer's
+    // or one row's work.
     ~PictureAhead() override;
 
     // Decodes the next picture of `list` from its selected entry on, scaled
@@ -38,13 +37,14 @@ signals:
 private:
     void work();
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
+    // The owner never waits for the worker: it fills in the request while
+    // the worker is idle and wakes it through the semaphore, which never blocks
+    // the one who releases it.
+    QSemaphore m_wake;
     std::atomic<bool> m_stop{false};
-    bool m_pending = false; // guarded by m_mutex
-    PictureList m_list;     // guarded by m_mutex while pending
-    QSize m_size;           // guarded by m_mutex while pending
-    bool m_busy = false;    // owner's thread only
+    PictureList m_list;  // the owner's while idle, the worker's once woken
+    QSize m_size;        // likewise
+    bool m_busy = false; // owner's thread only
     std::thread m_thread;
 };
 

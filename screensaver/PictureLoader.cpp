@@ -1,6 +1,9 @@
 #include "PictureLoader.h"
 
 #include "PictureList.h"
+#include "PictureShrinker.h"
+
+#include "common/JpegFile.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -105,7 +108,27 @@ QImage fitPicture(const QImage &picture, const QSize &size)
 QImage loadScaledPicture(const QString &path, const QSize &size, const std::atomic<bool> *cancel)
 {
     QImage picture;
-    {
+    bool viaJpeg = false;
+    if (size.isValid()) {
+        // A JPEG is decoded at the smallest of its eighths that still covers
+        // the screen, straight into the screen's format; the decoder is gone
+        // before the scaled copy is made.
+        kh::JpegFile jpeg(path);
+        if (jpeg.isReadable()) {
+            const int eighths = jpeg.eighthsToCover(size);
+            const QSize decoded = jpeg.decodedSize(eighths);
+            if (decoded != size && decoded.width() >= size.width() && decoded.height() >= size.height()) {
+                // Shrunk row by row as it decodes: only the screen-sized result is held.
+                PictureShrinker shrinker(decoded, size);
+                const bool whole = jpeg.readRows(eighths, [&shrinker](const QRgb *row) { shrinker.addRow(row); },
+                                                 cancel);
+                return whole && !cancelled(cancel) ? shrinker.result() : QImage();
+            }
+            picture = jpeg.read(eighths, cancel);
+            viaJpeg = true;
+        }
+    }
+    if (!viaJpeg) {
         CancellableFile file(path, cancel);
         if (!file.open(QIODevice::ReadOnly))
             return QImage();

@@ -37,13 +37,8 @@ void ScreenPane::paintEvent(QPaintEvent *)
 
 void ScreenPane::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint at = event->position().toPoint();
-    if (!m_recorded) {
-        m_recorded = true;
-        m_mouse = at;
-    } else if (at != m_mouse) {
+    if (m_pointer.moved(event->position().toPoint()))
         emit pointerMoved();
-    }
 }
 
 } // namespace glimmerreel

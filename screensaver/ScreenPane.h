@@ -1,7 +1,8 @@
 #pragma once
 
+#include "PointerWatch.h"
+
 #include <QPixmap>
-#include <QPoint>
 #include <QWidget>
 
 class QScreen;
@@ -28,8 +29,7 @@ protected:
 
 private:
     QPixmap m_picture;
-    bool m_recorded = false;
-    QPoint m_mouse;
+    PointerWatch m_pointer;
 };
 
 } // namespace glimmerreel

@@ -18,7 +18,7 @@ echo "$info" | grep -E '^ (Package|Version|Architecture|Depends|Recommends):'
 grep -q '^ Package: kestrelholm$' <<<"$info" || fail "package name"
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 # Libraries the programs link: a computed line names them with versions.
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libqt6network6 libqt6svg6; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libqt6network6 libqt6svg6 libjpeg62-turbo; do
   awk -F', ' -v lib="$lib" '{ for (i = 1; i <= NF; i++) if (index($i, lib " (>= ") == 1) found = 1 }
     END { exit !found }' <<<"$depends" || fail "Depends lacks a computed $lib: $depends"
 done

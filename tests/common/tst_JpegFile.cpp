@@ -1,0 +1,163 @@
+#include "common/JpegFile.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+
+using kh::JpegFile;
+
+class tst_JpegFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void eighths_data();
+    void eighths();
+    void readsAtAnEighthInTheScreensFormat();
+    void rowsComeAsTheWholePicture();
+    void cancelledReadGivesNothing();
+    void truncatedFileShowsWhatItHas();
+    void notAJpeg_data();
+    void notAJpeg();
+
+private:
+    QString makeJpeg(const QString &name, QSize size);
+
+    QTemporaryDir m_dir;
+    QString m_picture;
+};
+
+QString tst_JpegFile::makeJpeg(const QString &name, QSize size)
+{
+    // Red on the left, blue on the right.
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPainter(&image).fillRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height(), Qt::blue);
+    const QString path = m_dir.filePath(name);
+    return image.save(path, "JPEG", 90) ? path : QString();
+}
+
+void tst_JpegFile::initTestCase()
+{
+    m_picture = makeJpeg(QStringLiteral("photo.jpg"), QSize(1600, 1200));
+    QVERIFY(!m_picture.isEmpty());
+}
+
+void tst_JpegFile::eighths_data()
+{
+    QTest::addColumn<QSize>("full");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<int>("eighths");
+    QTest::addColumn<QSize>("decoded");
+    QTest::newRow("24 MP on full HD: three eighths") << QSize(6000, 4000) << QSize(1920, 1080) << 3 << QSize(2250, 1500);
+    QTest::newRow("odd sides round up") << QSize(3001, 2001) << QSize(1024, 751) << 3 << QSize(1126, 751);
+    QTest::newRow("exactly a half") << QSize(3840, 2160) << QSize(1920, 1080) << 4 << QSize(1920, 1080);
+    QTest::newRow("smaller than the area: full") << QSize(320, 200) << QSize(1920, 1080) << 8 << QSize(320, 200);
+    QTest::newRow("tall, the height decides") << QSize(1000, 4000) << QSize(100, 1000) << 2 << QSize(250, 1000);
+}
+
+void tst_JpegFile::eighths()
+{
+    QFETCH(QSize, full);
+    QFETCH(QSize, area);
+    QFETCH(int, eighths);
+    QFETCH(QSize, decoded);
+    // Blank pictures of the size: the header is all that counts here.
+    QImage blank(full, QImage::Format_RGB32);
+    blank.fill(Qt::gray);
+    const QString path = m_dir.filePath(QStringLiteral("blank.jpg"));
+    QVERIFY(blank.save(path, "JPEG", 50));
+    JpegFile jpeg(path);
+    QVERIFY(jpeg.isReadable());
+    QCOMPARE(jpeg.size(), full);
+    QCOMPARE(jpeg.eighthsToCover(area), eighths);
+    QCOMPARE(jpeg.decodedSize(eighths), decoded);
+}
+
+void tst_JpegFile::readsAtAnEighthInTheScreensFormat()
+{
+    JpegFile jpeg(m_picture);
+    const QImage picture = jpeg.read(2);
+    QCOMPARE(picture.size(), QSize(400, 300));
+    QCOMPARE(picture.format(), QImage::Format_RGB32);
+    const QColor left(picture.pixel(50, 150)), right(picture.pixel(350, 150));
+    QVERIFY2(left.red() > 230 && left.blue() < 30, qPrintable(left.name()));
+    QVERIFY2(right.blue() > 230 && right.red() < 30, qPrintable(right.name()));
+    QCOMPARE(qAlpha(picture.pixel(50, 150)), 255);
+    // One decode a file: a second read gives nothing.
+    QVERIFY(jpeg.read(2).isNull());
+}
+
+void tst_JpegFile::rowsComeAsTheWholePicture()
+{
+    const QImage whole = JpegFile(m_picture).read(3);
+    QImage rows(whole.size(), QImage::Format_RGB32);
+    int y = 0;
+    JpegFile jpeg(m_picture);
+    QVERIFY(jpeg.readRows(3, [&](const QRgb *row) {
+        memcpy(rows.scanLine(y++), row, size_t(rows.bytesPerLine()));
+    }));
+    QCOMPARE(y, whole.height());
+    QCOMPARE(rows, whole);
+}
+
+void tst_JpegFile::cancelledReadGivesNothing()
+{
+    std::atomic<bool> cancel{true};
+    QVERIFY(JpegFile(m_picture).read(8, &cancel).isNull());
+    int rows = 0;
+    QVERIFY(!JpegFile(m_picture).readRows(8, [&](const QRgb *) { ++rows; }, &cancel));
+    QCOMPARE(rows, 0);
+}
+
+void tst_JpegFile::truncatedFileShowsWhatItHas()
+{
+    QFile full(m_picture);
+    QVERIFY(full.open(QIODevice::ReadOnly));
+    const QByteArray bytes = full.readAll();
+    const QString path = m_dir.filePath(QStringLiteral("cut.jpg"));
+    QFile cut(path);
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() / 2));
+    cut.close();
+    const QImage picture = JpegFile(path).read(8);
+    QCOMPARE(picture.size(), QSize(1600, 1200));
+    QVERIFY(QColor(picture.pixel(10, 10)).red() > 230);
+}
+
+void tst_JpegFile::notAJpeg_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("text") << QByteArray("not a picture at all\n");
+    QImage png(20, 20, QImage::Format_RGB32);
+    png.fill(Qt::green);
+    QByteArray pngBytes;
+    QBuffer buffer(&pngBytes);
+    buffer.open(QIODevice::WriteOnly);
+    png.save(&buffer, "PNG");
+    QTest::newRow("PNG") << pngBytes;
+    QTest::newRow("a JPEG's start only") << QByteArray("\xff\xd8\xff", 3);
+}
+
+void tst_JpegFile::notAJpeg()
+{
+    QFETCH(QByteArray, content);
+    const QString path = m_dir.filePath(QStringLiteral("other"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();
+    JpegFile jpeg(path);
+    QVERIFY(!jpeg.isReadable());
+    QVERIFY(jpeg.read(8).isNull());
+    QVERIFY(!JpegFile(m_dir.filePath(QStringLiteral("missing.jpg"))).isReadable());
+}
+
+QTEST_GUILESS_MAIN(tst_JpegFile)
+#include "tst_JpegFile.moc"
