@@ -11,7 +11,9 @@ const Edition &Edition::dawnbell()
                               QStringLiteral("Select Song"),
                               QStringLiteral("Reset"),
                               QRect(2280, 2400, 975, 375),
-                              2775};
+                              2775,
+                              QStringLiteral("An alarm clock that plays one chosen song at the set time."),
+                              QStringLiteral("org.kestrelholm.Dawnbell")};
     return bell;
 }
 
@@ -24,7 +26,10 @@ const Edition &Edition::dawnchorus()
                                 QStringLiteral("Add Song"),
                                 QStringLiteral("stop"),
                                 QRect(4920, 2400, 975, 375),
-                                6225};
+                                6225,
+                                QStringLiteral("An alarm clock that plays a playlist at the set time and can "
+                                               "fade the volume in."),
+                                QStringLiteral("org.kestrelholm.Dawnchorus")};
     return chorus;
 }
 

@@ -20,6 +20,8 @@ struct Edition
     QString stopCaption;      // Label3
     QRect stopPlace;          // Label3, in layout units
     int heightUnits = 0;      // the window's inner height
+    QString summary;          // what --help says the program is
+    QString desktopId;        // its desktop entry and icon
 
     static const Edition &dawnbell();
     static const Edition &dawnchorus();

@@ -6,20 +6,6 @@ namespace dawn::STAlarm {
 
 namespace {
 constexpr int kShortPathLength = 30;
-
-// Digits only, so "7:" or "-1" are not quietly taken for a number.
-bool readNumber(const QString &text, int low, int high, int *value)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 4)
-        return false;
-    for (const QChar c : t) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    *value = t.toInt();
-    return *value >= low && *value <= high;
-}
 } // namespace
 
 QString Face::hourText() const
@@ -55,10 +41,7 @@ bool SetTime::matches(const Face &face) const
 SetTime parseSetTime(const QString &hour, const QString &minute, const QString &marker)
 {
     SetTime set;
-    set.hourValid = readNumber(hour, 1, 12, &set.hour);
-    set.minuteValid = readNumber(minute, 0, 59, &set.minute);
-    set.marker = marker.trimmed().toUpper();
-    set.markerValid = set.marker == QLatin1String("AM") || set.marker == QLatin1String("PM");
+    static_cast<kh::TypedTime &>(set) = kh::TypedTime::read(hour, minute, std::nullopt, marker);
     return set;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/TypedTime.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -23,17 +25,9 @@ struct Face
 
 Face faceAt(const QDateTime &now);
 
-// The set time as read from the three lists.
-struct SetTime
+// The set time as read from the three lists (a time without a second).
+struct SetTime : kh::TypedTime
 {
-    bool hourValid = false;
-    bool minuteValid = false;
-    bool markerValid = false;
-    int hour = 0;
-    int minute = 0;
-    QString marker;
-
-    bool valid() const { return hourValid && minuteValid && markerValid; }
     bool matches(const Face &face) const;
 };
 

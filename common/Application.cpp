@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "CommandLine.h"
+#include "DesktopIdentity.h"
 #include "Layout.h"
 
 #include <QApplication>
@@ -8,6 +10,18 @@ namespace kh {
 
 namespace {
 QString g_title;
+}
+
+int runProgram(int &argc, char **argv, const ProgramIdentity &program,
+               const std::function<int(QApplication &)> &body)
+{
+    const int answered = CommandLine::answerStandardOptions(argc, argv, program.command, program.summary);
+    if (answered >= 0)
+        return answered;
+    QApplication app(argc, argv);
+    initApplication(app, program.command, program.title);
+    DesktopIdentity::apply(program.desktopId);
+    return body(app);
 }
 
 void initApplication(QApplication &app, const QString &programName, const QString &title)

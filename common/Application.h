@@ -2,9 +2,26 @@
 
 #include <QString>
 
+#include <functional>
+
 class QApplication;
 
 namespace kh {
+
+// Who a program is, as its start-up names it.
+struct ProgramIdentity
+{
+    QString command;   // the command, also the settings and running-copy name
+    QString summary;   // the line --help prints
+    QString title;     // what message boxes show when they name none
+    QString desktopId; // the desktop entry and icon, "org.kestrelholm.Name"
+};
+
+// Every program's start: answers --help and --version (before any display
+// is needed), else makes the application, names it and its desktop entry,
+// and returns what `body` returns (usually app.exec()).
+int runProgram(int &argc, char **argv, const ProgramIdentity &program,
+               const std::function<int(QApplication &)> &body);
 
 // Common start-up of every program: names, font fallbacks, the title that
 // message boxes show when they name none.

@@ -4,10 +4,20 @@
 
 namespace kh {
 
-AttenuationPlayer::AttenuationPlayer(QObject *parent)
+PlayerFace::PlayerFace(QObject *parent)
     : QObject(parent)
 {
-    connect(&m_engine, &MediaEngine::stateChanged, this, &AttenuationPlayer::playStateChanged);
+    connect(&m_engine, &MediaEngine::stateChanged, this, &PlayerFace::playStateChanged);
+}
+
+void PlayerFace::stop()
+{
+    m_engine.stop();
+}
+
+AttenuationPlayer::AttenuationPlayer(QObject *parent)
+    : PlayerFace(parent)
+{
     setVolume(0);
 }
 
@@ -19,11 +29,6 @@ bool AttenuationPlayer::setFileName(const QString &path, QString *error)
 bool AttenuationPlayer::play(QString *error)
 {
     return m_engine.play(error);
-}
-
-void AttenuationPlayer::stop()
-{
-    m_engine.stop();
 }
 
 bool AttenuationPlayer::setAlarmTone(QString *error)
@@ -39,9 +44,8 @@ void AttenuationPlayer::setVolume(int hundredthsOfDecibel)
 }
 
 PercentPlayer::PercentPlayer(QObject *parent)
-    : QObject(parent)
+    : PlayerFace(parent)
 {
-    connect(&m_engine, &MediaEngine::stateChanged, this, &PercentPlayer::playStateChanged);
     connect(&m_engine, &MediaEngine::durationChanged, this, &PercentPlayer::durationChanged);
     setVolume(50);
 }
@@ -59,11 +63,6 @@ bool PercentPlayer::playAlarmTone(QString *error)
 void PercentPlayer::close()
 {
     m_engine.close();
-}
-
-void PercentPlayer::stop()
-{
-    m_engine.stop();
 }
 
 bool PercentPlayer::currentMediaDuration(double *seconds) const

@@ -6,10 +6,31 @@
 
 namespace kh {
 
+// What both player faces share: the one engine, its state and stop, and
+// whether the built-in alarm tone is what it holds.
+class PlayerFace : public QObject
+{
+    Q_OBJECT
+public:
+    void stop();
+    bool isAlarmTone() const { return m_engine.isAlarmTone(); }
+    MediaEngine::State playState() const { return m_engine.state(); }
+
+    MediaEngine &engine() { return m_engine; }
+
+signals:
+    void playStateChanged(kh::MediaEngine::State state);
+
+protected:
+    explicit PlayerFace(QObject *parent);
+
+    MediaEngine m_engine;
+};
+
 // The player face of the tray alarm clock: a file name, play, stop, a volume
 // in hundredths of a decibel (0 = full, -2000 = a tenth of full amplitude)
 // and the play state 0 stopped, 2 playing, 6 closed.
-class AttenuationPlayer : public QObject
+class AttenuationPlayer : public PlayerFace
 {
     Q_OBJECT
 public:
@@ -19,30 +40,21 @@ public:
     bool setFileName(const QString &path, QString *error = nullptr);
     QString fileName() const { return m_engine.currentFile(); }
     bool play(QString *error = nullptr);
-    void stop();
     // Loops the built-in alarm tone (then play()).
     bool setAlarmTone(QString *error = nullptr);
-    bool isAlarmTone() const { return m_engine.isAlarmTone(); }
 
     // Read back exactly as written.
     void setVolume(int hundredthsOfDecibel);
     int volume() const { return m_volume; }
-    MediaEngine::State playState() const { return m_engine.state(); }
-
-    MediaEngine &engine() { return m_engine; }
-
-signals:
-    void playStateChanged(kh::MediaEngine::State state);
 
 private:
-    MediaEngine m_engine;
     int m_volume = 0;
 };
 
 // The player face of the one-window alarm clocks: a URL that starts playback
 // by itself, close, the current media's length and position, stop and a
 // volume of 0 to 100 (50 until set).
-class PercentPlayer : public QObject
+class PercentPlayer : public PlayerFace
 {
     Q_OBJECT
 public:
@@ -53,24 +65,17 @@ public:
     QString url() const { return m_engine.currentFile(); }
     // Starts the built-in alarm tone, looping.
     bool playAlarmTone(QString *error = nullptr);
-    bool isAlarmTone() const { return m_engine.isAlarmTone(); }
     void close();
-    void stop();
     // False when no file is loaded; 0 while the length is not yet known.
     bool currentMediaDuration(double *seconds) const;
     double currentPosition() const { return m_engine.positionSeconds(); }
     void setVolume(int percent);
     int volume() const { return m_volume; }
-    MediaEngine::State playState() const { return m_engine.state(); }
-
-    MediaEngine &engine() { return m_engine; }
 
 signals:
-    void playStateChanged(kh::MediaEngine::State state);
     void durationChanged(double seconds);
 
 private:
-    MediaEngine m_engine;
     int m_volume = 50;
 };
 

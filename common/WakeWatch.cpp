@@ -1,6 +1,7 @@
 #include "WakeWatch.h"
 
 #include "Clock.h"
+#include "TypedTime.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -51,19 +52,17 @@ bool WakeWatch::parse(const QString &wakeText, QTime *wake) const
     const auto m = shape.match(wakeText);
     if (!m.hasMatch())
         return false;
-    const int hour12 = m.captured(1).toInt();
-    if (hour12 < 1 || hour12 > 12)
+    const std::optional<QString> second =
+        m.captured(3).isEmpty() ? std::nullopt : std::optional<QString>(m.captured(3));
+    const TypedTime typed = TypedTime::read(m.captured(1), m.captured(2), second, m.captured(4));
+    if (!typed.valid())
         return false;
-    const int hour = hour12 % 12 + (m.captured(4) == QLatin1String("PM") ? 12 : 0);
-    const int second = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
-    *wake = QTime(hour, m.captured(2).toInt(), second);
-    if (!wake->isValid())
-        return false;
+    *wake = typed.time();
     // The programs compare texts character for character: a wake time
     // written otherwise than the clock writes it ("07:30:00 AM") never rings.
     if (m_precision == Precision::Second)
         return timeText(*wake) == wakeText;
-    *wake = QTime(hour, wake->minute());
+    *wake = QTime(wake->hour(), wake->minute());
     const QString clock = timeText(*wake);
     return m.captured(3).isEmpty() ? clock.left(clock.size() - 6) + clock.right(3) == wakeText
                                    : clock == wakeText;

@@ -8,18 +8,11 @@ set -o pipefail
 work=$(mktemp -d)
 trap 'kh_cleanup; rm -rf "$work"' EXIT
 kh_tone "$work/wake.wav" 8 440
-now() { date +%s.%N; }
-since() { awk -v a="$(now)" -v b="$1" 'BEGIN { printf "%.2f", a - b }'; }
-sleep_until() { # sleep_until T0 OFFSET
-  local left
-  left=$(awk -v a="$(now)" -v b="$1" -v o="$2" 'BEGIN { d = b + o - a; printf "%.2f", (d > 0 ? d : 0) }')
-  sleep "$left"
-}
 
 kh_log "start dawnbell 15 seconds before midnight"
 kh_record_start dawnbell.wav
 kh_start_at "2026-12-11 23:59:45" dawnbell
-t0=$(now)
+t0=$(kh_now)
 win=$(kh_wait_window '^Kestrelholm Alarm Clock 2\.0 Demo') || kh_fail "the window did not appear"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 0.5
@@ -35,13 +28,13 @@ kh_wait_gone '^Open' 10 || kh_fail "the file dialog stayed open"
 kh_shot dawnbell-chosen
 
 kh_log "silence before midnight"
-sleep_until "$t0" 13
+kh_sleep_until "$t0" 13
 kh_shot dawnbell-before
-sleep_until "$t0" 18.5
+kh_sleep_until "$t0" 18.5
 kh_shot dawnbell-sounding
-sleep_until "$t0" 20
-kh_log "Reset at $(since "$t0") s"
-reset_at=$(since "$t0")
+kh_sleep_until "$t0" 20
+kh_log "Reset at $(kh_since "$t0") s"
+reset_at=$(kh_since "$t0")
 kh_click "$win" 170 172
 sleep 3
 kh_shot dawnbell-reset

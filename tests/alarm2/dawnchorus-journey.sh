@@ -15,18 +15,10 @@ kh_tone "$app/two.wav" 6 550
 kh_tone "$app/added.wav" 3 660
 printf '%s\r\n' "$app/one.wav" "$app/two.wav" >"$app/playlist.dat"
 
-now() { date +%s.%N; }
-since() { awk -v a="$(now)" -v b="$1" 'BEGIN { printf "%.2f", a - b }'; }
-sleep_until() { # sleep_until T0 OFFSET
-  local left
-  left=$(awk -v a="$(now)" -v b="$1" -v o="$2" 'BEGIN { d = b + o - a; printf "%.2f", (d > 0 ? d : 0) }')
-  sleep "$left"
-}
-
 kh_log "start dawnchorus from its folder 15 seconds before midnight"
 kh_record_start dawnchorus.wav
 KH_BIN=$app kh_start_at "2026-12-11 23:59:45" dawnchorus
-t0=$(now)
+t0=$(kh_now)
 win=$(kh_wait_window '^Kestrelholm Alarm Clock 2\.0 Demo') || kh_fail "the window did not appear"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 0.5
@@ -51,12 +43,12 @@ kh_shot dawnchorus-added
 
 # The alarm check runs on the second after the display shows 12:00 AM:
 # about 16 s after the start. The added song (3 s) plays, then the first entry.
-sleep_until "$t0" 13
-sleep_until "$t0" 17.5
+kh_sleep_until "$t0" 13
+kh_sleep_until "$t0" 17.5
 kh_shot dawnchorus-sounding
-sleep_until "$t0" 24
+kh_sleep_until "$t0" 24
 kh_shot dawnchorus-next
-stop_at=$(since "$t0")
+stop_at=$(kh_since "$t0")
 kh_log "stop at $stop_at s"
 kh_click "$win" 345 172
 sleep 3.5

@@ -36,14 +36,7 @@ sleep_until() { # sleep_until OFFSET (seconds after t0)
 }
 plus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a + b }'; }
 
-/usr/bin/python3 "$KH_SRC/tests/e2e/notification-server.py" "$notes" &
-KH_PIDS+=($!)
-owned() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q 'boolean true'
-}
-for _ in $(seq 100); do owned && break; sleep 0.05; done
-owned || kh_fail "the stand-in notification service did not start"
+kh_notification_service "$notes"
 
 # The program's wall clock is the real one shifted by the offset in this
 # file; rewriting the file makes the clock jump.

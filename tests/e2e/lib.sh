@@ -25,6 +25,36 @@ kh_start_at() {
   KH_PIDS+=("$KH_LAST_PID")
 }
 
+# kh_ended PID: waits up to 10 s for the process to end.
+kh_ended() {
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+  return 1
+}
+
+# kh_notification_service FILE: starts the stand-in notification service on
+# the journey's session bus, recording every call into FILE, and returns once
+# it owns its name.
+kh_notification_service() {
+  /usr/bin/python3 "$KH_SRC/tests/e2e/notification-server.py" "$1" >"$KH_OUT/notification-server.log" 2>&1 &
+  KH_PIDS+=($!)
+  local n
+  for n in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null |
+      grep -q 'boolean true' && return 0
+    sleep 0.05
+  done
+  kh_fail "the stand-in notification service did not start"
+}
+
+# kh_now: the real time, for measuring. kh_since T: seconds since the real
+# time T. kh_sleep_until T OFFSET: sleeps until OFFSET seconds after T.
+kh_now() { date +%s.%N; }
+kh_since() { awk -v a="$(kh_now)" -v b="$1" 'BEGIN { printf "%.2f", a - b }'; }
+kh_sleep_until() {
+  sleep "$(awk -v a="$(kh_now)" -v b="$1" -v o="$2" 'BEGIN { d = b + o - a; printf "%.2f", (d > 0 ? d : 0) }')"
+}
+
 # kh_wait_window 'caption regex' [SECONDS]: prints the window id.
 kh_wait_window() {
   local name=$1 secs=${2:-15} deadline id

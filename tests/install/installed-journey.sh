@@ -6,6 +6,7 @@
 # next start plays it without asking. A second start of jotterly shows the
 # running note and leaves one tray icon. Every program answers --help.
 source "$KH_E2E_LIB"
+source "$(dirname "${BASH_SOURCE[0]}")/../note/jotterly-lib.sh"
 set -o pipefail
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -48,10 +49,6 @@ start_user() {
   pid=$!
   KH_PIDS+=("$pid")
 }
-ended() {
-  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
-  return 1
-}
 # tray_icons: how many icons the tray holds.
 tray_icons() {
   local panel socket n=0
@@ -71,24 +68,6 @@ for p in wakesong dawnbell dawnchorus keymint jotterly glimmerreel.scr; do
 done
 
 # ---------------------------------------------------------------- jotterly
-note_window() {
-  local deadline=$((SECONDS + ${1:-10})) id
-  while ((SECONDS < deadline)); do
-    for id in $(xdotool search --onlyvisible --name '^Kestrelholm Jotterly 1\.0$' 2>/dev/null); do
-      ((id != icon)) && { echo "$id"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 1
-}
-note_text() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || true
-  kh_click "$1" 20 20
-  xdotool key --clearmodifiers ctrl+a ctrl+c
-  sleep 0.3
-  xclip -o -selection clipboard 2>/dev/null
-}
-
 kh_log "jotterly: place the note, type, Exit"
 start_user jotterly
 jot=$pid
@@ -99,14 +78,14 @@ eval "$(xdotool getwindowgeometry --shell "$relocate")"
 kh_click "$relocate" $((WIDTH / 2)) $((HEIGHT - 24))
 kh_wait_gone '^Relocate Jotterly$' 10 || kh_fail "Done did not close the relocation window"
 kh_click "$icon" 4 4 1
-win=$(note_window) || kh_fail "the note did not show"
+win=$(jot_note_window "$icon") || kh_fail "the note did not show"
 kh_click "$win" 20 20
 xdotool type --delay 20 'Call the plumber'
 kh_shot installed-jotterly-typed
 kh_click "$icon" 4 4 3
 sleep 0.5
 xdotool key --clearmodifiers Up Return
-ended "$jot" || kh_fail "Exit did not end jotterly"
+kh_ended "$jot" || kh_fail "Exit did not end jotterly"
 [ -f "$data/jotterly/Notes.sts" ] || kh_fail "no Notes.sts in the user's data folder: $(find "$uhome" -type f)"
 [ "$(stat -c %U "$data/jotterly/Notes.sts")" = $user ] || kh_fail "Notes.sts is not the user's"
 grep -q 'Call the plumber' "$data/jotterly/Notes.sts" || kh_fail "Notes.sts holds: $(od -c "$data/jotterly/Notes.sts")"
@@ -120,21 +99,21 @@ sleep 0.5
 [ "$(tray_icons)" = 1 ] || kh_fail "$(tray_icons) icons in the tray"
 
 kh_log "a second start shows the running note and ends"
-note_window 1 >/dev/null && kh_fail "the note showed before the second start"
+jot_note_window "$icon" 1 >/dev/null && kh_fail "the note showed before the second start"
 start_user jotterly
 second=$pid
-ended "$second" || kh_fail "the second jotterly kept running"
+kh_ended "$second" || kh_fail "the second jotterly kept running"
 wait "$second"; status=$?
 ((status == 0)) || kh_fail "the second jotterly ended with $status"
-win=$(note_window 10) || kh_fail "the second start did not show the note"
+win=$(jot_note_window "$icon" 10) || kh_fail "the second start did not show the note"
 sleep 0.5
 kh_shot installed-jotterly-second
 [ "$(tray_icons)" = 1 ] || kh_fail "$(tray_icons) icons in the tray after the second start"
 kill -0 "$jot" 2>/dev/null || kh_fail "the first jotterly ended"
-text=$(note_text "$win")
+text=$(jot_note_text "$win")
 [ "$text" = 'Call the plumber' ] || kh_fail "the note reads '$text'"
 kill -TERM "$jot"
-ended "$jot" || kh_fail "jotterly did not end on SIGTERM"
+kh_ended "$jot" || kh_fail "jotterly did not end on SIGTERM"
 
 # ---------------------------------------------------------------- wakesong
 kh_log "wakesong without a playlist: the editor saves one into the user's data folder"
@@ -164,7 +143,7 @@ playlist=$data/wakesong/playlist.sts
 [ "$(cat "$playlist")" = "$shared/morning song.wav"$'\r' ] || kh_fail "playlist.sts holds: $(od -c "$playlist")"
 [ -e "$bin/playlist.sts" ] && kh_fail "a playlist was written beside the program"
 kill -TERM "$wake"
-ended "$wake" || kh_fail "wakesong did not end on SIGTERM"
+kh_ended "$wake" || kh_fail "wakesong did not end on SIGTERM"
 
 kh_log "wakesong again: no question, and the playlist sounds at the wake time"
 # Every day wakes a few seconds from now, so no fake clock is needed.
@@ -192,11 +171,11 @@ kh_log "a second wakesong shows the running one's main window and ends"
 kh_wait_window '^Wakesong 1\.0 - ' 1 >/dev/null && kh_fail "the main window showed by itself"
 start_user wakesong
 second=$pid
-ended "$second" || kh_fail "the second wakesong kept running"
+kh_ended "$second" || kh_fail "the second wakesong kept running"
 wait "$second" || kh_fail "the second wakesong ended with $?"
 kh_wait_window '^Wakesong 1\.0 - ' 10 >/dev/null || kh_fail "the second start did not show the main window"
 kill -TERM "$wake"
-ended "$wake" || kh_fail "wakesong did not end"
+kh_ended "$wake" || kh_fail "wakesong did not end"
 # ---------------------------------------------------------------- dawnbell
 kh_log "a second dawnbell brings the running window back and ends"
 start_user dawnbell
@@ -206,7 +185,7 @@ xdotool windowminimize --sync "$win" 2>/dev/null || kh_fail "could not minimise 
 kh_wait_gone '^Kestrelholm Alarm Clock 2\.0 Demo$' 5 || kh_fail "dawnbell's window stayed on screen"
 start_user dawnbell
 second=$pid
-ended "$second" || kh_fail "the second dawnbell kept running"
+kh_ended "$second" || kh_fail "the second dawnbell kept running"
 wait "$second" || kh_fail "the second dawnbell ended with $?"
 kh_wait_window '^Kestrelholm Alarm Clock 2\.0 Demo$' 10 >/dev/null || kh_fail "dawnbell's window did not come back"
 n=$(xdotool search --onlyvisible --name '^Kestrelholm Alarm Clock 2\.0 Demo$' | wc -l)

@@ -5,6 +5,7 @@
 # The note lives beside the program, so the program runs from a copy in a
 # temporary folder, started from another working folder.
 source "$KH_E2E_LIB"
+source "$(dirname "${BASH_SOURCE[0]}")/jotterly-lib.sh"
 set -o pipefail
 
 home=$(mktemp -d)
@@ -21,44 +22,19 @@ start() {
 
 click_icon() { kh_click "$icon" 4 4 "$1"; }
 
-# The note window; the docked icon window carries the same caption.
-note_window() {
-  local deadline=$((SECONDS + ${1:-10})) id
-  while ((SECONDS < deadline)); do
-    for id in $(xdotool search --onlyvisible --name '^Kestrelholm Jotterly 1\.0$' 2>/dev/null); do
-      ((id != icon)) && { echo "$id"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 1
-}
-
-ended() {
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-  return 1
-}
-
-note_text() { # copies the note's text through the clipboard
-  xdotool windowactivate --sync "$1" 2>/dev/null || true
-  kh_click "$1" 20 20
-  xdotool key --clearmodifiers ctrl+a ctrl+c
-  sleep 0.3
-  xclip -o -selection clipboard 2>/dev/null
-}
-
 entry=$XDG_CONFIG_HOME/autostart/jotterly.desktop
 kh_log "start: only the tray icon, and the login entry"
 start
 sleep 0.5
 grep -qxF "Exec=\"$home/jotterly\"" "$entry" || kh_fail "no login entry starting $home/jotterly: $(cat "$entry" 2>&1)"
 kh_shot jotterly-start
-note_window 1 >/dev/null && kh_fail "the note showed at start"
+jot_note_window "$icon" 1 >/dev/null && kh_fail "the note showed at start"
 xdotool search --onlyvisible --name 'Relocate|About' >/dev/null 2>&1 && kh_fail "a window showed at start"
 
 kh_log "first click opens the relocation window"
 click_icon 1
 relocate=$(kh_wait_window '^Relocate Jotterly$' 10) || kh_fail "relocation window did not open"
-note_window 1 >/dev/null && kh_fail "a note window stayed open"
+jot_note_window "$icon" 1 >/dev/null && kh_fail "a note window stayed open"
 [ "$(od -An -c "$note")" = "$(printf '""\r\n' | od -An -c)" ] || kh_fail "the empty note was not written back: $(od -c "$note")"
 
 kh_log "drag and size it, then Done"
@@ -72,7 +48,7 @@ kh_wait_gone '^Relocate Jotterly$' 10 || kh_fail "Done did not close the relocat
 
 kh_log "a click shows the note there"
 click_icon 1
-win=$(note_window) || kh_fail "the note did not show"
+win=$(jot_note_window "$icon") || kh_fail "the note did not show"
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$win")"
 kh_log "note at $X,$Y size ${WIDTH}x$HEIGHT"
@@ -101,7 +77,7 @@ click_icon 3
 sleep 0.5
 kh_shot jotterly-menu
 xdotool key --clearmodifiers Up Return
-ended || kh_fail "Exit did not end the program"
+kh_ended "$pid" || kh_fail "Exit did not end the program"
 [ -e "$entry" ] && kh_fail "the login entry outlived Exit"
 expected=$(printf '"Milk, ""eggs""\r\nand bread"\r\n' | od -An -c)
 [ "$(od -An -c "$note")" = "$expected" ] || kh_fail "Notes.sts after Exit: $(od -c "$note")"
@@ -109,8 +85,8 @@ expected=$(printf '"Milk, ""eggs""\r\nand bread"\r\n' | od -An -c)
 kh_log "start again: the text is back"
 start
 click_icon 1
-win=$(note_window) || kh_fail "the note did not show after the restart"
-text=$(note_text "$win")
+win=$(jot_note_window "$icon") || kh_fail "the note did not show after the restart"
+text=$(jot_note_text "$win")
 kh_shot jotterly-again
 [ "$text" = $'Milk, "eggs"\nand bread' ] || kh_fail "the note reads '$text'"
 
@@ -118,7 +94,7 @@ kh_log "typed text survives a termination signal"
 xdotool key --clearmodifiers ctrl+End
 xdotool type --delay 20 ' and tea'
 kill -TERM "$pid"
-ended || kh_fail "SIGTERM did not end the program"
+kh_ended "$pid" || kh_fail "SIGTERM did not end the program"
 [ -e "$entry" ] || kh_fail "the login entry went with a termination signal"
 expected=$(printf '"Milk, ""eggs""\r\nand bread and tea"\r\n' | od -An -c)
 [ "$(od -An -c "$note")" = "$expected" ] || kh_fail "Notes.sts after SIGTERM: $(od -c "$note")"
@@ -128,7 +104,7 @@ printf '[Jotterly]\nWidth=-100\nHeight=abc\nTop=1e309\nLeft=99999999\n' \
   >"$XDG_CONFIG_HOME/kestrelholm/kestrelholm.ini"
 start
 click_icon 1
-win=$(note_window) || kh_fail "the note did not show with broken settings"
+win=$(jot_note_window "$icon") || kh_fail "the note did not show with broken settings"
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$win")"
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)

@@ -13,11 +13,6 @@ cd /
 
 xdotool search --class '^trayer$' >/dev/null 2>&1 && kh_fail "a tray host runs"
 
-ended() {
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-  return 1
-}
-
 note_window() {
   kh_wait_window '^Kestrelholm Jotterly 1\.0$' "${1:-10}"
 }
@@ -66,6 +61,6 @@ kh_wait_gone '^About Kestrelholm Jotterly$' 10 || kh_fail "OK did not hide the a
 
 [ -e "$entry" ] || kh_fail "no login entry"
 menu_from_end 1 # Exit
-ended || kh_fail "Exit did not end the program"
+kh_ended "$pid" || kh_fail "Exit did not end the program"
 [ -e "$entry" ] && kh_fail "the login entry outlived Exit"
 kh_log "PASS"

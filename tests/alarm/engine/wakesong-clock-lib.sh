@@ -23,18 +23,7 @@ ws_setup() {
 }
 
 # ws_notification_service: the stand-in owns its name on the bus.
-ws_notification_service() {
-  /usr/bin/python3 "$KH_SRC/tests/e2e/notification-server.py" "$WS_NOTES" >"$KH_OUT/notification-server.log" 2>&1 &
-  KH_PIDS+=($!)
-  local n
-  for n in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-      org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null |
-      grep -q true && return 0
-    sleep 0.05
-  done
-  kh_fail "the stand-in notification service did not start"
-}
+ws_notification_service() { kh_notification_service "$WS_NOTES"; }
 
 # ws_clock 'DATE': sets the faked clock to that reading (any date(1) text,
 # local time unless it says otherwise) now; the program's clock runs on.
