@@ -1,8 +1,6 @@
 #include "Form1.h"
 
 #include "common/Application.h"
-#include "common/CommandLine.h"
-#include "common/DesktopIdentity.h"
 #include "common/Autostart.h"
 #include "common/QuitOnSignal.h"
 #include "common/SingleInstance.h"
@@ -11,29 +9,27 @@
 
 int main(int argc, char *argv[])
 {
-    const int answered = kh::CommandLine::answerStandardOptions(
-        argc, argv, QStringLiteral("wakesong"), QStringLiteral("A tray alarm clock that wakes you with your own playlist."));
-    if (answered >= 0)
-        return answered;
     // The clock repaints once a second. Handing such small pictures to an X
     // server through shared memory makes it answer each one, waking the
     // program twice more a second; the plain transfer costs nothing extra.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
-    QApplication app(argc, argv);
-    kh::initApplication(app, QStringLiteral("wakesong"), QStringLiteral("Wakesong"));
-    kh::DesktopIdentity::apply(QStringLiteral("org.kestrelholm.Wakesong"));
-    // A second alarm clock would ring twice: a later start shows this one.
-    kh::SingleInstance instance(QStringLiteral("wakesong"));
-    if (!instance.claim())
-        return 0;
-    // The program lives in the tray: closing its windows never ends it.
-    app.setQuitOnLastWindowClosed(false);
-    kh::quitOnTerminationSignals();
-    wakesong::Form1 form1;
-    QObject::connect(&instance, &kh::SingleInstance::activated, &form1, &wakesong::Form1::showMainWindow);
-    form1.load();
-    // Back after the next login, until the user ends it with "Exit Wakesong".
-    kh::Autostart::thisProgram(QStringLiteral("Wakesong")).enable();
-    return app.exec();
+    const kh::ProgramIdentity wakesong{
+        QStringLiteral("wakesong"), QStringLiteral("A tray alarm clock that wakes you with your own playlist."),
+        QStringLiteral("Wakesong"), QStringLiteral("org.kestrelholm.Wakesong")};
+    return kh::runProgram(argc, argv, wakesong, [](QApplication &app) {
+        // A second alarm clock would ring twice: a later start shows this one.
+        kh::SingleInstance instance(QStringLiteral("wakesong"));
+        if (!instance.claim())
+            return 0;
+        // The program lives in the tray: closing its windows never ends it.
+        app.setQuitOnLastWindowClosed(false);
+        kh::quitOnTerminationSignals();
+        wakesong::Form1 form1;
+        QObject::connect(&instance, &kh::SingleInstance::activated, &form1, &wakesong::Form1::showMainWindow);
+        form1.load();
+        // Back after the next login, until the user ends it with "Exit Wakesong".
+        kh::Autostart::thisProgram(QStringLiteral("Wakesong")).enable();
+        return app.exec();
+    });
 }
