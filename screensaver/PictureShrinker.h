@@ -34,10 +34,8 @@ private:
     QSize m_from;
     QSize m_to;
     std::vector<Span> m_spans;
-    std::vector<quint32> m_weights; // each target pixel's add up to one
-    std::vector<quint64> m_lanes;   // the source row, channels 21 bits apart
-    std::vector<quint32> m_shrunk;  // the row shrunk across, 3 channels a pixel
-    std::vector<quint32> m_current; // the target row being summed
+    std::vector<float> m_weights;  // a target pixel's add up to one
+    std::vector<quint32> m_down;   // the target row summed down, each byte of the source's width
     int m_sourceRow = 0;
     int m_targetRow = 0;
     QImage m_result;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 using glimmerreel::PictureShrinker;
 
@@ -40,6 +41,7 @@ private slots:
     void averagesLikeASmoothScale();
     void halvingAveragesEachPairExactly();
     void sameSizeKeepsEveryPixel();
+    void flatColourStaysExact();
 };
 
 void tst_PictureShrinker::averagesLikeASmoothScale_data()
@@ -103,6 +105,20 @@ void tst_PictureShrinker::sameSizeKeepsEveryPixel()
             picture.setPixel(x, y, 0xff000000 | (random.generate() & 0xffffff));
     }
     QCOMPARE(shrink(picture, picture.size()), picture);
+}
+
+void tst_PictureShrinker::flatColourStaysExact()
+{
+    // A clear sky must not come out a shade off, nor its edges differ.
+    const QRgb sky = qRgb(87, 161, 233);
+    for (const auto &[from, to] : {std::pair{QSize(2250, 1500), QSize(1920, 1080)},
+                                   std::pair{QSize(1001, 997), QSize(13, 7)}}) {
+        QImage picture(from, QImage::Format_RGB32);
+        picture.fill(sky);
+        QImage expected(to, QImage::Format_RGB32);
+        expected.fill(sky);
+        QCOMPARE(shrink(picture, to), expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_PictureShrinker)
