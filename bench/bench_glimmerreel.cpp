@@ -1,14 +1,17 @@
 // glimmerreel's picture switch with a 24-megapixel JPEG on a 1920 x 1080
 // screen: the tick that puts the picture up, and the decoding done ahead of
 // it at screen size; beside feh loading and showing the same file full
-// screen in the same run. The live show's longest event-loop stall beside
-// an idle event loop's, and which event took longest and how long the show
-// itself ran in it. Then the show itself, run for real on a 1920 x 1080 X
+// screen in the same run, and the least any decoder of the file needs. The
+// live show's longest event-loop stall beside an idle event loop's and
+// beside what the machine charges for touching a screenful of idle memory,
+// which event took longest, how long the show itself ran in it, and each
+// switch's own time. Then the show itself, run for real on a 1920 x 1080 X
 // server: its CPU between switches and its peak memory.
 #include "screensaver/BlankForm.h"
 #include "screensaver/PictureLoader.h"
 #include "screensaver/SaverSettings.h"
 
+#include "common/JpegFile.h"
 #include "common/SettingsStore.h"
 
 #include <QApplication>
@@ -187,6 +190,8 @@ public:
             what = QStringLiteral("%1 to %2 %3").arg(int(type)).arg(QString::fromLatin1(receiver->metaObject()->className()), receiver->objectName());
         }
         mostWork = std::max(mostWork, worked);
+        if (receiver == timed && type == QEvent::Timer)
+            ticks.push_back(took);
         return done;
     }
 
@@ -202,6 +207,8 @@ public:
     double longestWorked = 0; // of that event, the time the thread ran
     double mostWork = 0;      // the most any one event ran
     QString what;
+    QObject *timed = nullptr; // whose timer events are kept one by one
+    std::vector<double> ticks;
 };
 
 } // namespace
@@ -247,6 +254,18 @@ int main(int argc, char *argv[])
             .arg(median(scaled), 0, 'f', 1).arg(kRounds).arg(picture.sizeInBytes() / 1e6, 0, 'f', 1));
     say(QStringLiteral("for contrast, full-size decode: %1 ms, %2 MB held")
             .arg(median(full), 0, 'f', 1).arg(qint64(kPhoto.width()) * kPhoto.height() * 4 / 1e6, 0, 'f', 1));
+    // What no decoder of this file gets below: every coefficient of the file
+    // must be read whatever size comes out. At an eighth the transform is
+    // all but free, so this is the reading alone.
+    std::vector<double> floor;
+    for (int round = 0; round < kRounds; ++round) {
+        floor.push_back(msecs([&] {
+            kh::JpegFile jpeg(photo);
+            jpeg.readRows(1, [](const QRgb *) {});
+        }));
+    }
+    say(QStringLiteral("the file's entropy decoding alone (decoded at an eighth, nothing kept): %1 ms")
+            .arg(median(floor), 0, 'f', 1));
 
     // The switch itself: the tick of the real show window with the picture decoded ahead.
     kh::SettingsStore::setFolder(work.filePath(QStringLiteral("settings")));
@@ -272,6 +291,27 @@ int main(int argc, char *argv[])
         say(QStringLiteral("show window %1 x %2: switch (tick) %3 ms; decoding the next one after it %4 ms")
                 .arg(show.width()).arg(show.height())
                 .arg(median(ticks), 0, 'f', 2).arg(median(ahead), 0, 'f', 1));
+    }
+
+    // For contrast, what this machine charges for touching a screenful of
+    // memory that lay unused for a second, as a show's switch does: on a
+    // virtual machine whose host reclaims idle guest memory, far more than
+    // the copy itself.
+    {
+        std::vector<char> picture(size_t(kScreen.width()) * kScreen.height() * 4, 1);
+        std::vector<char> screen(picture.size(), 2);
+        std::vector<double> touches;
+        constexpr int kTouches = 15;
+        for (int round = 0; round < kTouches; ++round) {
+            QThread::msleep(1000);
+            touches.push_back(msecs([&] { std::copy(picture.begin(), picture.end(), screen.begin()); }));
+        }
+        const double warm = msecs([&] { std::copy(picture.begin(), picture.end(), screen.begin()); });
+        say(QStringLiteral("copying a screenful (8 MB) left alone for a second, %1 times: median %2 ms, over 10 ms %3 "
+                           "times, worst %4 ms; copied again at once: %5 ms")
+                .arg(kTouches).arg(median(touches), 0, 'f', 1)
+                .arg(std::count_if(touches.begin(), touches.end(), [](double ms) { return ms > 10; }))
+                .arg(*std::max_element(touches.begin(), touches.end()), 0, 'f', 1).arg(warm, 0, 'f', 1));
     }
 
     // For contrast, the same measure of an event loop with nothing to do:
@@ -310,10 +350,11 @@ int main(int argc, char *argv[])
             gaps.push_back((now - last) / 1e6);
             last = now;
         });
-        int switches = 0;
-        QObject::connect(show.findChild<QTimer *>(QStringLiteral("Timer1")), &QTimer::timeout, [&] { ++switches; });
-        // Measured from the first switch on: start-up is no part of the show's rhythm.
         auto *timer1 = show.findChild<QTimer *>(QStringLiteral("Timer1"));
+        int switches = 0;
+        QObject::connect(timer1, &QTimer::timeout, [&] { ++switches; });
+        app.timed = timer1;
+        // Measured from the first switch on: start-up is no part of the show's rhythm.
         QSignalSpy first(timer1, &QTimer::timeout);
         first.wait(3000);
         switches = 0;
@@ -332,6 +373,10 @@ int main(int argc, char *argv[])
         say(QStringLiteral("  of that, the show's own work: the longest single event %1 ms (event type %2), of which it "
                            "ran %3 ms; the most any event ran: %4 ms")
                 .arg(app.longest, 0, 'f', 1).arg(app.what).arg(app.longestWorked, 0, 'f', 1).arg(app.mostWork, 0, 'f', 1));
+        if (!app.ticks.empty()) {
+            say(QStringLiteral("  the switches themselves (Timer1's tick, the new picture drawn): median %1 ms, worst %2 ms")
+                    .arg(median(app.ticks), 0, 'f', 1).arg(*std::max_element(app.ticks.begin(), app.ticks.end()), 0, 'f', 1));
+        }
     }
 
     XServer x;
