@@ -150,16 +150,19 @@ void BlankForm::fitImage1()
 void BlankForm::loadAhead()
 {
     m_haveReady = false;
-    m_ready = QImage();
-    m_ahead.request(File1, geometry().size() * devicePixelRatio());
+    m_ready.clear();
+    QList<QSize> sizes{geometry().size() * devicePixelRatio()};
+    for (const auto &pane : m_panes)
+        sizes.append(pane->size() * pane->devicePixelRatio());
+    m_ahead.request(File1, sizes);
 }
 
-void BlankForm::pictureReady(const QImage &picture, int nextIndex)
+void BlankForm::pictureReady(const QList<QImage> &pictures, int nextIndex)
 {
     File1.setListIndex(nextIndex);
-    m_ready = picture;
+    m_ready = pictures;
     m_haveReady = true;
-    Label1->setText(picture.isNull() ? noPicturesCaption() : titleCaption());
+    Label1->setText(m_ready.first().isNull() ? noPicturesCaption() : titleCaption());
     if (Label1->isVisibleTo(this))
         emit changed(Label1->geometry());
 }
@@ -169,20 +172,25 @@ void BlankForm::Timer1_Timer()
     // A picture still decoding is shown at the next tick instead.
     if (!m_haveReady)
         return;
-    if (m_ready.isNull()) {
+    if (m_ready.first().isNull()) {
         Image1->hide();
         Image1->setPixmap(QPixmap());
         fitImage1();
     } else {
         // The old picture goes before the new one is drawn.
         Image1->setPixmap(QPixmap());
-        Image1->setPixmap(QPixmap::fromImage(std::move(m_ready)));
+        Image1->setPixmap(QPixmap::fromImage(std::move(m_ready.first())));
         fitImage1();
         Image1->show();
         Image1->repaint();
     }
-    for (auto &pane : m_panes)
-        pane->setPicture(Image1->pixmap());
+    // A screen that came after the decode began gets this window's picture,
+    // stretched as it is drawn.
+    for (size_t i = 0; i < m_panes.size(); ++i) {
+        const qsizetype own = qsizetype(i) + 1;
+        m_panes[i]->setPicture(own < m_ready.size() ? QPixmap::fromImage(std::move(m_ready[own])) : Image1->pixmap());
+    }
+    m_ready.clear();
     emit changed(rect());
     loadAhead();
 }

@@ -61,7 +61,7 @@ private:
     void layOut();
     void fitImage1();
     void loadAhead();
-    void pictureReady(const QImage &picture, int nextIndex);
+    void pictureReady(const QList<QImage> &pictures, int nextIndex);
     void Timer1_Timer();
     void Timer2_Timer();
 
@@ -69,8 +69,9 @@ private:
     QString PathLoc;
     PictureList File1;
     PictureAhead m_ahead;
-    // The picture the next tick shows, decoded and scaled beforehand.
-    QImage m_ready;
+    // The picture the next tick shows, decoded and scaled beforehand: for
+    // this window, then for each further screen.
+    QList<QImage> m_ready;
     bool m_haveReady = false;
     PointerWatch m_pointer;
     CursorHider m_cursor;

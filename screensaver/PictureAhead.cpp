@@ -24,13 +24,13 @@ PictureAhead::~PictureAhead()
     m_thread.join();
 }
 
-bool PictureAhead::request(const PictureList &list, const QSize &size)
+bool PictureAhead::request(const PictureList &list, const QList<QSize> &sizes)
 {
-    if (m_busy)
+    if (m_busy || sizes.isEmpty())
         return false;
     m_busy = true;
     m_list = list;
-    m_size = size;
+    m_sizes = sizes;
     m_wake.release();
     return true;
 }
@@ -42,15 +42,17 @@ void PictureAhead::work()
         if (m_stop)
             return;
         PictureList list = m_list;
-        const QSize size = m_size;
-        const QImage picture = loadNextPicture(list, size, &m_stop);
+        const QList<QSize> sizes = m_sizes;
+        QList<QImage> pictures{loadNextPicture(list, sizes.first(), &m_stop)};
+        for (qsizetype i = 1; i < sizes.size() && !m_stop; ++i)
+            pictures.append(fitPicture(pictures.first(), sizes[i]));
         if (m_stop)
             return;
         const int next = list.listIndex();
         // Queued: runs on the owner's thread, and is dropped with the owner.
-        QMetaObject::invokeMethod(this, [this, picture, next] {
+        QMetaObject::invokeMethod(this, [this, pictures, next] {
             m_busy = false;
-            emit ready(picture, next);
+            emit ready(pictures, next);
         }, Qt::QueuedConnection);
     }
 }

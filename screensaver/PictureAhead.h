@@ -3,6 +3,7 @@
 #include "PictureList.h"
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QSemaphore>
 #include <QSize>
@@ -13,8 +14,9 @@
 namespace glimmerreel {
 
 // Decodes the show's next picture on one worker thread, so the window's
-// thread only ever swaps a ready image. One request at a time; the result
-// comes back on the owner's thread.
+// thread only ever swaps a ready image: stretched to each screen's size
+// there too. One request at a time; the result comes back on the owner's
+// thread.
 class PictureAhead : public QObject
 {
     Q_OBJECT
@@ -25,14 +27,15 @@ public:
     ~PictureAhead() override;
 
     // Decodes the next picture of `list` from its selected entry on, scaled
-    // to `size`. Ignored while a decode is in flight (false then).
-    bool request(const PictureList &list, const QSize &size);
+    // to each of `sizes` (at least one). Ignored while a decode is in
+    // flight (false then).
+    bool request(const PictureList &list, const QList<QSize> &sizes);
     bool isBusy() const { return m_busy; }
 
 signals:
-    // The picture (null when the list gives none) and the list's selected
-    // entry after it.
-    void ready(const QImage &picture, int nextIndex);
+    // The picture at each of the sizes asked for (null when the list gives
+    // none) and the list's selected entry after it.
+    void ready(const QList<QImage> &pictures, int nextIndex);
 
 private:
     void work();
@@ -43,7 +46,7 @@ private:
     QSemaphore m_wake;
     std::atomic<bool> m_stop{false};
     PictureList m_list;  // the owner's while idle, the worker's once woken
-    QSize m_size;        // likewise
+    QList<QSize> m_sizes; // likewise
     bool m_busy = false; // owner's thread only
     std::thread m_thread;
 };

@@ -19,6 +19,7 @@ public:
     explicit ScreenPane(QScreen *screen);
 
     void setPicture(const QPixmap &picture);
+    const QPixmap &picture() const { return m_picture; }
 
 signals:
     void pointerMoved();
