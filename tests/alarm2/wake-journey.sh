@@ -54,6 +54,19 @@ stop_recording() { tstop=$(since); kh_record_stop; total=$(sox "$KH_OUT/$prog-$c
 rms() { # rms OFFSET LEN: RMS of the recording from OFFSET seconds after t0
   kh_rms "$prog-$case.wav" "$(awk -v t="$total" -v e="$tstop" -v x="$1" 'BEGIN { p = t - (e - x); printf "%.2f", (p > 0 ? p : 0) }')" "$2"
 }
+# loudest FROM TO: the RMS of the loudest second between those offsets. A
+# busy machine may also lose a second or two in the middle of the stream,
+# which puts a place counted back from the end early: a sound some seconds
+# before the end is looked for over a stretch, not at one place.
+loudest() {
+  local at=$1 max=0 r
+  while kh_gt "$2" "$at"; do
+    r=$(rms "$at" 1)
+    kh_gt "$r" "$max" && max=$r
+    at=$(plus "$at" 1)
+  done
+  echo "$max"
+}
 kh_log "start $prog at $start"
 # Times in this journey count from the moment the faked clock reads $start,
 # not from when the program got going: on a busy machine the recorder and
@@ -203,9 +216,9 @@ fall)
   sleep_until "$(plus "$tj" 16)"
   kh_shot "$prog-fall-second"
   stop_recording
-  first=$(rms 21.5 2)
+  first=$(loudest 15 "$tj")
   second=$(rms "$(plus "$tj" 1)" 15)
-  kh_log "RMS at the first 2:30 $first, around the second $second"
+  kh_log "RMS of the loudest second around the first 2:30 $first, around the second $second"
   kh_gt "$first" 0.05 || kh_fail "the first 2:30 AM did not ring (RMS $first)"
   kh_gt 0.005 "$second" || kh_fail "the second 2:30 AM rang too (RMS $second)"
   ;;
