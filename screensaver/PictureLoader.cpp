@@ -86,14 +86,21 @@ QImage fitPicture(const QImage &picture, const QSize &size)
     if (picture.isNull() || !size.isValid())
         return picture;
     if (!picture.hasAlphaChannel()) {
+        if (picture.size() == size)
+            return picture.convertToFormat(QImage::Format_RGB32);
+        const QImage source = picture.convertToFormat(QImage::Format_RGB32);
+        if (size.width() <= source.width() && size.height() <= source.height()) {
+            // Shrunk on this thread alone: Qt's own smooth scaling would
+            // borrow more threads, at the window's priority.
+            PictureShrinker shrinker(source.size(), size);
+            for (int y = 0; y < source.height(); ++y)
+                shrinker.addRow(reinterpret_cast<const QRgb *>(source.constScanLine(y)));
+            return shrinker.result();
+        }
         // Area-averaged, so no pixel is passed over. A painter on the worker
         // would interpolate faster but keeps megabytes of its own for good.
-        QImage fitted = picture.size() == size
-            ? picture
-            : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (fitted.format() != QImage::Format_RGB32)
-            fitted.convertTo(QImage::Format_RGB32);
-        return fitted;
+        return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
     }
     // Transparent parts show the show's black, as they would on screen.
     QImage fitted(size, QImage::Format_RGB32);
