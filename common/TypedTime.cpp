@@ -4,10 +4,10 @@ namespace kh {
 
 namespace {
 
-bool readNumber(const QString &text, int low, int high, int *value)
+bool readNumber(const QString &text, int digits, int low, int high, int *value)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 4)
+    if (t.isEmpty() || t.size() > digits)
         return false;
     for (const QChar c : t) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
@@ -27,12 +27,12 @@ QTime TypedTime::time() const
 }
 
 TypedTime TypedTime::read(const QString &hour, const QString &minute,
-                          const std::optional<QString> &second, const QString &marker)
+                          const std::optional<QString> &second, const QString &marker, int digits)
 {
     TypedTime typed;
-    typed.hourValid = readNumber(hour, 1, 12, &typed.hour);
-    typed.minuteValid = readNumber(minute, 0, 59, &typed.minute);
-    typed.secondValid = !second || readNumber(*second, 0, 59, &typed.second);
+    typed.hourValid = readNumber(hour, digits, 1, 12, &typed.hour);
+    typed.minuteValid = readNumber(minute, digits, 0, 59, &typed.minute);
+    typed.secondValid = !second || readNumber(*second, digits, 0, 59, &typed.second);
     typed.marker = marker.trimmed().toUpper();
     typed.markerValid = typed.marker == QLatin1String("AM") || typed.marker == QLatin1String("PM");
     return typed;

@@ -11,7 +11,7 @@ namespace kh {
 // to 12, a minute, a second where the clock keeps one, and AM or PM. Each
 // part may have blanks around it and leading zeros, so "07", "5" and " am"
 // stand for 7, 05 and AM; only digits make a number, so "7:" or "-1" are
-// never quietly taken for one.
+// never quietly taken for one, and at most `digits` of them.
 struct TypedTime
 {
     bool hourValid = false;
@@ -29,7 +29,7 @@ struct TypedTime
 
     // Without a second the time stands on the whole minute.
     static TypedTime read(const QString &hour, const QString &minute,
-                          const std::optional<QString> &second, const QString &marker);
+                          const std::optional<QString> &second, const QString &marker, int digits = 4);
 };
 
 } // namespace kh

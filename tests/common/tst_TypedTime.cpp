@@ -51,6 +51,15 @@ private slots:
         if (typed.valid())
             QCOMPARE(typed.marker, time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
     }
+    // wakesong's lists hold two digits a number; dawn's clocks take up to four.
+    void digitsLimit()
+    {
+        QVERIFY(TypedTime::read(QStringLiteral("007"), QStringLiteral("00"), std::nullopt, QStringLiteral("AM")).valid());
+        QVERIFY(!TypedTime::read(QStringLiteral("007"), QStringLiteral("00"), std::nullopt, QStringLiteral("AM"), 2).hourValid);
+        QVERIFY(!TypedTime::read(QStringLiteral("7"), QStringLiteral("005"), std::nullopt, QStringLiteral("AM"), 2).minuteValid);
+        QCOMPARE(TypedTime::read(QStringLiteral("07"), QStringLiteral("05"), QStringLiteral("09"), QStringLiteral("am"), 2).time(),
+                 QTime(7, 5, 9));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTypedTime)
