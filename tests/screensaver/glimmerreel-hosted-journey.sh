@@ -5,27 +5,16 @@
 # screen stays as it was, no window of glimmerreel's own appears, it follows
 # a resize, and it ends with status 0 on SIGTERM or when the window goes.
 source "$KH_E2E_LIB"
+source "$(dirname "${BASH_SOURCE[0]}")/glimmerreel-lib.sh"
 set -o pipefail
 
 pictures=$(mktemp -d)
 trap 'kh_cleanup; rm -rf "$pictures"' EXIT
-convert=/usr/bin/convert
 $convert -size 320x200 xc:red "$pictures/a.jpg"
 $convert -size 200x320 xc:lime "$pictures/c.bmp"
-mkdir -p "$XDG_CONFIG_HOME/kestrelholm"
-printf '[Slide Show Screen Saver]\nPath=%s\nInterval=2\n' "$pictures" \
-  >"$XDG_CONFIG_HOME/kestrelholm/kestrelholm%20software.ini"
+glim_settings "$pictures" 2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-colour() { # colour X Y: red, green, white, black or the pixel's value
-  $convert x:root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | awk 'NR == 2 {
-    gsub(/[()]/, "", $2); split($2, c, ",");
-    if (c[1] > 180 && c[2] < 80 && c[3] < 80) print "red";
-    else if (c[2] > 180 && c[1] < 80 && c[3] < 80) print "green";
-    else if (c[1] > 200 && c[2] > 200 && c[3] > 200) print "white";
-    else if (c[1] < 30 && c[2] < 30 && c[3] < 30) print "black";
-    else print $2 }'
-}
 wait_colour() { # wait_colour X Y NAME SECONDS
   local deadline=$((SECONDS + $4))
   while ((SECONDS < deadline)); do
@@ -33,19 +22,6 @@ wait_colour() { # wait_colour X Y NAME SECONDS
     sleep 0.1
   done
   return 1
-}
-lit() { # lit X Y W H: the area holds light pixels (caption text on black)
-  local max
-  max=$($convert x:root -crop "$3x$4+$1+$2" -colorspace gray -format '%[fx:maxima]' info: 2>/dev/null)
-  kh_gt "$max" 0.5
-}
-wait_exit() { # wait_exit PID SECONDS: the program's exit status
-  local deadline=$((SECONDS + $2))
-  while ((SECONDS < deadline)); do
-    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
-    sleep 0.1
-  done
-  return 124
 }
 # host X Y W H: a host window; sets HOST (its id) and talks through HOST_IN.
 host() {

@@ -3,42 +3,18 @@
 # the captions on the primary one only, and pointer movement over the other
 # one ends the show as it does over the first.
 source "$KH_E2E_LIB"
+source "$(dirname "${BASH_SOURCE[0]}")/glimmerreel-lib.sh"
 set -o pipefail
 
 pictures=$(mktemp -d)
 trap 'kh_cleanup; rm -rf "$pictures"' EXIT
-convert=/usr/bin/convert
 $convert -size 320x200 xc:red "$pictures/a.jpg"
-mkdir -p "$XDG_CONFIG_HOME/kestrelholm"
-printf '[Slide Show Screen Saver]\nPath=%s\nInterval=1\n' "$pictures" \
-  >"$XDG_CONFIG_HOME/kestrelholm/kestrelholm%20software.ini"
-
-read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+glim_settings "$pictures" 1
 half=$((screen_w / 2))
 xrandr --setmonitor left "$half/169x$screen_h/211+0+0" screen >/dev/null
 xrandr --setmonitor right "$half/169x$screen_h/211+$half+0" none >/dev/null
 xrandr --listmonitors | grep -q ' 2$\|Monitors: 2' || kh_fail "no two monitors"
 
-colour() {
-  $convert x:root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | awk 'NR == 2 {
-    gsub(/[()]/, "", $2); split($2, c, ",");
-    if (c[1] > 180 && c[2] < 80 && c[3] < 80) print "red";
-    else if (c[1] < 30 && c[2] < 30 && c[3] < 30) print "black";
-    else print $2 }'
-}
-lit() {
-  local max
-  max=$($convert x:root -crop "$3x$4+$1+$2" -colorspace gray -format '%[fx:maxima]' info: 2>/dev/null)
-  kh_gt "$max" 0.5
-}
-wait_exit() {
-  local deadline=$((SECONDS + $2))
-  while ((SECONDS < deadline)); do
-    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
-    sleep 0.1
-  done
-  return 124
-}
 
 kh_log "the picture on both monitors, the captions on the first"
 kh_start glimmerreel.scr /s

@@ -4,39 +4,19 @@
 # over a damaged one; pointer movement ends the program, and so does a
 # termination signal, each with a clean exit.
 source "$KH_E2E_LIB"
+source "$(dirname "${BASH_SOURCE[0]}")/glimmerreel-lib.sh"
 set -o pipefail
 
 pictures=$(mktemp -d)
 trap 'kh_cleanup; rm -rf "$pictures"' EXIT
-convert=/usr/bin/convert
 $convert -size 320x200 xc:red "$pictures/a.jpg"
 echo "not a picture" >"$pictures/b.txt"
 $convert -size 200x320 xc:lime "$pictures/c.bmp"
 printf 'damaged' >"$pictures/d.jpg"
 $convert -size 64x64 xc:blue "$pictures/E.GIF"
 
-mkdir -p "$XDG_CONFIG_HOME/kestrelholm"
-printf '[Slide Show Screen Saver]\nPath=%s\nInterval=2\n' "$pictures" \
-  >"$XDG_CONFIG_HOME/kestrelholm/kestrelholm%20software.ini"
+glim_settings "$pictures" 2
 
-read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
-
-# colour X Y: the colour name of one screen pixel (red, green, blue, black or its value).
-colour() {
-  $convert x:root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | awk 'NR == 2 {
-    gsub(/[()]/, "", $2); split($2, c, ",");
-    if (c[1] > 180 && c[2] < 80 && c[3] < 80) print "red";
-    else if (c[2] > 180 && c[1] < 80 && c[3] < 80) print "green";
-    else if (c[3] > 180 && c[1] < 80 && c[2] < 80) print "blue";
-    else if (c[1] < 30 && c[2] < 30 && c[3] < 30) print "black";
-    else print $2 }'
-}
-# lit X Y W H: true when the area holds light pixels (caption text on black).
-lit() {
-  local max
-  max=$($convert x:root -crop "$3x$4+$1+$2" -colorspace gray -format '%[fx:maxima]' info: 2>/dev/null)
-  kh_gt "$max" 0.5
-}
 wait_colour() { # wait_colour NAME SECONDS
   local deadline=$((SECONDS + $2))
   while ((SECONDS < deadline)); do
@@ -44,14 +24,6 @@ wait_colour() { # wait_colour NAME SECONDS
     sleep 0.1
   done
   return 1
-}
-wait_exit() { # wait_exit PID SECONDS: the program's exit status
-  local deadline=$((SECONDS + $2))
-  while ((SECONDS < deadline)); do
-    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
-    sleep 0.1
-  done
-  return 124
 }
 
 kh_log "the show starts black with its captions"

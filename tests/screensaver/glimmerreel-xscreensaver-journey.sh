@@ -5,6 +5,7 @@
 # within 2 s. XScreenSaver starts no display mode for root, so daemon and
 # program run as an ordinary user, from copies that user can read.
 source "$KH_E2E_LIB"
+source "$(dirname "${BASH_SOURCE[0]}")/glimmerreel-lib.sh"
 set -o pipefail
 
 command -v xscreensaver >/dev/null || kh_fail "xscreensaver is not installed (tools/setup)"
@@ -20,11 +21,9 @@ chmod 755 "$base"
 home=$base/home
 mkdir -p "$base/bin" "$base/pictures" "$home/.config/kestrelholm" "$home/run"
 cp "$KH_BIN/glimmerreel.scr" "$base/bin/"
-convert=/usr/bin/convert
 $convert -size 320x200 xc:red "$base/pictures/a.jpg"
 $convert -size 200x320 xc:lime "$base/pictures/b.bmp"
-printf '[Slide Show Screen Saver]\nPath=%s\nInterval=3\n' "$base/pictures" \
-  >"$home/.config/kestrelholm/kestrelholm%20software.ini"
+glim_settings "$base/pictures" 3 "$home/.config"
 cat >"$home/.xscreensaver" <<'CONF'
 mode:		one
 selected:	0
@@ -47,19 +46,10 @@ user_env=(env DISPLAY="$DISPLAY" HOME="$home" XDG_CONFIG_HOME="$home/.config" XD
   PATH="$base/bin:$PATH")
 xs() { "${as_user[@]}" "${user_env[@]}" "$@"; }
 
-read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
-colour() {
-  $convert x:root -crop "1x1+$((screen_w / 2))+$((screen_h / 3))" -depth 8 txt:- 2>/dev/null | awk 'NR == 2 {
-    gsub(/[()]/, "", $2); split($2, c, ",");
-    if (c[1] > 180 && c[2] < 80 && c[3] < 80) print "red";
-    else if (c[2] > 180 && c[1] < 80 && c[3] < 80) print "green";
-    else if (c[1] < 30 && c[2] < 30 && c[3] < 30) print "black";
-    else print $2 }'
-}
 wait_colour() { # wait_colour NAME SECONDS: prints the moment it was seen
   local deadline=$((SECONDS + $2))
   while ((SECONDS < deadline)); do
-    [ "$(colour)" = "$1" ] && { date +%s.%N; return 0; }
+    [ "$(colour $((screen_w / 2)) $((screen_h / 3)))" = "$1" ] && { date +%s.%N; return 0; }
     sleep 0.1
   done
   return 1
