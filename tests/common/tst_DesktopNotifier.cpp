@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include "NotificationStandIn.h"
+
 #include <QtTest>
 
 using kh::DesktopNotifier;
@@ -17,39 +19,12 @@ class TestDesktopNotifier : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QProcess m_server;
 
-    QString recordPath() const { return m_dir.filePath(QStringLiteral("record")); }
-
-    QStringList record() const
-    {
-        QFile f(recordPath());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
+    NotificationStandIn m_standIn;
 
     static bool busUp() { return QDBusConnection::sessionBus().isConnected(); }
+    QStringList record() const { return m_standIn.record(); }
 
-    static bool serviceUp()
-    {
-        return QDBusConnection::sessionBus().interface()->isServiceRegistered(
-            QStringLiteral("org.freedesktop.Notifications"));
-    }
-
-    bool startServer()
-    {
-        if (m_server.state() != QProcess::NotRunning)
-            return true;
-        m_server.start(QStringLiteral("/usr/bin/python3"),
-                       {qEnvironmentVariable("KH_NOTIFICATION_SERVER"), recordPath()});
-        QElapsedTimer t;
-        t.start();
-        while (!serviceUp() && t.elapsed() < 10000)
-            QTest::qWait(20);
-        return serviceUp();
-    }
 
     // The server's id of our n-th notification, from its record.
     uint serverId(int n) const
@@ -68,15 +43,7 @@ class TestDesktopNotifier : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
-
-    void cleanupTestCase()
-    {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            m_server.waitForFinished(5000);
-        }
-    }
+    void cleanupTestCase() { m_standIn.stop(); }
 
     void noBusNothingWaits()
     {
@@ -96,7 +63,7 @@ private slots:
     {
         if (!busUp())
             QSKIP("needs a session bus");
-        QVERIFY(!serviceUp());
+        QVERIFY(!NotificationStandIn::serviceUp());
         DesktopNotifier notifier;
         QSignalSpy failed(&notifier, &DesktopNotifier::failed);
         QElapsedTimer t;
@@ -114,7 +81,7 @@ private slots:
     {
         if (!busUp())
             QSKIP("needs a session bus");
-        QVERIFY(startServer());
+        QVERIFY(m_standIn.start());
         DesktopNotifier notifier;
         QSignalSpy shown(&notifier, &DesktopNotifier::shown);
         const int id = notifier.notify("wakesong", "Alarm", "Wake time 7:30:00 AM",
@@ -131,7 +98,7 @@ private slots:
     {
         if (!busUp())
             QSKIP("needs a session bus");
-        QVERIFY(startServer());
+        QVERIFY(m_standIn.start());
         DesktopNotifier notifier;
         QSignalSpy shown(&notifier, &DesktopNotifier::shown);
         QSignalSpy invoked(&notifier, &DesktopNotifier::actionInvoked);
@@ -161,7 +128,7 @@ private slots:
         QFETCH(bool, waitForShown);
         if (!busUp())
             QSKIP("needs a session bus");
-        QVERIFY(startServer());
+        QVERIFY(m_standIn.start());
         DesktopNotifier notifier;
         QSignalSpy shown(&notifier, &DesktopNotifier::shown);
         const int before = record().filter(QRegularExpression("^notify")).size();
@@ -180,7 +147,7 @@ private slots:
     {
         if (!busUp())
             QSKIP("needs a session bus");
-        QVERIFY(startServer());
+        QVERIFY(m_standIn.start());
         DesktopNotifier notifier;
         QSignalSpy shown(&notifier, &DesktopNotifier::shown);
         notifier.notifyMissed("wakesong", "7:30:00 AM",

@@ -3,6 +3,8 @@
 #include "common/DesktopNotifier.h"
 #include "common/WakeWatch.h"
 
+#include "NotificationStandIn.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -57,41 +59,21 @@ class TestAlarmWatch : public QObject
 {
     Q_OBJECT
     std::unique_ptr<Sandbox> m_box;
-    QTemporaryDir m_dir;
-    QProcess m_server;
+    NotificationStandIn m_standIn;
 
-    QString recordPath() const { return m_dir.filePath(QStringLiteral("record")); }
-    QStringList record() const
-    {
-        QFile f(recordPath());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
-    static bool serviceUp()
-    {
-        return QDBusConnection::sessionBus().interface()->isServiceRegistered(
-            QStringLiteral("org.freedesktop.Notifications"));
-    }
+    QStringList record() const { return m_standIn.record(); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
         QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run it with dbus-run-session");
-        m_server.start(QStringLiteral("/usr/bin/python3"),
-                       {qEnvironmentVariable("KH_NOTIFICATION_SERVER"), recordPath()});
-        QTRY_VERIFY_WITH_TIMEOUT(serviceUp(), 10000);
+        QVERIFY(m_standIn.start());
     }
-    void cleanupTestCase()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
+    void cleanupTestCase() { m_standIn.stop(); }
     void init()
     {
         m_box = std::make_unique<Sandbox>();
-        QFile::remove(recordPath());
+        m_standIn.clearRecord();
     }
     void cleanup()
     {
