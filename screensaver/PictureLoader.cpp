@@ -97,8 +97,8 @@ QImage fitPicture(const QImage &picture, const QSize &size)
                 shrinker.addRow(reinterpret_cast<const QRgb *>(source.constScanLine(y)));
             return shrinker.result();
         }
-        // Area-averaged, so no pixel is passed over. A painter on the worker
-        // would interpolate faster but keeps megabytes of its own for good.
+        // Enlarged by Qt's smooth scaling: a painter on the worker would
+        // interpolate faster but keeps megabytes of its own for good.
         return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .convertToFormat(QImage::Format_RGB32);
     }
