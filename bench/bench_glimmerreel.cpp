@@ -7,6 +7,10 @@
 // which event took longest, how long the show itself ran in it, and each
 // switch's own time. Then the show itself, run for real on a 1920 x 1080 X
 // server: its CPU between switches and its peak memory.
+#include "ProcessStats.h"
+#include "TimedApplication.h"
+#include "XServer.h"
+
 #include "screensaver/BlankForm.h"
 #include "screensaver/PictureLoader.h"
 #include "screensaver/SaverSettings.h"
@@ -31,10 +35,14 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <ctime>
 #include <functional>
 #include <unistd.h>
 #include <vector>
+
+using khbench::TimedApplication;
+using khbench::XServer;
+using khbench::cpuTicks;
+using khbench::statusField;
 
 namespace {
 
@@ -89,70 +97,6 @@ bool makePhoto(const QString &path, quint32 seed)
     return image.save(path, "JPEG", 90);
 }
 
-long long cpuTicks(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return fields.value(11).toLongLong() + fields.value(12).toLongLong(); // utime + stime
-}
-
-QString statusField(qint64 pid, const char *field)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return QString();
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return QString::fromLatin1(line.mid(int(qstrlen(field)))).simplified();
-    }
-    return QString();
-}
-
-class XServer
-{
-public:
-    bool start()
-    {
-        for (int n = 150; n < 200 && m_display.isEmpty(); ++n) {
-            if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                m_display = QStringLiteral(":%1").arg(n);
-        }
-        m_server.start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                QStringLiteral("%1x%2x24").arg(kScreen.width()).arg(kScreen.height()),
-                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!m_server.waitForStarted())
-            return false;
-        for (int tries = 0; tries < 100; ++tries) {
-            QProcess probe;
-            probe.setProcessEnvironment(environment());
-            probe.start(QStringLiteral("xdpyinfo"), {});
-            if (probe.waitForFinished() && probe.exitCode() == 0)
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
-    }
-    ~XServer()
-    {
-        m_server.terminate();
-        m_server.waitForFinished();
-    }
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        return env;
-    }
-
-private:
-    QString m_display;
-    QProcess m_server;
-};
-
 // feh's wall time to load a file and show it full screen, then quit.
 double fehShows(const XServer &x, const QString &file)
 {
@@ -165,51 +109,6 @@ double fehShows(const XServer &x, const QString &file)
         feh.waitForFinished(30000);
     });
 }
-
-// The application, timing each event it delivers while asked to: the
-// longest single one shows which of the show's turns would stall it.
-class TimedApplication : public QApplication
-{
-public:
-    using QApplication::QApplication;
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (!recording)
-            return QApplication::notify(receiver, event);
-        const QEvent::Type type = event->type();
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuBefore = threadCpu();
-        const bool done = QApplication::notify(receiver, event);
-        const double took = timer.nsecsElapsed() / 1e6;
-        const double worked = threadCpu() - cpuBefore;
-        if (took > longest) {
-            longest = took;
-            longestWorked = worked;
-            what = QStringLiteral("%1 to %2 %3").arg(int(type)).arg(QString::fromLatin1(receiver->metaObject()->className()), receiver->objectName());
-        }
-        mostWork = std::max(mostWork, worked);
-        if (receiver == timed && type == QEvent::Timer)
-            ticks.push_back(took);
-        return done;
-    }
-
-    static double threadCpu()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-    }
-
-    bool recording = false;
-    double longest = 0;
-    double longestWorked = 0; // of that event, the time the thread ran
-    double mostWork = 0;      // the most any one event ran
-    QString what;
-    QObject *timed = nullptr; // whose timer events are kept one by one
-    std::vector<double> ticks;
-};
 
 } // namespace
 
@@ -380,7 +279,7 @@ int main(int argc, char *argv[])
     }
 
     XServer x;
-    if (!x.start()) {
+    if (!x.start(kScreen)) {
         say(QStringLiteral("no Xvfb: feh and the live show not measured"));
     } else if (QStandardPaths::findExecutable(QStringLiteral("feh")).isEmpty()) {
         say(QStringLiteral("no feh on this machine: comparison not measured"));
