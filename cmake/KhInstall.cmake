@@ -53,7 +53,7 @@ install(FILES
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # Debian keeps a package's documents under its package name.
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrelholm)
+install(FILES README.md debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrelholm)
 
 # ---- the Debian package ----
 set(CPACK_GENERATOR DEB)

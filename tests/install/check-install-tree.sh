@@ -24,6 +24,7 @@ expected=$(
   done
   echo share/metainfo/org.kestrelholm.Kestrelholm.metainfo.xml
   echo share/doc/kestrelholm/README.md
+  echo share/doc/kestrelholm/copyright
   # Where XScreenSaver looks for its display modes and their settings.
   echo libexec/xscreensaver/glimmerreel.scr
   echo share/xscreensaver/config/glimmerreel.xml
@@ -64,4 +65,6 @@ for id in "${ids[@]}"; do
     || fail "$meta does not launch org.kestrelholm.$id"
 done
 grep -q '<screenshot type="default">' "$meta" || fail "$meta has no screenshot"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$meta" || fail "$meta names no licence"
+grep -q '^License: GPL-3.0-or-later$' share/doc/kestrelholm/copyright || fail "the copyright file names no licence"
 echo "PASS: the installed tree under $prefix"
