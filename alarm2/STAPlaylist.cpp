@@ -51,13 +51,14 @@ void ReadPlaylist(Form1 &form)
 {
     QStringList entries;
     QString error;
-    const ReadResult result = readEntries(filePath(), &entries, &error);
+    const QString file = kh::ProgramFolder::fileToRead(QStringLiteral("playlist.dat"));
+    const ReadResult result = readEntries(file, &entries, &error);
     form.playlistUnreadable = result == ReadResult::Failed;
     if (form.playlistUnreadable) {
         kh::MsgBox::show(&form,
                          QStringLiteral("The playlist file \"%1\" could not be read: %2\n\n"
                                         "The playlist starts empty, and the file is left as it is.")
-                             .arg(filePath(), error),
+                             .arg(file, error),
                          QString(), kh::MsgBox::Exclamation);
     }
     form.sPlaylist->addItems(entries);

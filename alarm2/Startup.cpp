@@ -19,7 +19,7 @@ int start(int &argc, char **argv, const Edition &edition)
         // One alarm per user: a later start brings this window forward.
         kh::SingleInstance instance(edition.program);
         if (!instance.claim())
-            return 0;
+            return kh::endSecondStart(instance);
         Form1 form(edition);
         form.show();
         QObject::connect(&instance, &kh::SingleInstance::activated, &form, [&form] { kh::bringToFront(&form); });

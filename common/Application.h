@@ -8,6 +8,8 @@ class QApplication;
 
 namespace kh {
 
+class SingleInstance;
+
 // Who a program is, as its start-up names it.
 struct ProgramIdentity
 {
@@ -22,6 +24,12 @@ struct ProgramIdentity
 // and returns what `body` returns (usually app.exec()).
 int runProgram(int &argc, char **argv, const ProgramIdentity &program,
                const std::function<int(QApplication &)> &body);
+
+// The end of a start that found another copy running (`instance` did not
+// claim): 0 when that copy answered and came forward. Else the user is told
+// that it does not answer, on standard error and, when standard error is no
+// terminal (a start from the menu, autostart), in a message box, and it is 1.
+int endSecondStart(const SingleInstance &instance);
 
 // Common start-up of every program: names, font fallbacks, the title that
 // message boxes show when they name none.

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "TextDecoding.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace kh {
-
-// Text of the plain files: UTF-8 when the bytes are valid UTF-8, otherwise
-// Windows-1252, so files brought from the old desktop keep their accents.
-QString decodeText(const QByteArray &bytes);
 
 // Reads delimited fields: a field ends at a comma or a line end (CR LF, LF
 // or CR); blanks before a field are skipped; a field that starts with a

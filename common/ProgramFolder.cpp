@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #ifndef KH_INSTALL_BINDIR
@@ -27,6 +28,11 @@ QString userDataFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
+
+bool ownedByUser(const QString &folder)
+{
+    return QFileInfo(folder).ownerId() == ::geteuid();
+}
 } // namespace
 
 QString ProgramFolder::programPath()
@@ -35,22 +41,34 @@ QString ProgramFolder::programPath()
 }
 
 bool ProgramFolder::runsInstalled(const QString &programFolder, const QString &installedBinFolder,
-                                  bool ownedByUser)
+                                  bool ownedByUser, bool writable)
 {
-    if (!ownedByUser)
+    // A folder that takes no files would fail every save: the program's
+    // files go where an installed copy keeps them.
+    if (!ownedByUser || !writable)
         return true;
     return !installedBinFolder.isEmpty() && cleanFolder(programFolder) == cleanFolder(installedBinFolder);
+}
+
+bool ProgramFolder::takesNewFiles(const QString &folder)
+{
+    // The kernel's answer for this process: no write permission, or a
+    // read-only mount, which refuses root as well.
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+QString ProgramFolder::folderFor(const QString &programFolder)
+{
+    if (runsInstalled(programFolder, installedBinFolder(), ownedByUser(programFolder), takesNewFiles(programFolder)))
+        return userDataFolder();
+    return programFolder;
 }
 
 QString ProgramFolder::path()
 {
     if (!g_override.isEmpty())
         return g_override;
-    const QString program = programPath();
-    const bool owned = QFileInfo(program).ownerId() == ::getuid();
-    if (runsInstalled(program, installedBinFolder(), owned))
-        return userDataFolder();
-    return program;
+    return folderFor(programPath());
 }
 
 QString ProgramFolder::installedBinFolder()
@@ -79,6 +97,27 @@ QString ProgramFolder::join(const QString &folder, const QString &name)
 QString ProgramFolder::file(const QString &name)
 {
     return join(path(), name);
+}
+
+QString ProgramFolder::fileToRead(const QString &name)
+{
+    if (!g_override.isEmpty())
+        return file(name);
+    return fileToReadFor(programPath(), name);
+}
+
+QString ProgramFolder::fileToReadFor(const QString &programFolder, const QString &name)
+{
+    const QString kept = join(folderFor(programFolder), name);
+    const bool owned = ownedByUser(programFolder);
+    const bool onlyForWriting = !runsInstalled(programFolder, installedBinFolder(), owned, true)
+                                && !takesNewFiles(programFolder);
+    if (onlyForWriting && !QFileInfo::exists(kept)) {
+        const QString beside = join(programFolder, name);
+        if (QFileInfo::exists(beside))
+            return beside;
+    }
+    return kept;
 }
 
 void ProgramFolder::prepareWrite(const QString &filePath)

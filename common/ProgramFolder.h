@@ -6,10 +6,11 @@ namespace kh {
 
 // The folder where the programs keep their plain files ("playlist.sts",
 // "playlist.dat", "Notes.sts"). A program run from its build folder, or from
-// any folder its user owns, keeps them beside itself. An installed program
-// (run from the install prefix's program folder, or from a folder another
-// user owns) keeps them in the user's data folder, one per program, made on
-// the first write. Tests point it at a temporary folder.
+// any folder its user owns and can write, keeps them beside itself. An
+// installed program (run from the install prefix's program folder, or from a
+// folder another user owns, or from one that takes no new files, such as a
+// read-only mount or image) keeps them in the user's data folder, one per
+// program, made on the first write. Tests point it at a temporary folder.
 class ProgramFolder
 {
 public:
@@ -22,9 +23,18 @@ public:
     // The rule behind path(): true when a program in `programFolder` counts
     // as installed. `installedBinFolder` is the prefix's program folder the
     // build was made for; `ownedByUser` whether the running user owns
-    // `programFolder`. Writability plays no part: root can write /usr/bin.
+    // `programFolder`; `writable` whether a file can be made there. Being
+    // writable alone never makes a folder the program's: root can write
+    // /usr/bin.
     static bool runsInstalled(const QString &programFolder, const QString &installedBinFolder,
-                              bool ownedByUser);
+                              bool ownedByUser, bool writable = true);
+
+    // path() for a program in `programFolder`.
+    static QString folderFor(const QString &programFolder);
+
+    // Whether a file can be made in `folder` by this process: false for a
+    // folder without write permission, and for a read-only mount even as root.
+    static bool takesNewFiles(const QString &folder);
 
     // The install prefix's program folder this build was made for. Tests
     // point it elsewhere to see an installed program; empty restores it.
@@ -36,6 +46,13 @@ public:
     static QString join(const QString &folder, const QString &name);
     // join(path(), name)
     static QString file(const QString &name);
+
+    // Where to read `name` from: file(name), except while the program's own
+    // folder is the user's but takes no files and the data folder has no
+    // `name` yet; then the copy that lies beside the program, so a note or
+    // playlist put there is read once and saved on into the data folder.
+    static QString fileToRead(const QString &name);
+    static QString fileToReadFor(const QString &programFolder, const QString &name);
 
     // Called before writing `filePath`: makes its folder when that is the
     // user's data folder this program keeps its files in, which exists only

@@ -1,6 +1,7 @@
 #include "SettingsStore.h"
 
 #include "SafeFile.h"
+#include "TextDecoding.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -106,12 +107,16 @@ void setValue(Section &section, const QString &key, const QString &value)
 // Sections and keys that differ only in case are one: a file that holds them
 // twice (a hand edit, another tool) is merged here, the later value winning,
 // so the next write leaves one of each.
+// Each line is decoded on its own: a value typed in on the old desktop
+// (Windows-1252) keeps its characters beside values this store wrote in UTF-8,
+// and the next save writes them all back as UTF-8.
 std::vector<Section> parse(const QByteArray &bytes)
 {
     std::vector<Section> sections;
     Section *current = nullptr;
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    for (QString line : lines) {
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (const QByteArray &lineBytes : lines) {
+        QString line = decodeText(lineBytes);
         // Line ends of a file edited on the old desktop.
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);

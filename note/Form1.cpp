@@ -45,7 +45,7 @@ Form1::Form1(QWidget *parent)
 
 bool Form1::load()
 {
-    const QString file = NoteFile::path();
+    const QString file = NoteFile::pathToRead();
     const NoteFile::Content note = NoteFile::read(file);
     if (note.status == NoteFile::Unreadable) {
         m_mayWrite = false;

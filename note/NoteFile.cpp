@@ -31,6 +31,11 @@ QString NoteFile::path()
     return kh::ProgramFolder::file(QStringLiteral("Notes.sts"));
 }
 
+QString NoteFile::pathToRead()
+{
+    return kh::ProgramFolder::fileToRead(QStringLiteral("Notes.sts"));
+}
+
 NoteFile::Content NoteFile::read(const QString &path)
 {
     Content content;

@@ -18,8 +18,11 @@ public:
         QString error; // why an unreadable file could not be read
     };
 
-    // The one file the note is read from and written to, beside the program.
+    // The file the note is written to, and read from once it is there.
     static QString path();
+    // The file the note is read from: path(), or the note left beside a
+    // program in a folder that takes no files until the first save.
+    static QString pathToRead();
 
     static Content read(const QString &path);
     // Atomic: on failure the old file stays and *error says why.

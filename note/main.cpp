@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
         // Two copies would write one note over the other: a later start shows this one's note.
         kh::SingleInstance instance(QStringLiteral("jotterly"));
         if (!instance.claim())
-            return 0;
+            return kh::endSecondStart(instance);
         // Only Exit, or the last window closing, ends the program.
         QApplication::setQuitOnLastWindowClosed(false);
         kh::quitOnTerminationSignals();

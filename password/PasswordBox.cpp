@@ -1,6 +1,5 @@
 #include "PasswordBox.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -11,6 +10,8 @@ const QString PasswordBox::kHintFormat = QStringLiteral("x-kde-passwordManagerHi
 PasswordBox::PasswordBox(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::changed, this, &PasswordBox::clipboardChanged);
 }
 
 PasswordBox::~PasswordBox()
@@ -24,20 +25,35 @@ QMimeData *PasswordBox::createMimeDataFromSelection() const
     if (!data)
         return data;
     data->setData(kHintFormat, QByteArrayLiteral("secret"));
-    m_copied = data->text();
+    m_made = data;
     return data;
+}
+
+void PasswordBox::clipboardChanged(QClipboard::Mode mode)
+{
+    QPointer<const QMimeData> *placed = mode == QClipboard::Clipboard ? &m_onClipboard
+                                        : mode == QClipboard::Selection ? &m_asSelection
+                                                                        : nullptr;
+    if (!placed)
+        return;
+    // Only a pointer comparison: asking a foreign owner for its formats
+    // would wait on another program.
+    const QMimeData *now = QGuiApplication::clipboard()->mimeData(mode);
+    *placed = (m_made && now == m_made) ? now : nullptr;
 }
 
 void PasswordBox::clearClipboardIfOurs()
 {
-    if (m_copied.isEmpty())
-        return;
     QClipboard *clipboard = QGuiApplication::clipboard();
-    const QMimeData *now = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
-    // Something the user copied elsewhere since then is left alone.
-    if (now && now->hasFormat(kHintFormat) && now->text() == m_copied)
-        clipboard->clear(QClipboard::Clipboard);
-    m_copied.clear();
+    if (!clipboard)
+        return;
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+        QPointer<const QMimeData> &placed = mode == QClipboard::Clipboard ? m_onClipboard : m_asSelection;
+        // Something the user copied or selected elsewhere since then is left alone.
+        if (placed && clipboard->mimeData(mode) == placed && placed->hasFormat(kHintFormat))
+            clipboard->clear(mode);
+        placed = nullptr;
+    }
 }
 
 } // namespace keymint

@@ -67,7 +67,7 @@ QString AlarmSettings::playlistPath()
 
 bool AlarmSettings::readPlaylist(QStringList *entries, QString *error)
 {
-    return kh::FieldFile::readFields(playlistPath(), entries, error);
+    return kh::FieldFile::readFields(kh::ProgramFolder::fileToRead(playlistName), entries, error);
 }
 
 QString AlarmSettings::entryRefusal(const QString &entry)

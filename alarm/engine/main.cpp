@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
         // A second alarm clock would ring twice: a later start shows this one.
         kh::SingleInstance instance(QStringLiteral("wakesong"));
         if (!instance.claim())
-            return 0;
+            return kh::endSecondStart(instance);
         // The program lives in the tray: closing its windows never ends it.
         app.setQuitOnLastWindowClosed(false);
         kh::quitOnTerminationSignals();

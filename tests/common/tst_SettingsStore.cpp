@@ -138,6 +138,53 @@ private slots:
         QCOMPARE(merged.count("sun="), qsizetype(1));
     }
 
+    // A value typed in on the old desktop (Windows-1252) keeps its
+    // characters when another key is saved; the save writes it as UTF-8.
+    // Lines this store wrote in UTF-8 keep their bytes.
+    void otherKeysKeepTheirCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("pathLine");
+
+        const QString folder = QString::fromUtf8("C:\\Bilder\\Caf\xc3\xa9 \xe2\x80\x9eM\xc3\xbcller\xe2\x80\x9c \xe2\x82\xac");
+        const QByteArray utf8Line = "Path=" + folder.toUtf8().replace("\\", "\\\\");
+        const QByteArray cp1252Line = QByteArray("Path=C:\\\\Bilder\\\\Caf\xe9 \x84M\xfcller\x93 \x80");
+        QTest::newRow("Windows-1252 file") << QByteArray("[Slide Show Screen Saver]\r\n" + cp1252Line + "\r\nInterval=5\r\n")
+                                           << folder << utf8Line;
+        QTest::newRow("Windows-1252 line in a UTF-8 file")
+            << QByteArray("[Slide Show Screen Saver]\nName=\xc3\xa9t\xc3\xa9\n" + cp1252Line + "\nInterval=5\n") << folder
+            << utf8Line;
+        QTest::newRow("UTF-8 file") << QByteArray("[Slide Show Screen Saver]\n" + utf8Line + "\nInterval=5\n") << folder
+                                    << utf8Line;
+    }
+    void otherKeysKeepTheirCharacters()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, pathLine);
+        const QString app = QStringLiteral("Kestrelholm Software");
+        const QString section = QStringLiteral("Slide Show Screen Saver");
+        QVERIFY(QDir().mkpath(SettingsStore::folder()));
+        QFile out(SettingsStore::fileFor(app));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+
+        QCOMPARE(SettingsStore::get(app, section, "Path"), path);
+        QVERIFY(SettingsStore::save(app, section, "Interval", "9"));
+        QCOMPARE(SettingsStore::get(app, section, "Path"), path);
+        QCOMPARE(SettingsStore::get(app, section, "Interval"), QStringLiteral("9"));
+
+        QFile in(SettingsStore::fileFor(app));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray saved = in.readAll();
+        QVERIFY2(saved.contains(pathLine + '\n'), saved.constData());
+        QVERIFY(!saved.contains("\xef\xbf\xbd")); // no replacement character
+        if (file.contains("Name="))
+            QVERIFY(saved.contains("Name=\xc3\xa9t\xc3\xa9\n"));
+    }
+
     void valueSetInAnyTextReadsBack_data()
     {
         QTest::addColumn<QByteArray>("file");

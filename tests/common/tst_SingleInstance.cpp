@@ -1,13 +1,20 @@
+#include "common/Application.h"
+#include "common/MsgBox.h"
 #include "common/SingleInstance.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using kh::SingleInstance;
 
@@ -27,18 +34,23 @@ private:
 private slots:
     void secondStartHandsOver()
     {
-        SingleInstance first(key("handover"));
-        QVERIFY(first.claim());
-        QSignalSpy activated(&first, &SingleInstance::activated);
+        const QString name = key("handover");
+        QProcess first;
+        first.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), name});
+        QVERIFY(first.waitForReadyRead(10000));
+        QCOMPARE(first.readLine().trimmed(), QByteArray("holding"));
 
-        SingleInstance second(key("handover"));
-        QVERIFY(!second.claim());
-        QVERIFY(activated.wait(5000));
-        QCOMPARE(activated.count(), 1);
-
-        SingleInstance third(key("handover"));
-        QVERIFY(!third.claim());
-        QTRY_COMPARE(activated.count(), 2);
+        for (int start = 1; start <= 2; ++start) {
+            SingleInstance later(name);
+            QVERIFY(!later.claim());
+            QVERIFY(later.otherCopyAnswered());
+            QCOMPARE(later.otherCopyProcess(), first.processId());
+            QCOMPARE(kh::endSecondStart(later), 0);
+            QVERIFY(first.canReadLine() || first.waitForReadyRead(5000));
+            QCOMPARE(first.readLine().trimmed(), QByteArray("activated"));
+        }
+        first.kill();
+        QVERIFY(first.waitForFinished(5000));
     }
 
     void programsDoNotMeet()
@@ -70,11 +82,134 @@ private slots:
         QVERIFY(holder.waitForReadyRead(10000));
         QCOMPARE(holder.readAll().trimmed(), QByteArray("holding"));
         SingleInstance next(name);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not answer"));
         QVERIFY(!next.claim());
+        QVERIFY(!next.otherCopyAnswered());
         holder.kill();
         QVERIFY(holder.waitForFinished(5000));
         QVERIFY(next.claim());
+    }
+
+    // A running copy that takes the knock but never answers (its window
+    // thread hung) is reported, and the later start ends with 1, within a
+    // bound: it never hangs with it.
+    void unansweredKnockIsReported()
+    {
+        const QString name = key("unanswered");
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--accept-only"), name});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readAll().trimmed(), QByteArray("holding"));
+
+        kh::MsgBox::setTestMode(true);
+        kh::MsgBox::clear();
+        QElapsedTimer took;
+        took.start();
+        SingleInstance next(name);
+        QVERIFY(!next.claim());
+        QVERIFY(!next.otherCopyAnswered());
+        QCOMPARE(next.otherCopyProcess(), holder.processId());
+        QCOMPARE(kh::endSecondStart(next), 1);
+        QVERIFY2(took.elapsed() < SingleInstance::kAnswerMsecs + 2000, qPrintable(QString::number(took.elapsed())));
+        // The copy did take the connection: it was not a missing socket.
+        QVERIFY(holder.waitForReadyRead(5000));
+        QCOMPARE(holder.readAll().trimmed(), QByteArray("knocked"));
+        if (!::isatty(STDERR_FILENO)) {
+            QCOMPARE(kh::MsgBox::shown().size(), 1);
+            const kh::MsgBox::Shown box = kh::MsgBox::shown().constFirst();
+            QVERIFY2(box.text.contains("does not answer"), qPrintable(box.text));
+            QVERIFY(box.text.contains(QString::number(holder.processId())));
+            QCOMPARE(box.icon, kh::MsgBox::Exclamation);
+        }
+        kh::MsgBox::setTestMode(false);
+        holder.kill();
+        QVERIFY(holder.waitForFinished(5000));
+    }
+
+    // Without a usable runtime folder the lock and socket go to a folder of
+    // the user's own, mode 0700, never to a folder others may enter or own.
+    void privateFolderOnly_data()
+    {
+        QTest::addColumn<QString>("runtime");   // "unset", "private", "open", "foreign", "relative"
+        QTest::addColumn<QString>("tmpFolder"); // the user's folder in the temporary folder: "none", "private", "open", "foreign", "link"
+        QTest::addColumn<QString>("expected");  // "runtime", "tmp", "cache"
+        QTest::newRow("runtime folder") << "private" << "none" << "runtime";
+        QTest::newRow("no runtime folder") << "unset" << "none" << "tmp";
+        QTest::newRow("runtime folder others may enter") << "open" << "none" << "tmp";
+        QTest::newRow("runtime folder of another user") << "foreign" << "none" << "tmp";
+        QTest::newRow("relative runtime folder") << "relative" << "none" << "tmp";
+        QTest::newRow("own folder made earlier") << "unset" << "private" << "tmp";
+        QTest::newRow("own folder others may enter") << "unset" << "open" << "cache";
+        QTest::newRow("own folder of another user") << "unset" << "foreign" << "cache";
+        QTest::newRow("own folder is a link") << "unset" << "link" << "cache";
+    }
+    void privateFolderOnly()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(QString, tmpFolder);
+        QFETCH(QString, expected);
+        if ((runtime == "foreign" || tmpFolder == "foreign") && ::geteuid() != 0)
+            QSKIP("only root can give a folder to another user");
+
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString uid = QString::number(::geteuid());
+        const QString runtimeDir = root.filePath("run");
+        const QString tmp = root.filePath("tmp");
+        const QString cache = root.filePath("cache");
+        QVERIFY(QDir().mkpath(tmp));
+        const auto make = [](const QString &path, const QString &kind) {
+            if (kind == "link") {
+                QVERIFY(QDir().mkpath(path + "-target"));
+                QVERIFY(::chmod(QFile::encodeName(path + "-target").constData(), 0700) == 0);
+                QVERIFY(QFile::link(path + "-target", path));
+                return;
+            }
+            QVERIFY(QDir().mkpath(path));
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), kind == "open" ? 0755 : 0700) == 0);
+            if (kind == "foreign")
+                QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+        };
+        if (runtime != "unset" && runtime != "relative")
+            make(runtimeDir, runtime);
+        if (tmpFolder != "none")
+            make(tmp + "/kestrelholm-" + uid, tmpFolder);
+
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray savedTmp = qgetenv("TMPDIR");
+        const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+        if (runtime == "unset")
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", runtime == "relative" ? QByteArray("run") : QFile::encodeName(runtimeDir));
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        const QString folder = SingleInstance::runtimeFolder();
+        {
+            SingleInstance instance(key("private"));
+            const bool claimed = instance.claim();
+            qputenv("XDG_RUNTIME_DIR", savedRuntime);
+            savedTmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", savedTmp);
+            savedCache.isNull() ? qunsetenv("XDG_CACHE_HOME") : qputenv("XDG_CACHE_HOME", savedCache);
+            QVERIFY(claimed);
+
+            const QString want = expected == "runtime" ? runtimeDir
+                                 : expected == "tmp"   ? tmp + "/kestrelholm-" + uid
+                                                       : cache + "/kestrelholm-run-" + uid;
+            QCOMPARE(folder, want);
+            QCOMPARE(QFileInfo(instance.socketPath()).absolutePath(), want);
+            QVERIFY(QFileInfo::exists(instance.socketPath()));
+            struct stat st {};
+            QVERIFY(::lstat(QFile::encodeName(want).constData(), &st) == 0);
+            QVERIFY(S_ISDIR(st.st_mode));
+            QCOMPARE(st.st_uid, ::geteuid());
+            QCOMPARE(st.st_mode & 0777, mode_t(0700));
+        }
+        // A folder found wanting is left as it was, not loosened or taken over.
+        if (tmpFolder == "open")
+            QCOMPARE(QFileInfo(tmp + "/kestrelholm-" + uid).permissions() & QFile::ExeOther, QFile::ExeOther);
+        if (tmpFolder == "foreign" || runtime == "foreign")
+            QVERIFY(::chown(QFile::encodeName(tmpFolder == "foreign" ? tmp + "/kestrelholm-" + uid : runtimeDir)
+                                .constData(), ::geteuid(), ::getegid()) == 0);
     }
 
     // A copy killed outright leaves its lock file and its socket behind.
@@ -93,20 +228,31 @@ private slots:
         QVERIFY(QFile::exists(next.socketPath()));
         QVERIFY(next.claim());
         QSignalSpy activated(&next, &SingleInstance::activated);
-        SingleInstance later(name);
-        QVERIFY(!later.claim());
+        // A knock as a later start makes it (from this thread, the copy
+        // answers only once the event loop runs).
+        QLocalSocket knock;
+        knock.connectToServer(next.socketPath());
+        QVERIFY(knock.waitForConnected(5000));
         QVERIFY(activated.wait(5000));
+        QByteArray answer;
+        QTRY_VERIFY((answer += knock.readAll()).endsWith('\n') || knock.state() == QLocalSocket::UnconnectedState);
+        answer += knock.readAll();
+        QCOMPARE(answer, QByteArray("shown\n"));
     }
 };
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    // The copy that crashedCopyDoesNotBlock kills.
+    // A running copy: secondStartHandsOver knocks on it, crashedCopyDoesNotBlock kills it.
     if (argc == 3 && std::strcmp(argv[1], "--hold") == 0) {
         SingleInstance held(QString::fromLocal8Bit(argv[2]));
         if (!held.claim())
             return 1;
+        QObject::connect(&held, &SingleInstance::activated, [] {
+            std::puts("activated");
+            std::fflush(stdout);
+        });
         std::puts("holding");
         std::fflush(stdout);
         return app.exec();
@@ -116,6 +262,28 @@ int main(int argc, char *argv[])
         QLockFile lock(SingleInstance(QString::fromLocal8Bit(argv[2])).lockPath());
         lock.setStaleLockTime(0);
         if (!lock.tryLock(0))
+            return 1;
+        std::puts("holding");
+        std::fflush(stdout);
+        return app.exec();
+    }
+    // A copy that takes every knock and never answers, as a hung one would.
+    if (argc == 3 && std::strcmp(argv[1], "--accept-only") == 0) {
+        const QString name = QString::fromLocal8Bit(argv[2]);
+        QLockFile lock(SingleInstance(name).lockPath());
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            return 1;
+        QLocalServer::removeServer(SingleInstance(name).socketPath());
+        QLocalServer server;
+        QList<QLocalSocket *> kept;
+        QObject::connect(&server, &QLocalServer::newConnection, [&] {
+            while (QLocalSocket *socket = server.nextPendingConnection())
+                kept.append(socket);
+            std::puts("knocked");
+            std::fflush(stdout);
+        });
+        if (!server.listen(SingleInstance(name).socketPath()))
             return 1;
         std::puts("holding");
         std::fflush(stdout);

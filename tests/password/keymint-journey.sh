@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # keymint on a real desktop: a numbers-only password read back through the
 # clipboard, the discard question answered with Cancel, the about window, and
-# the program ending with its window.
+# the program ending with its window, taking its password off the clipboard
+# although a part of it was selected with the mouse after the copy. A stand-in
+# clipboard manager keeps whatever a program leaves on the clipboard as it ends.
 source "$KH_E2E_LIB"
 set -o pipefail
 
@@ -11,6 +13,13 @@ read_password() { # selects the password box's text and copies it
   sleep 0.3
   xclip -o -selection clipboard 2>/dev/null
 }
+
+kh_log "start a clipboard manager"
+/usr/bin/python3 "$KH_SRC/tests/e2e/clipboard-manager.py" "$KH_OUT/clipboard-manager.log" \
+  >"$KH_OUT/clipboard-manager.err" 2>&1 &
+KH_PIDS+=($!)
+for _ in $(seq 100); do grep -q ready "$KH_OUT/clipboard-manager.log" 2>/dev/null && break; sleep 0.05; done
+grep -q ready "$KH_OUT/clipboard-manager.log" || kh_fail "the stand-in clipboard manager did not start"
 
 kh_log "start keymint"
 kh_start keymint
@@ -55,6 +64,20 @@ xdotool windowactivate --sync "$about" 2>/dev/null || true
 xdotool key --clearmodifiers Return
 kh_wait_gone "^About Vellacott's" 10 || kh_fail "about window did not close"
 
+kh_log "a mouse selection of a part of the password after the copy"
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+kh_click "$win" 400 185           # past the text's end: a press inside a selection would drag it
+xdotool mousemove --window "$win" 22 185; sleep 0.2
+xdotool mousedown 1; sleep 0.2
+xdotool mousemove --window "$win" 60 186; sleep 0.1
+xdotool mousemove --window "$win" 90 186; sleep 0.1
+xdotool mouseup 1
+sleep 0.3
+part=$(xclip -o -selection primary 2>/dev/null) || kh_fail "nothing selected"
+[ -n "$part" ] && [ "$part" != "$again" ] && [[ $again == "$part"* ]] ||
+  kh_fail "expected a beginning of '$again' as the selection, read '$part'"
+[ "$(xclip -o -selection clipboard 2>/dev/null)" = "$again" ] || kh_fail "the copy left the clipboard"
+
 kh_log "closing the window ends the program"
 ended=false
 for _ in 1 2 3; do  # the window manager's Alt+F4 acts on the active window only
@@ -66,4 +89,6 @@ done
 $ended || kh_fail "keymint still runs after its window closed"
 left=$(xclip -o -selection clipboard 2>/dev/null || true)
 [ "$left" != "$again" ] || kh_fail "the password stayed on the clipboard after keymint ended"
+! grep -q saved "$KH_OUT/clipboard-manager.log" ||
+  kh_fail "keymint left its clipboard to the clipboard manager: $(grep saved "$KH_OUT/clipboard-manager.log")"
 kh_log "PASS"

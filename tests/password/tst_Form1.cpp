@@ -1,5 +1,6 @@
 #include "password/Form1.h"
 #include "password/FrmAbout.h"
+#include "password/PasswordBox.h"
 
 #include "common/ClickLabel.h"
 #include "common/Layout.h"
@@ -75,6 +76,7 @@ private slots:
     void copyMarksThePasswordSecret_data();
     void copyMarksThePasswordSecret();
     void exitClearsOnlyItsOwnPassword();
+    void exitClearsTheCopyAfterADragOfAPart();
 
 private:
     template<typename T> T *child(const char *name)
@@ -458,6 +460,32 @@ void TestForm1::exitClearsOnlyItsOwnPassword()
     delete form;
     form = nullptr;
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a shopping list"));
+}
+
+// Data made for a drag (or, on an X desktop, for the mouse selection) of a
+// part of the password after the copy does not make the copy stay behind.
+void TestForm1::exitClearsTheCopyAfterADragOfAPart()
+{
+    struct Maker : keymint::PasswordBox {
+        using keymint::PasswordBox::createMimeDataFromSelection;
+    };
+    generate(QStringLiteral("8"));
+    auto *box = child<keymint::PasswordBox>("password");
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), passwordText());
+
+    QTextCursor part = box->textCursor();
+    part.setPosition(2);
+    part.setPosition(5, QTextCursor::KeepAnchor);
+    box->setTextCursor(part);
+    const auto make = &Maker::createMimeDataFromSelection;
+    std::unique_ptr<QMimeData> dragged((box->*make)());
+    QCOMPARE(dragged->text(), passwordText().mid(2, 3));
+
+    delete form;
+    form = nullptr;
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
 }
 
 QTEST_MAIN(TestForm1)
