@@ -146,10 +146,11 @@ WakeWatch::Result WakeWatch::check(const QDateTime &now, qint64 monotonicMSecs,
         m_repeatTo = -1;
 
     QList<Passed> ringing;
-    QTime wake;
-    // The clock stands in today's wake second: it rings on every look.
-    const bool inWakeSecond = parse(todays, &wake) && !inRepeatedHour(naive(today, wake))
-                              && matches(now.time(), wake);
+    QTime todaysWake;
+    const bool todaysValid = parse(todays, &todaysWake);
+    // The clock stands in today's wake second (minute): it rings on every look.
+    const bool inWakeSecond = todaysValid && !inRepeatedHour(naive(today, todaysWake))
+                              && matches(now.time(), todaysWake);
 
     if (!first) {
         // Each date the step touched, with that date's own wake time: the
@@ -161,7 +162,8 @@ WakeWatch::Result WakeWatch::check(const QDateTime &now, qint64 monotonicMSecs,
             if (day == today && inWakeSecond)
                 continue;
             const QString text = day == today ? todays : wakeOf(day);
-            if (!parse(text, &wake))
+            QTime wake = todaysWake;
+            if (day == today ? !todaysValid : !parse(text, &wake))
                 continue;
             const qint64 at = naive(day, wake);
             if (at <= prevNaive || at > nowNaive || inRepeatedHour(at))

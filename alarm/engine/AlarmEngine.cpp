@@ -81,7 +81,7 @@ void AlarmEngine::clockTick()
 {
     // A machine that slept past midnight wakes this timer before any other:
     // take the new day's wake time first, so yesterday's never fires on
-    // today's date.
+    // today's date (the watch judges yesterday by the week table's value).
     const QDate today = kh::Clock::date();
     if (today != m_tickDate) {
         m_tickDate = today;

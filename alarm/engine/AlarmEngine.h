@@ -62,8 +62,9 @@ public:
     // time may change), then the trigger.
     void clockTick();
     // Starts the alarm once when the clock reaches today's wake time (or
-    // passed it at most ten minutes ago); reports it missed when the clock
-    // passed it longer ago.
+    // passed a wake time at most ten minutes ago); reports each one missed
+    // that the clock passed longer ago. A step across midnight judges each
+    // day it touched by that day's own wake time.
     void checkTrigger();
     // Plays the playlist from entry 0, fading in from the stored level, for
     // today's wake time or the one given (a late alarm of the day before).
