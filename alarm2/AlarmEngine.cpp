@@ -110,10 +110,11 @@ void AlarmEngine::check(const Reading &reading)
     const kh::WakeWatch::Result result = m_watch.check(reading.at, reading.mono, wake);
     if (!Alarm)
         return;
-    if (result.verdict == kh::WakeWatch::Verdict::Missed) {
-        notifier->notifyMissed(m_edition.program, wake, result.noticed);
-        emit missed(wake, result.noticed);
-        return;
+    // The set time recurs every day: a step over several days may pass it
+    // more than once, and each time too long ago is told with its date.
+    for (const kh::WakeWatch::Passed &miss : result.missed) {
+        notifier->notifyMissed(m_edition.program, miss.wakeText, result.noticed, miss.wakeDate);
+        emit missed(miss.wakeText, result.noticed, miss.wakeDate);
     }
     if (result.verdict != kh::WakeWatch::Verdict::Ring)
         return;

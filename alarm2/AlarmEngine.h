@@ -84,8 +84,9 @@ signals:
     void setTimeReset();
     // The alarm started but no sound can be played: it must be seen.
     void mustBeSeen();
-    // The wake time passed too long ago to ring (the user has been told).
-    void missed(const QString &wakeText, const QDateTime &noticed);
+    // The wake time passed too long ago to ring (the user has been told);
+    // wakeDate is the day it belonged to.
+    void missed(const QString &wakeText, const QDateTime &noticed, const QDate &wakeDate);
 
 private:
     struct Reading

@@ -72,9 +72,9 @@ int DesktopNotifier::notify(const QString &appName, const QString &summary, cons
 }
 
 int DesktopNotifier::notifyMissed(const QString &appName, const QString &wakeText,
-                                  const QDateTime &noticed)
+                                  const QDateTime &noticed, const QDate &wakeDate)
 {
-    return notify(appName, missedAlarmSummary(), missedAlarmBody(wakeText, noticed), {}, true);
+    return notify(appName, missedAlarmSummary(), missedAlarmBody(wakeText, noticed, wakeDate), {}, true);
 }
 
 void DesktopNotifier::answered(int id, QDBusPendingCallWatcher *watcher)

@@ -39,8 +39,10 @@ public:
     // True from notify() until withdrawn, closed by the server, or failed.
     bool isOpen(int id) const { return m_notes.contains(id); }
 
-    // The "Missed alarm" report: wake time and when it was noticed.
-    int notifyMissed(const QString &appName, const QString &wakeText, const QDateTime &noticed);
+    // The "Missed alarm" report: wake time and when it was noticed (and the
+    // wake time's date when that was another day).
+    int notifyMissed(const QString &appName, const QString &wakeText, const QDateTime &noticed,
+                     const QDate &wakeDate = QDate());
 
     static QList<Action> stopAction();
 

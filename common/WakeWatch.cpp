@@ -38,6 +38,12 @@ WakeWatch::Result WakeWatch::check(const QString &wakeText)
     return check(Clock::now(), m_mono.elapsed(), wakeText);
 }
 
+WakeWatch::Result WakeWatch::check(const QDateTime &now, qint64 monotonicMSecs,
+                                   const QString &wakeText)
+{
+    return check(now, monotonicMSecs, [&wakeText](const QDate &) { return wakeText; });
+}
+
 void WakeWatch::reset()
 {
     m_started = false;
@@ -76,20 +82,28 @@ bool WakeWatch::matches(const QTime &now, const QTime &wake) const
            && now.second() == wake.second();
 }
 
-bool WakeWatch::inRepeatedHour(qint64 nowNaive, const QTime &wake) const
+bool WakeWatch::inRepeatedHour(qint64 atNaive) const
 {
-    if (nowNaive > m_repeatTo)
-        return false;
-    const qint64 day = nowNaive - nowNaive % (24 * 3600 * 1000LL);
-    const qint64 at = day + wake.msecsSinceStartOfDay();
-    return at >= m_repeatFrom - 999 && at <= m_repeatTo;
+    return m_repeatTo >= 0 && atNaive >= m_repeatFrom - 999 && atNaive <= m_repeatTo;
+}
+
+bool WakeWatch::ringsWhenLate(qint64 lateMSecs) const
+{
+    // A wake time names a whole second: ten minutes late still counts until
+    // that second has passed ten minutes on (6:40:00.5 for 6:30:00).
+    if (m_precision == Precision::Second)
+        return lateMSecs < GraceMSecs + 1000;
+    return lateMSecs <= GraceMSecs;
 }
 
 WakeWatch::Result WakeWatch::check(const QDateTime &now, qint64 monotonicMSecs,
-                                   const QString &wakeText)
+                                   const WakeOf &wakeOf)
 {
+    const QDate today = now.date();
+    const QString todays = wakeOf(today);
     Result result;
-    result.wakeText = wakeText;
+    result.wakeText = todays;
+    result.wakeDate = today;
     result.noticed = now;
 
     const QDateTime prev = m_prev;
@@ -131,35 +145,54 @@ WakeWatch::Result WakeWatch::check(const QDateTime &now, qint64 monotonicMSecs,
     if (nowNaive > m_repeatTo)
         m_repeatTo = -1;
 
-    QTime wake;
-    if (!parse(wakeText, &wake))
-        return result;
-    if (inRepeatedHour(nowNaive, wake))
-        return result;
+    QList<Passed> ringing;
+    QTime todaysWake;
+    const bool todaysValid = parse(todays, &todaysWake);
+    // The clock stands in today's wake second (minute): it rings on every look.
+    const bool inWakeSecond = todaysValid && !inRepeatedHour(naive(today, todaysWake))
+                              && matches(now.time(), todaysWake);
 
-    if (matches(now.time(), wake)) {
-        result.verdict = Verdict::Ring;
-        return result;
+    if (!first) {
+        // Each date the step touched, with that date's own wake time: the
+        // day before midnight keeps its wake time, the new day has its own.
+        const qint64 prevNaive = naive(prev);
+        const qint64 prevUtc = prev.toMSecsSinceEpoch();
+        const QDate from = qMax(prev.date(), today.addDays(1 - LookBackDays));
+        for (QDate day = from; day.isValid() && day <= today; day = day.addDays(1)) {
+            if (day == today && inWakeSecond)
+                continue;
+            const QString text = day == today ? todays : wakeOf(day);
+            QTime wake = todaysWake;
+            if (day == today ? !todaysValid : !parse(text, &wake))
+                continue;
+            const qint64 at = naive(day, wake);
+            if (at <= prevNaive || at > nowNaive || inRepeatedHour(at))
+                continue;
+            // Real time since the wake moment, kept within the step: a wake
+            // time in a spring-forward gap has no moment of its own.
+            const QDateTime moment(day, wake, Qt::LocalTime);
+            const qint64 wakeUtc =
+                moment.isValid() ? qBound(prevUtc, moment.toMSecsSinceEpoch(), nowUtc) : nowUtc;
+            const Passed passed{text, day, nowUtc - wakeUtc};
+            if (ringsWhenLate(passed.lateMSecs))
+                ringing.append(passed);
+            else
+                result.missed.append(passed);
+        }
     }
-    if (first)
-        return result;
+    if (inWakeSecond)
+        ringing.append(Passed{todays, today, 0});
 
-    // Did the wall clock pass the wake time between the two readings?
-    QDate day = now.date();
-    if (naive(day, wake) > nowNaive)
-        day = day.addDays(-1);
-    const qint64 prevNaive = naive(prev);
-    if (naive(day, wake) <= prevNaive)
+    // Several in reach ring as one alarm: the latest names it.
+    const Passed *decided = !ringing.isEmpty() ? &ringing.constLast()
+                            : !result.missed.isEmpty() ? &result.missed.constLast()
+                                                       : nullptr;
+    if (!decided)
         return result;
-
-    // Real time since the wake moment, kept within the step: a wake time
-    // in a spring-forward gap has no moment of its own.
-    const qint64 prevUtc = prev.toMSecsSinceEpoch();
-    const QDateTime moment(day, wake, Qt::LocalTime);
-    const qint64 wakeUtc =
-        moment.isValid() ? qBound(prevUtc, moment.toMSecsSinceEpoch(), nowUtc) : nowUtc;
-    result.lateMSecs = nowUtc - wakeUtc;
-    result.verdict = result.lateMSecs <= GraceMSecs ? Verdict::Ring : Verdict::Missed;
+    result.verdict = ringing.isEmpty() ? Verdict::Missed : Verdict::Ring;
+    result.wakeText = decided->wakeText;
+    result.wakeDate = decided->wakeDate;
+    result.lateMSecs = decided->lateMSecs;
     return result;
 }
 
@@ -168,10 +201,13 @@ QString missedAlarmSummary()
     return QStringLiteral("Missed alarm");
 }
 
-QString missedAlarmBody(const QString &wakeText, const QDateTime &noticed)
+QString missedAlarmBody(const QString &wakeText, const QDateTime &noticed, const QDate &wakeDate)
 {
+    const QString wake = wakeDate.isValid() && wakeDate != noticed.date()
+        ? QStringLiteral("%1 on %2").arg(wakeText, shortDateText(wakeDate))
+        : wakeText;
     return QStringLiteral("The alarm set for %1 did not ring. Noticed at %2 on %3.")
-        .arg(wakeText, timeText(noticed.time()), shortDateText(noticed.date()));
+        .arg(wake, timeText(noticed.time()), shortDateText(noticed.date()));
 }
 
 } // namespace kh

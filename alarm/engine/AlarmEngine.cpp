@@ -24,6 +24,7 @@ AlarmEngine::AlarmEngine(QObject *parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("AlarmEngine"));
+    m_mono.start();
     MediaPlayer1 = new kh::AttenuationPlayer(this);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
     List1 = new Playlist(this);
@@ -80,7 +81,7 @@ void AlarmEngine::clockTick()
 {
     // A machine that slept past midnight wakes this timer before any other:
     // take the new day's wake time first, so yesterday's never fires on
-    // today's date.
+    // today's date (the watch judges yesterday by the week table's value).
     const QDate today = kh::Clock::date();
     if (today != m_tickDate) {
         m_tickDate = today;
@@ -92,38 +93,38 @@ void AlarmEngine::clockTick()
 
 void AlarmEngine::checkTrigger()
 {
-    kh::WakeWatch::Result seen = m_watch.check(wakeup);
-    // A wake time names a whole second: ten minutes late still counts until
-    // that second has passed ten minutes on (6:40:00.5 for 6:30:00).
-    if (seen.verdict == kh::WakeWatch::Verdict::Missed && seen.lateMSecs < kh::WakeWatch::GraceMSecs + 1000)
-        seen.verdict = kh::WakeWatch::Verdict::Ring;
+    const QDateTime now = kh::Clock::now();
+    // Today's wake time is the one the engine holds (just applied, perhaps);
+    // a reading that crossed midnight judges the days before by their own.
+    const kh::WakeWatch::Result seen = m_watch.check(now, m_mono.elapsed(), [&](const QDate &day) {
+        return day == now.date() ? wakeup : week->dayValue(kh::Clock::weekday(day));
+    });
     const qint64 second = seen.noticed.toSecsSinceEpoch();
     // The clock set back before the last start: that wake time may come again.
     if (second < m_rangAt)
         m_rangAt = -1;
-    switch (seen.verdict) {
-    case kh::WakeWatch::Verdict::Ring:
-        // The watch answers for every look within the wake second (a wake
-        // time that arrives a moment late still rings); start only once.
-        if (second == m_rangAt)
-            return;
-        m_rangAt = second;
-        startAlarm();
-        break;
-    case kh::WakeWatch::Verdict::Missed:
-        m_notifier->notifyMissed(kAppName, seen.wakeText, seen.noticed);
-        emit alarmMissed(seen.wakeText, seen.noticed);
-        break;
-    case kh::WakeWatch::Verdict::Nothing:
-        break;
+    for (const kh::WakeWatch::Passed &miss : seen.missed) {
+        m_notifier->notifyMissed(kAppName, miss.wakeText, seen.noticed, miss.wakeDate);
+        emit alarmMissed(miss.wakeText, seen.noticed, miss.wakeDate);
     }
+    // The watch answers for every look within the wake second (a wake time
+    // that arrives a moment late still rings); start only once.
+    if (seen.verdict != kh::WakeWatch::Verdict::Ring || second == m_rangAt)
+        return;
+    m_rangAt = second;
+    startAlarm(seen.wakeText);
 }
 
 void AlarmEngine::startAlarm()
 {
+    startAlarm(wakeup);
+}
+
+void AlarmEngine::startAlarm(const QString &wakeText)
+{
     Oktoplay = true;
     m_soundless = false;
-    m_soundingWake = wakeup;
+    m_soundingWake = wakeText;
     emit soundingStarted();
     // Only a stored start level fades; without one the alarm keeps the
     // volume the player already has.

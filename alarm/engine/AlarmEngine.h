@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -61,11 +62,14 @@ public:
     // time may change), then the trigger.
     void clockTick();
     // Starts the alarm once when the clock reaches today's wake time (or
-    // passed it at most ten minutes ago); reports it missed when the clock
-    // passed it longer ago.
+    // passed a wake time at most ten minutes ago); reports each one missed
+    // that the clock passed longer ago. A step across midnight judges each
+    // day it touched by that day's own wake time.
     void checkTrigger();
-    // Plays the playlist from entry 0, fading in from the stored level.
+    // Plays the playlist from entry 0, fading in from the stored level, for
+    // today's wake time or the one given (a late alarm of the day before).
     void startAlarm();
+    void startAlarm(const QString &wakeText);
     // One fade step: 10 hundredths of a decibel louder.
     void fadeStep();
     // Ends the sounding and withdraws its notification.
@@ -93,9 +97,10 @@ signals:
     void soundingStopped();
     // The alarm's volume after a fade step, in hundredths of a decibel.
     void volumeChanged(int volume);
-    // The clock passed today's wake time too long ago to ring (the machine
-    // slept, or the clock was set forward); the user has been notified.
-    void alarmMissed(const QString &wakeText, const QDateTime &noticed);
+    // The clock passed a wake time too long ago to ring (the machine slept,
+    // or the clock was set forward); the user has been notified. wakeDate is
+    // the day the wake time belonged to: the day before, after midnight.
+    void alarmMissed(const QString &wakeText, const QDateTime &noticed, const QDate &wakeDate);
     // The alarm started but no sound can be played, with the reason.
     void soundlessAlarm(const QString &reason);
     // The user chose "Stop" on the alarm's desktop notification.
@@ -109,6 +114,7 @@ private:
     void notifySounding();
 
     kh::WakeWatch m_watch{kh::WakeWatch::Precision::Second};
+    QElapsedTimer m_mono; // the watch's steady clock
     qint64 m_rangAt = -1;   // second (since the epoch) the alarm last started
     kh::DesktopNotifier *m_notifier = nullptr;
     int m_note = 0;         // the sounding alarm's notification

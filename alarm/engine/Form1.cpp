@@ -61,8 +61,10 @@ Form1::Form1(QWidget *parent)
     connect(engine, &AlarmEngine::stopRequested, this, [this] { shutUp(ClockFace::White); });
     // An alarm that cannot be heard is to be seen.
     connect(engine, &AlarmEngine::soundlessAlarm, this, &Form1::showFullScreenClock);
-    connect(engine, &AlarmEngine::alarmMissed, this, [this](const QString &wakeText, const QDateTime &noticed) {
-        m_missed = kh::missedAlarmSummary() + QStringLiteral(" - ") + kh::missedAlarmBody(wakeText, noticed);
+    connect(engine, &AlarmEngine::alarmMissed, this,
+            [this](const QString &wakeText, const QDateTime &noticed, const QDate &wakeDate) {
+        m_missed = kh::missedAlarmSummary() + QStringLiteral(" - ")
+                   + kh::missedAlarmBody(wakeText, noticed, wakeDate);
         updateTrayTip();
     });
     connect(engine, &AlarmEngine::dayValueChanged, m_grid, &WeekGrid::showDay);

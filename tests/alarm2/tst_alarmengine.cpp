@@ -93,6 +93,66 @@ private slots:
         engine.Reset();
     }
 
+    // The machine sleeps over midnight, maybe for days: the one set time
+    // recurs every day, and every day it passed is judged by the late rule.
+    void acrossMidnight_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("set");
+        QTest::addColumn<QString>("asleep");
+        QTest::addColumn<QString>("woke");
+        QTest::addColumn<bool>("rings");
+        QTest::addColumn<QList<QDate>>("missedDays");
+        for (const char *program : {"dawnbell", "dawnchorus"}) {
+            const QString name = QString::fromLatin1(program);
+            auto row = [&name](const char *what) { return (name + " " + what).toUtf8(); };
+            QTest::newRow(row("11:55 PM, slept 23:50 to 0:03: rings late").constData())
+                << name << QStringList{"11", "55", "PM"} << "2027-01-11T23:50:00"
+                << "2027-01-12T00:03:00" << true << QList<QDate>{};
+            QTest::newRow(row("11:00 PM, slept 22:00 to 5:00: the evening's missed").constData())
+                << name << QStringList{"11", "00", "PM"} << "2027-01-11T22:00:00"
+                << "2027-01-12T05:00:00" << false << QList<QDate>{QDate(2027, 1, 11)};
+            QTest::newRow(row("7:30 AM, slept a day to 7:35: yesterday's missed, today's rings").constData())
+                << name << QStringList{"7", "30", "AM"} << "2027-01-11T07:00:00"
+                << "2027-01-12T07:35:00" << true << QList<QDate>{QDate(2027, 1, 11)};
+            QTest::newRow(row("7:30 AM, slept two days to 8:00: each day's missed").constData())
+                << name << QStringList{"7", "30", "AM"} << "2027-01-11T07:00:00"
+                << "2027-01-13T08:00:00" << false
+                << QList<QDate>{QDate(2027, 1, 11), QDate(2027, 1, 12), QDate(2027, 1, 13)};
+            QTest::newRow(row("11:00 PM, spring-forward night, slept 22:00 to 5:00").constData())
+                << name << QStringList{"11", "00", "PM"} << "2027-03-27T22:00:00"
+                << "2027-03-28T05:00:00" << false << QList<QDate>{QDate(2027, 3, 27)};
+        }
+    }
+    void acrossMidnight()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, set);
+        QFETCH(QString, asleep);
+        QFETCH(QString, woke);
+        QFETCH(bool, rings);
+        QFETCH(QList<QDate>, missedDays);
+        AlarmEngine engine(editionNamed(program));
+        QSignalSpy missed(&engine, &AlarmEngine::missed);
+        arm(engine, set.at(0), set.at(1), set.at(2));
+        kh::Clock::setNow(QDateTime::fromString(asleep, Qt::ISODate));
+        engine.Timer1Tick();
+        tickAfter(engine, 1000);
+        kh::Clock::setNow(QDateTime::fromString(woke, Qt::ISODate));
+        engine.Timer1Tick();
+        // dawnchorus checks the reading of the tick before: one tick more.
+        for (int i = 0; i < 3; ++i)
+            tickAfter(engine, 1000);
+        QCOMPARE(engine.alarmisplaying, rings);
+        QList<QDate> told;
+        for (const QList<QVariant> &call : missed) {
+            QCOMPARE(call.at(0).toString(), engine.wakeText());
+            told << call.value(2).toDate();
+        }
+        QCOMPARE(told, missedDays);
+        engine.Reset();
+    }
+
     void startedAfterTheWakeTimeSaysNothing()
     {
         AlarmEngine engine(Edition::dawnbell());

@@ -9,6 +9,9 @@
 #            comes up and is active; the notification says no sound played
 #   fade     (dawnchorus) fade off at the alarm, "Fade In" ticked while it
 #            sounds: the level starts from silence and rises
+#   nights   asleep from 11:59:55 PM for two nights and six hours: each
+#            night's 12:00 AM is told missed once, the earlier ones with
+#            their dates, and nothing sounds
 #   spring   TZ=Europe/Berlin, 2027-03-28, set to 2:30 AM: rings at 3:00:00
 #   fall     TZ=Europe/Berlin, 2027-10-31, set to 2:30 AM: rings at the first
 #            2:30, and re-armed, stays silent through the second
@@ -149,6 +152,22 @@ missed)
   kh_log "RMS around the jump $quiet"
   kh_gt 0.005 "$quiet" || kh_fail "a 15 minutes late alarm sounded (RMS $quiet)"
   grep -qP "^notify\t\d+\t$prog\t(?!Missed)" "$notes" && kh_fail "an alarm notification although missed: $(cat "$notes")"
+  ;;
+nights)
+  sleep_until 5
+  jump $((2 * 86400 + 6 * 3600 + 5)) # from Friday 11:59:55 PM to Monday 6:00 AM
+  tj=$(since)
+  missed="^notify\t\d+\t$prog\tMissed alarm\tThe alarm set for 12:00 AM"
+  noticed="did not ring\. Noticed at 6:00:0\d AM on 12/14/2026\.\t"
+  for night in ' on 12/12/2026 ' ' on 12/13/2026 ' ' '; do
+    wait_note "$missed$night$noticed" >/dev/null || kh_fail "no Missed alarm for the night${night% }: $(cat "$notes")"
+  done
+  sleep_until "$(plus "$tj" 4)"
+  stop_recording
+  [ "$(grep -c $'^notify\t' "$notes")" = 3 ] || kh_fail "not told once a night: $(cat "$notes")"
+  quiet=$(rms "$(plus "$tj" -2)" 5.5)
+  kh_log "RMS around the jump $quiet"
+  kh_gt 0.005 "$quiet" || kh_fail "a missed alarm sounded (RMS $quiet)"
   ;;
 nosound)
   xdotool windowminimize --sync "$win" || kh_fail "could not minimize the window"

@@ -42,10 +42,10 @@ class TestWakeWatch : public QObject
             const auto r = watch.check(Clock::now(), mono, wake);
             if (steps)
                 steps->append(watch.lastStep());
+            for (int i = 0; i < r.missed.size(); ++i)
+                said << QStringLiteral("missed ") + kh::timeText(r.noticed.time());
             if (r.verdict == WakeWatch::Verdict::Ring)
                 said << QStringLiteral("ring ") + kh::timeText(r.noticed.time());
-            else if (r.verdict == WakeWatch::Verdict::Missed)
-                said << QStringLiteral("missed ") + kh::timeText(r.noticed.time());
         };
         tick();
         for (const auto &s : stretches) {
@@ -56,6 +56,48 @@ class TestWakeWatch : public QObject
             }
         }
         return said;
+    }
+
+    // The same with a wake time per weekday, given as "Mon=0;Tue=10:30:00 PM"
+    // (days not named are never set). Writes down which day's wake time
+    // rang or was missed and when, as "missed 11:00:00 PM Mon at Tue
+    // 5:00:00 AM, 360 min late" or "ring 6:00:00 AM Tue at Tue 6:00:00 AM".
+    static QStringList runWeek(const QString &week, const QDateTime &start,
+                               const QList<Stretch> &stretches)
+    {
+        QHash<QString, QString> byDay;
+        for (const QString &day : week.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            byDay.insert(day.section(QLatin1Char('='), 0, 0), day.section(QLatin1Char('='), 1));
+        const WakeWatch::WakeOf wakeOf = [&byDay](const QDate &date) {
+            return byDay.value(date.toString(QStringLiteral("ddd")));
+        };
+        auto said = [](const QString &what, const QString &wake, const QDate &day,
+                       const QDateTime &noticed) {
+            return QStringLiteral("%1 %2 %3 at %4 %5")
+                .arg(what, wake, day.toString(QStringLiteral("ddd")),
+                     noticed.date().toString(QStringLiteral("ddd")), kh::timeText(noticed.time()));
+        };
+        QStringList log;
+        WakeWatch watch;
+        qint64 mono = 0;
+        Clock::setNow(start);
+        auto tick = [&] {
+            const auto r = watch.check(Clock::now(), mono, wakeOf);
+            for (const auto &miss : r.missed)
+                log << said(QStringLiteral("missed"), miss.wakeText, miss.wakeDate, r.noticed)
+                           + QStringLiteral(", %1 min late").arg(miss.lateMSecs / 60000);
+            if (r.verdict == WakeWatch::Verdict::Ring)
+                log << said(QStringLiteral("ring"), r.wakeText, r.wakeDate, r.noticed);
+        };
+        tick();
+        for (const auto &s : stretches) {
+            for (int i = 0; i < s.count; ++i) {
+                Clock::advance(s.utcStep);
+                mono += s.monoStep;
+                tick();
+            }
+        }
+        return log;
     }
 
     static QDateTime berlin(const char *iso)
@@ -161,6 +203,111 @@ private slots:
         QCOMPARE(run(watch, wake, at, stretches), said);
     }
 
+    // Readings that cross midnight judge each day by its own wake time.
+    // 14 December 2026 is a Monday; Berlin's clocks go forward in the night
+    // to Sunday 28 March 2027 and back in the night to Sunday 31 October.
+    void acrossMidnight_data()
+    {
+        QTest::addColumn<QString>("week");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QList<Stretch>>("stretches");
+        QTest::addColumn<QStringList>("said");
+
+        QTest::newRow("slept 22:00 to 7:00, Monday off, Tuesday 10:30 PM: nothing")
+            << "Mon=0;Tue=10:30:00 PM" << "2026-12-14T22:00:00"
+            << QList<Stretch>{jump(9 * 3600), ticks(60)} << QStringList{};
+        QTest::newRow("slept 23:50 to 0:03, Tuesday 11:55 PM: nothing")
+            << "Mon=0;Tue=11:55:00 PM" << "2026-12-14T23:50:00"
+            << QList<Stretch>{jump(13 * 60), ticks(60)} << QStringList{};
+        QTest::newRow("slept 23:50 to 0:03, Monday never set, Tuesday 11:55 PM: nothing")
+            << "Tue=11:55:00 PM" << "2026-12-14T23:50:00"
+            << QList<Stretch>{jump(13 * 60), ticks(60)} << QStringList{};
+        QTest::newRow("slept 23:50 to 0:03, Monday 11:55 PM: Monday's rings late")
+            << "Mon=11:55:00 PM;Tue=11:55:00 PM" << "2026-12-14T23:50:00"
+            << QList<Stretch>{jump(13 * 60), ticks(60)}
+            << QStringList{"ring 11:55:00 PM Mon at Tue 12:03:00 AM"};
+        QTest::newRow("slept 22:00 to 5:00, Monday 11:00 PM, Tuesday 6:00 AM: "
+                      "Monday's missed, Tuesday's rings")
+            << "Mon=11:00:00 PM;Tue=6:00:00 AM" << "2026-12-14T22:00:00"
+            << QList<Stretch>{jump(7 * 3600), ticks(3600 + 5)}
+            << QStringList{"missed 11:00:00 PM Mon at Tue 5:00:00 AM, 360 min late",
+                           "ring 6:00:00 AM Tue at Tue 6:00:00 AM"};
+        QTest::newRow("slept 22:00 to 6:05: Monday's missed and Tuesday's rings late")
+            << "Mon=11:00:00 PM;Tue=6:00:00 AM" << "2026-12-14T22:00:00"
+            << QList<Stretch>{jump(8 * 3600 + 5 * 60), ticks(60)}
+            << QStringList{"missed 11:00:00 PM Mon at Tue 6:05:00 AM, 425 min late",
+                           "ring 6:00:00 AM Tue at Tue 6:05:00 AM"};
+        QTest::newRow("two within ten minutes ring once, named by the latest")
+            << "Mon=11:58:00 PM;Tue=12:02:00 AM" << "2026-12-14T23:55:00"
+            << QList<Stretch>{jump(10 * 60), ticks(60)}
+            << QStringList{"ring 12:02:00 AM Tue at Tue 12:05:00 AM"};
+        QTest::newRow("slept three nights: each day's miss is told once")
+            << "Mon=7:00:00 AM;Tue=0;Wed=7:00:00 AM;Thu=7:00:00 AM" << "2026-12-14T06:00:00"
+            << QList<Stretch>{jump(3 * 86400 + 2 * 3600), ticks(60)}
+            << QStringList{"missed 7:00:00 AM Mon at Thu 8:00:00 AM, 4380 min late",
+                           "missed 7:00:00 AM Wed at Thu 8:00:00 AM, 1500 min late",
+                           "missed 7:00:00 AM Thu at Thu 8:00:00 AM, 60 min late"};
+        QTest::newRow("ticks over midnight ring each day's own time")
+            << "Mon=11:59:59 PM;Tue=12:00:01 AM" << "2026-12-14T23:59:55"
+            << QList<Stretch>{ticks(10)}
+            << QStringList{"ring 11:59:59 PM Mon at Mon 11:59:59 PM",
+                           "ring 12:00:01 AM Tue at Tue 12:00:01 AM"};
+        QTest::newRow("ticks over midnight: the day before's time is not the new day's")
+            << "Mon=12:00:01 AM;Tue=11:59:59 PM" << "2026-12-14T23:59:55"
+            << QList<Stretch>{ticks(10)} << QStringList{};
+        QTest::newRow("a clock set back over midnight rings the day before's time again")
+            << "Mon=11:00:00 PM" << "2026-12-15T00:30:00"
+            << QList<Stretch>{jump(-(3600 + 30 * 60 + 2)), ticks(5)}
+            << QStringList{"ring 11:00:00 PM Mon at Mon 11:00:00 PM"};
+
+        QTest::newRow("spring forward: Saturday off, Sunday 10:30 PM, slept 22:00 to 7:00")
+            << "Sat=0;Sun=10:30:00 PM" << "2027-03-27T22:00:00"
+            << QList<Stretch>{jump(8 * 3600), ticks(60)} << QStringList{};
+        QTest::newRow("spring forward: Sunday 11:55 PM, slept 23:50 to 0:03")
+            << "Sat=0;Sun=11:55:00 PM" << "2027-03-27T23:50:00"
+            << QList<Stretch>{jump(13 * 60), ticks(60)} << QStringList{};
+        QTest::newRow("spring forward: Saturday 11:00 PM missed, Sunday 6:00 AM rings")
+            << "Sat=11:00:00 PM;Sun=6:00:00 AM" << "2027-03-27T22:00:00"
+            << QList<Stretch>{jump(6 * 3600), ticks(3600 + 5)}
+            << QStringList{"missed 11:00:00 PM Sat at Sun 5:00:00 AM, 300 min late",
+                           "ring 6:00:00 AM Sun at Sun 6:00:00 AM"};
+        QTest::newRow("spring forward: after midnight, the gap's wake time rings at 3:00")
+            << "Sat=0;Sun=2:30:00 AM" << "2027-03-27T23:59:55"
+            << QList<Stretch>{jump(2 * 3600 - 5 - 10), ticks(30)}
+            << QStringList{"ring 2:30:00 AM Sun at Sun 3:00:00 AM"};
+        QTest::newRow("fall back: Saturday 11:00 PM missed, Sunday 6:00 AM rings")
+            << "Sat=11:00:00 PM;Sun=6:00:00 AM" << "2027-10-30T22:00:00"
+            << QList<Stretch>{jump(8 * 3600), ticks(3600 + 5)}
+            << QStringList{"missed 11:00:00 PM Sat at Sun 5:00:00 AM, 420 min late",
+                           "ring 6:00:00 AM Sun at Sun 6:00:00 AM"};
+        QTest::newRow("fall back: after midnight, 2:30 AM rings once in the repeated hour")
+            << "Sat=0;Sun=2:30:00 AM" << "2027-10-30T23:59:55"
+            << QList<Stretch>{jump(2 * 3600 + 29 * 60 + 55 - 10), ticks(2 * 3600)}
+            << QStringList{"ring 2:30:00 AM Sun at Sun 2:30:00 AM"};
+    }
+    void acrossMidnight()
+    {
+        QFETCH(QString, week);
+        QFETCH(QString, start);
+        QFETCH(QList<Stretch>, stretches);
+        QFETCH(QStringList, said);
+        const QDateTime at = QDateTime::fromString(start, Qt::ISODate);
+        QVERIFY(at.isValid());
+        QCOMPARE(runWeek(week, at, stretches), said);
+    }
+
+    // A clock set forward by a month tells one week of misses, not thirty.
+    void aLongJumpTellsTheLastWeek()
+    {
+        const QString everyDay = "Sun=7:00:00 AM;Mon=7:00:00 AM;Tue=7:00:00 AM;Wed=7:00:00 AM;"
+                                 "Thu=7:00:00 AM;Fri=7:00:00 AM;Sat=7:00:00 AM";
+        const QStringList said =
+            runWeek(everyDay, berlin("2026-12-14T06:00:00"), {jump(30 * 86400 + 2 * 3600), ticks(5)});
+        QCOMPARE(said.size(), 7);
+        QCOMPARE(said.constFirst(), QStringLiteral("missed 7:00:00 AM Thu at Wed 8:00:00 AM, 8700 min late"));
+        QCOMPARE(said.constLast(), QStringLiteral("missed 7:00:00 AM Wed at Wed 8:00:00 AM, 60 min late"));
+    }
+
     void minutePrecision_data()
     {
         QTest::addColumn<QString>("wake");
@@ -176,6 +323,13 @@ private slots:
             << "7:30 AM" << "2027-01-12T07:29:00" << QList<Stretch>{jump(300)} << 1 << 0;
         QTest::newRow("slept through the minute, 15 minutes late")
             << "7:30 AM" << "2027-01-12T07:29:00" << QList<Stretch>{jump(960)} << 0 << 1;
+        // The one set time recurs every day: each day a step passed counts.
+        QTest::newRow("slept a day and woke 5 minutes late: yesterday's missed, today's rings")
+            << "7:30 AM" << "2027-01-12T07:00:00" << QList<Stretch>{jump(86400 + 35 * 60)} << 1 << 1;
+        QTest::newRow("slept two days and an hour: three misses")
+            << "7:30 AM" << "2027-01-12T07:00:00" << QList<Stretch>{jump(2 * 86400 + 3600)} << 0 << 3;
+        QTest::newRow("slept from the evening to 7:35: rings")
+            << "7:30 AM" << "2027-01-12T22:00:00" << QList<Stretch>{jump(9 * 3600 + 35 * 60)} << 1 << 0;
     }
     void minutePrecision()
     {
@@ -215,6 +369,21 @@ private slots:
         QCOMPARE(kh::missedAlarmSummary(), QStringLiteral("Missed alarm"));
         const QString body = kh::missedAlarmBody(r.wakeText, r.noticed);
         QVERIFY2(body.contains("7:30:00 AM") && body.contains("7:45:00 AM"), qPrintable(body));
+    }
+
+    // A wake time of the day before names its date; one of the same day
+    // reads as it always did.
+    void missedBodyNamesAnotherDay()
+    {
+        const QDateTime noticed = berlin("2026-12-15T05:00:00");
+        QCOMPARE(kh::missedAlarmBody("11:00:00 PM", noticed, QDate(2026, 12, 14)),
+                 QStringLiteral("The alarm set for 11:00:00 PM on 12/14/2026 did not ring. "
+                                "Noticed at 5:00:00 AM on 12/15/2026."));
+        QCOMPARE(kh::missedAlarmBody("4:00:00 AM", noticed, QDate(2026, 12, 15)),
+                 kh::missedAlarmBody("4:00:00 AM", noticed));
+        QCOMPARE(kh::missedAlarmBody("4:00:00 AM", noticed),
+                 QStringLiteral("The alarm set for 4:00:00 AM did not ring. "
+                                "Noticed at 5:00:00 AM on 12/15/2026."));
     }
 
     void resetStartsAgainFromABaseline()

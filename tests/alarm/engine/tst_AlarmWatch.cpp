@@ -288,6 +288,85 @@ private slots:
         QCOMPARE(rig.missed.count(), 0);
     }
 
+    // The machine sleeps (or the clock is set forward) over midnight: each
+    // day's stored wake time is judged on its own day, the day before's by
+    // the day before's, the new day's by the new day's.
+    void acrossMidnight_data()
+    {
+        QTest::addColumn<QString>("week");
+        QTest::addColumn<QDateTime>("asleep");
+        QTest::addColumn<QDateTime>("woke");
+        QTest::addColumn<QString>("rang");
+        QTest::addColumn<QStringList>("told");
+        const QDateTime tuesday = monday(0, 0, 0).addDays(1);
+        QTest::newRow("Monday off, Tuesday 10:30 PM, slept 22:00 to 7:00: nothing")
+            << "mon=0;tue=10:30:00 PM" << monday(22, 0, 0) << tuesday.addSecs(7 * 3600)
+            << QString() << QStringList{};
+        QTest::newRow("Tuesday 11:55 PM, slept 23:50 to 0:03: nothing")
+            << "mon=0;tue=11:55:00 PM" << monday(23, 50, 0) << tuesday.addSecs(3 * 60)
+            << QString() << QStringList{};
+        QTest::newRow("Monday 11:00 PM, Tuesday 6:00 AM, slept 22:00 to 5:00: Monday's missed")
+            << "mon=11:00:00 PM;tue=6:00:00 AM" << monday(22, 0, 0) << tuesday.addSecs(5 * 3600)
+            << QString()
+            << QStringList{"The alarm set for 11:00:00 PM on 12/14/2026 did not ring. "
+                           "Noticed at 5:00:00 AM on 12/15/2026."};
+        QTest::newRow("Monday 11:55 PM, slept 23:50 to 0:03: Monday's rings late")
+            << "mon=11:55:00 PM;tue=0" << monday(23, 50, 0) << tuesday.addSecs(3 * 60)
+            << "11:55:00 PM" << QStringList{};
+        QTest::newRow("Monday 11:00 PM, Tuesday 6:00 AM, slept 22:00 to 6:05: both")
+            << "mon=11:00:00 PM;tue=6:00:00 AM" << monday(22, 0, 0) << tuesday.addSecs(6 * 3600 + 5 * 60)
+            << "6:00:00 AM"
+            << QStringList{"The alarm set for 11:00:00 PM on 12/14/2026 did not ring. "
+                           "Noticed at 6:05:00 AM on 12/15/2026."};
+        // Berlin's clocks go forward in the night to Sunday 28 March 2027.
+        QTest::newRow("spring forward: Saturday off, Sunday 10:30 PM, slept 22:00 to 7:00")
+            << "sat=0;sun=10:30:00 PM" << berlin("2027-03-27T22:00:00") << berlin("2027-03-28T07:00:00")
+            << QString() << QStringList{};
+        QTest::newRow("spring forward: Saturday 11:00 PM, Sunday 6:00 AM, slept 22:00 to 5:00")
+            << "sat=11:00:00 PM;sun=6:00:00 AM" << berlin("2027-03-27T22:00:00")
+            << berlin("2027-03-28T05:00:00") << QString()
+            << QStringList{"The alarm set for 11:00:00 PM on 3/27/2027 did not ring. "
+                           "Noticed at 5:00:00 AM on 3/28/2027."};
+    }
+    void acrossMidnight()
+    {
+        QFETCH(QString, week);
+        QFETCH(QDateTime, asleep);
+        QFETCH(QDateTime, woke);
+        QFETCH(QString, rang);
+        QFETCH(QStringList, told);
+        for (const QString &day : week.split(';'))
+            Sandbox::storeDay(day.section('=', 0, 0), day.section('=', 1));
+        Rig rig;
+        // The clock timer's ticks, just after each second, the last before
+        // the machine slept and the first ones after it woke.
+        auto tick = [&](const QDateTime &at) {
+            kh::Clock::setNow(at.addMSecs(2));
+            rig.engine.clockTick();
+        };
+        for (int s = -3; s <= 0; ++s)
+            tick(asleep.addSecs(s));
+        QCOMPARE(rig.started.count(), 0);
+        for (int s = 0; s < 3; ++s)
+            tick(woke.addSecs(s));
+
+        QCOMPARE(rig.started.count(), rang.isEmpty() ? 0 : 1);
+        if (!rang.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(!record().filter("Alarm set to " + rang).isEmpty(), 5000);
+            rig.engine.silence();
+        }
+        QCOMPARE(rig.missed.count(), told.size());
+        for (const QString &body : told)
+            QTRY_VERIFY_WITH_TIMEOUT(!record().filter("\tMissed alarm\t" + body).isEmpty(), 5000);
+        // Nothing more is on its way (the service answers calls in order),
+        // and nothing was told twice.
+        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetServerInformation")));
+        QCOMPARE(record().filter("\tMissed alarm\t").size(), told.size());
+        QCOMPARE(record().filter(QRegularExpression("^notify\t")).size(), told.size() + (rang.isEmpty() ? 0 : 1));
+    }
+
     // Sounding shows a notification with "Stop"; choosing it asks for the
     // alarm to be silenced, and silencing takes the notification down.
     void soundingIsNotifiedAndStoppable()
