@@ -1,5 +1,6 @@
 #include "PlaylistWalker.h"
 
+#include "EntryProbe.h"
 #include "MediaEngine.h"
 
 #include <QAbstractItemModel>
@@ -11,6 +12,7 @@ PlaylistWalker::PlaylistWalker(MediaEngine *engine, QItemSelectionModel *playlis
     : QObject(parent)
     , m_engine(engine)
     , m_playlist(playlist)
+    , m_probe(new EntryProbe(this))
 {
     m_try.setSingleShot(true);
     m_try.setInterval(kTryMs);
@@ -22,7 +24,10 @@ PlaylistWalker::PlaylistWalker(MediaEngine *engine, QItemSelectionModel *playlis
         tryNext(m_roundStart);
     });
     connect(m_engine, &MediaEngine::stateChanged, this, &PlaylistWalker::scheduleLook);
+    connect(m_probe, &EntryProbe::found, this, &PlaylistWalker::onProbed);
 }
+
+PlaylistWalker::~PlaylistWalker() = default;
 
 void PlaylistWalker::start(int row)
 {
@@ -37,6 +42,7 @@ void PlaylistWalker::stop()
 {
     m_running = false;
     m_onTone = false;
+    m_probe->cancel();
     m_try.stop();
     m_retry.stop();
     m_engine->stop();
@@ -57,7 +63,8 @@ void PlaylistWalker::look()
 {
     m_lookPending = false;
     const MediaEngine::State state = m_engine->state();
-    if (!m_running || m_retry.isActive() || state == MediaEngine::Playing)
+    // While the probe searches, the next entry is on its way.
+    if (!m_running || m_retry.isActive() || m_probe->isBusy() || state == MediaEngine::Playing)
         return;
     m_try.stop();
     if (m_onTone) {
@@ -101,17 +108,61 @@ void PlaylistWalker::onTryTimeout()
 void PlaylistWalker::tryNext(int row)
 {
     const int count = rowCount();
-    while (m_failures < count) {
-        if (row < 0 || row >= count)
-            row = 0;
-        if (m_failures == 0)
-            m_roundStart = row;
+    if (m_failures >= count) {
+        playTone();
+        return;
+    }
+    if (row < 0 || row >= count)
+        row = 0;
+    if (m_failures == 0)
+        m_roundStart = row;
+    // The entry at hand is looked at here, so a playlist that plays starts
+    // at once, in the caller's turn. One look per step, never a loop: the
+    // entries after an unplayable one are searched off this thread.
+    m_probe->cancel();
+    if (EntryProbe::canOpen(m_playlist->model()->index(row, 0).data().toString())) {
         if (playEntry(row))
             return;
-        ++m_failures;
-        ++row;
+    } else {
+        setCurrentRow(row);
     }
-    playTone();
+    if (++m_failures >= count) {
+        playTone();
+        return;
+    }
+    row = (row + 1) % count;
+    // The rest of the round, in playing order, for the probe to search.
+    m_probeFrom = row;
+    m_probing.clear();
+    for (int i = 0; i < count - m_failures; ++i)
+        m_probing << m_playlist->model()->index((row + i) % count, 0).data().toString();
+    m_probe->start(m_probing);
+}
+
+void PlaylistWalker::onProbed(int index)
+{
+    if (!m_running)
+        return;
+    if (index < 0) {
+        m_failures += m_probing.size();
+        playTone();
+        return;
+    }
+    m_failures += index;
+    const int count = rowCount();
+    const int row = count > 0 ? (m_probeFrom + index) % count : -1;
+    // The playlist was changed meanwhile (the editor closed): search it anew
+    // from the same place.
+    if (row < 0 || m_playlist->model()->index(row, 0).data().toString() != m_probing.at(index)) {
+        m_failures -= index;
+        tryNext(m_probeFrom);
+        return;
+    }
+    if (playEntry(row))
+        return;
+    // Gone between the look and the open, or refused by the player.
+    ++m_failures;
+    tryNext(row + 1);
 }
 
 bool PlaylistWalker::playEntry(int row)

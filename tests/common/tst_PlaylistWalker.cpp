@@ -1,6 +1,7 @@
 // The playlist walker on the real media backend, with the files a real disk
 // holds in a playlist: a folder, a named pipe, an empty recording, a cut
-// MP3 and a text file named .mp3 before one good song.
+// MP3 and a text file named .mp3 before one good song; and a long playlist
+// on a drive that is gone.
 #include "common/MediaEngine.h"
 #include "common/PlaylistWalker.h"
 #include "common/SafeFile.h"
@@ -41,6 +42,30 @@ QByteArray cutMp3(const QString &scratch)
     return whole.left(whole.size() / 2 - 7);
 }
 
+// Measures how long the event loop goes without serving a 20 ms timer: a
+// window would stay frozen that long.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { mark(); });
+        m_since.start();
+        m_timer.start();
+    }
+    void mark()
+    {
+        m_longest = qMax(m_longest, m_since.restart());
+    }
+    qint64 longest() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
 } // namespace
 
 class TestPlaylistWalker : public QObject
@@ -51,6 +76,14 @@ class TestPlaylistWalker : public QObject
     QString m_good;
 
     QString path(const QString &name) const { return m_dir->filePath(name); }
+    // Songs in a folder of a drive that is no longer there.
+    QStringList goneDrive(int count) const
+    {
+        QStringList songs;
+        for (int i = 0; i < count; ++i)
+            songs << path(QStringLiteral("gone/Music/Album %1/track %2.mp3").arg(i / 12).arg(i % 12 + 1));
+        return songs;
+    }
 
     struct Rig
     {
@@ -154,6 +187,81 @@ private slots:
         QCOMPARE(rig.started.count(QStringLiteral("<tone>")), 1);
         rig.walker.stop();
         QVERIFY(!rig.walker.isRunning());
+    }
+
+    // A playlist whose entries lie on a drive that is gone: the walk passes
+    // over them without freezing the program, and reaches the good song at
+    // the end in well under a second.
+    void missingEntriesDoNotFreezeTheWalk_data()
+    {
+        QTest::addColumn<int>("missing");
+        QTest::newRow("500") << 500;
+        QTest::newRow("2000") << 2000;
+    }
+    void missingEntriesDoNotFreezeTheWalk()
+    {
+        QFETCH(int, missing);
+        Rig rig(goneDrive(missing) + QStringList{m_good});
+        StallMeter meter;
+        QElapsedTimer took;
+        took.start();
+        rig.walker.start(0);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.started.contains(m_good), 60000);
+        const qint64 reached = took.elapsed();
+        meter.mark();
+        qInfo("%d missing entries: the good song after %lld ms, longest stall %lld ms", missing, reached,
+              meter.longest());
+        QCOMPARE(rig.started, QStringList{m_good});
+        QVERIFY2(reached < 1000, qPrintable(QStringLiteral("the good song came after %1 ms").arg(reached)));
+        QVERIFY2(meter.longest() < 100 + kSlackMs,
+                 qPrintable(QStringLiteral("the program froze for %1 ms").arg(meter.longest())));
+        QCOMPARE(rig.position.currentIndex().row(), missing);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.engine.positionSeconds() > 0.1, 5000);
+        rig.walker.stop();
+    }
+
+    // Silencing while the walk goes over a gone drive ends it at once:
+    // nothing starts afterwards, neither the song nor the tone.
+    void stopEndsTheWalkAtOnce()
+    {
+        Rig rig(goneDrive(2000) + QStringList{m_good});
+        StallMeter meter;
+        QElapsedTimer served;
+        served.start();
+        rig.walker.start(0);
+        // The user's click, the first thing the event loop serves.
+        qint64 stoppedAfter = -1;
+        QTimer::singleShot(0, &rig.walker, [&] {
+            stoppedAfter = served.elapsed();
+            rig.walker.stop();
+        });
+        QTRY_VERIFY(stoppedAfter >= 0);
+        QVERIFY2(stoppedAfter < 100 + kSlackMs, qPrintable(QStringLiteral("the stop waited %1 ms").arg(stoppedAfter)));
+        QVERIFY(!rig.walker.isRunning());
+        QTest::qWait(1500);
+        QVERIFY2(rig.started.isEmpty(), qPrintable(rig.started.join(' ')));
+        QVERIFY(rig.engine.state() != MediaEngine::Playing);
+        QVERIFY2(meter.longest() < 100 + kSlackMs,
+                 qPrintable(QStringLiteral("the program froze for %1 ms").arg(meter.longest())));
+    }
+
+    // A gone drive and nothing else: the tone after the round, promptly.
+    void onlyMissingEntriesGiveTheTone()
+    {
+        Rig rig(goneDrive(2000));
+        StallMeter meter;
+        QElapsedTimer took;
+        took.start();
+        rig.walker.start(0);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.walker.isOnTone(), 60000);
+        const qint64 reached = took.elapsed();
+        meter.mark();
+        QCOMPARE(rig.started, QStringList{QStringLiteral("<tone>")});
+        QVERIFY2(reached < 1000, qPrintable(QStringLiteral("the tone came after %1 ms").arg(reached)));
+        QVERIFY2(meter.longest() < 100 + kSlackMs,
+                 qPrintable(QStringLiteral("the program froze for %1 ms").arg(meter.longest())));
+        QCOMPARE(rig.engine.state(), MediaEngine::Playing);
+        rig.walker.stop();
     }
 
     void onceStopsAfterTheSongPlayed()
