@@ -35,6 +35,20 @@ void PlaylistWalker::start(int row)
     m_onTone = false;
     m_failures = 0;
     m_retry.stop();
+    m_probe->cancel();
+    const int count = rowCount();
+    if (count > 0) {
+        if (row < 0 || row >= count)
+            row = 0;
+        m_roundStart = row;
+        // The alarm's first entry goes to the player in the caller's turn,
+        // after one look; whatever follows is searched off this thread.
+        if (EntryProbe::canOpen(entryAt(row)) && playEntry(row))
+            return;
+        setCurrentRow(row);
+        ++m_failures;
+        ++row;
+    }
     tryNext(row);
 }
 
@@ -63,9 +77,15 @@ void PlaylistWalker::look()
 {
     m_lookPending = false;
     const MediaEngine::State state = m_engine->state();
-    // While the probe searches, the next entry is on its way.
-    if (!m_running || m_retry.isActive() || m_probe->isBusy() || state == MediaEngine::Playing)
+    if (!m_running || m_retry.isActive() || state == MediaEngine::Playing)
         return;
+    if (m_probe->isBusy()) {
+        // The next entry is on its way; a tone that fills the wait for a
+        // slow drive goes on until it comes.
+        if (m_onTone && state == MediaEngine::Stopped)
+            fillWithTone();
+        return;
+    }
     m_try.stop();
     if (m_onTone) {
         // The tone has had its turn (or someone stopped it): the playlist
@@ -97,7 +117,15 @@ void PlaylistWalker::look()
 
 void PlaylistWalker::onTryTimeout()
 {
-    if (!m_running || m_onTone || m_engine->state() != MediaEngine::Playing || m_engine->isUnderway())
+    if (!m_running || m_onTone)
+        return;
+    if (m_probe->isBusy()) {
+        // The drive takes its time to answer (a network drive gone away):
+        // the tone meanwhile rather than a silent alarm.
+        fillWithTone();
+        return;
+    }
+    if (m_engine->state() != MediaEngine::Playing || m_engine->isUnderway())
         return;
     // Still opening after all this time (a file the backend chokes on):
     // pass it over rather than keep the alarm silent.
@@ -116,44 +144,34 @@ void PlaylistWalker::tryNext(int row)
         row = 0;
     if (m_failures == 0)
         m_roundStart = row;
-    // The entry at hand is looked at here, so a playlist that plays starts
-    // at once, in the caller's turn. One look per step, never a loop: the
-    // entries after an unplayable one are searched off this thread.
-    m_probe->cancel();
-    if (EntryProbe::canOpen(m_playlist->model()->index(row, 0).data().toString())) {
-        if (playEntry(row))
-            return;
-    } else {
-        setCurrentRow(row);
-    }
-    if (++m_failures >= count) {
-        playTone();
-        return;
-    }
-    row = (row + 1) % count;
     // The rest of the round, in playing order, for the probe to search.
     m_probeFrom = row;
     m_probing.clear();
     for (int i = 0; i < count - m_failures; ++i)
-        m_probing << m_playlist->model()->index((row + i) % count, 0).data().toString();
+        m_probing << entryAt((row + i) % count);
     m_probe->start(m_probing);
+    m_try.start();
 }
 
 void PlaylistWalker::onProbed(int index)
 {
     if (!m_running)
         return;
+    m_try.stop();
     if (index < 0) {
         m_failures += m_probing.size();
-        playTone();
+        // Already filling the wait with the tone: it stands for this round.
+        if (!m_onTone || m_engine->state() != MediaEngine::Playing)
+            playTone();
         return;
     }
+    m_onTone = false;
     m_failures += index;
     const int count = rowCount();
     const int row = count > 0 ? (m_probeFrom + index) % count : -1;
     // The playlist was changed meanwhile (the editor closed): search it anew
     // from the same place.
-    if (row < 0 || m_playlist->model()->index(row, 0).data().toString() != m_probing.at(index)) {
+    if (row < 0 || entryAt(row) != m_probing.at(index)) {
         m_failures -= index;
         tryNext(m_probeFrom);
         return;
@@ -168,8 +186,7 @@ void PlaylistWalker::onProbed(int index)
 bool PlaylistWalker::playEntry(int row)
 {
     setCurrentRow(row);
-    const QString path = m_playlist->model()->index(row, 0).data().toString();
-    if (!m_engine->open(path) || !m_engine->play())
+    if (!m_engine->open(entryAt(row)) || !m_engine->play())
         return false;
     m_try.start();
     emit started(false);
@@ -186,6 +203,18 @@ void PlaylistWalker::playTone()
         return;
     }
     emit started(true);
+}
+
+void PlaylistWalker::fillWithTone()
+{
+    m_onTone = m_engine->openAlarmTone(nullptr, kToneCycles) && m_engine->play();
+    if (m_onTone)
+        emit started(true);
+}
+
+QString PlaylistWalker::entryAt(int row) const
+{
+    return m_playlist->model()->index(row, 0).data().toString();
 }
 
 int PlaylistWalker::rowCount() const

@@ -30,7 +30,9 @@ class MediaEngine;
 // Entries that cannot be opened at all (missing, unreadable, not a regular
 // file) are passed over without a player: an EntryProbe looks for the next
 // one that opens away from this thread, so a long playlist on a drive that
-// is gone neither freezes the program nor delays a silencing.
+// is gone neither freezes the program nor delays a silencing. A search that
+// takes longer than kTryMs (a network drive that does not answer) has the
+// tone sound meanwhile; the entry it finds then takes over.
 class PlaylistWalker : public QObject
 {
     Q_OBJECT
@@ -69,6 +71,8 @@ private:
     void onProbed(int index);
     bool playEntry(int row);
     void playTone();
+    void fillWithTone();
+    QString entryAt(int row) const;
     int rowCount() const;
     int currentRow() const;
     void setCurrentRow(int row);
@@ -80,7 +84,8 @@ private:
     QStringList m_probing;
     int m_probeFrom = 0;
     Mode m_mode = Mode::Repeat;
-    QTimer m_try;   // an entry not underway by now is passed over
+    QTimer m_try;   // an entry not underway by now is passed over; a search
+                    // not answered by now has the tone fill in
     QTimer m_retry; // after a tone that could not play, the next round
     bool m_running = false;
     bool m_onTone = false;

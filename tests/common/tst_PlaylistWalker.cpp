@@ -66,6 +66,38 @@ private:
     qint64 m_longest = 0;
 };
 
+// A drive mounted at `mountPoint` that waits a while on every look and then
+// fails, as a network drive whose server has gone (tests/common/slow-drive.py
+// on FUSE). Unmounted when it goes.
+class SlowDrive
+{
+public:
+    explicit SlowDrive(const QString &mountPoint)
+        : m_mountPoint(mountPoint)
+    {
+        QDir().mkpath(mountPoint);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        {qEnvironmentVariable("KH_SLOW_DRIVE"), mountPoint, QStringLiteral("-f")});
+        for (int i = 0; i < 100 && !mounted() && m_process.state() != QProcess::NotRunning; ++i)
+            QTest::qWait(50);
+    }
+    ~SlowDrive()
+    {
+        QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QStringLiteral("-z"), m_mountPoint});
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+    }
+    bool mounted() const
+    {
+        return QProcess::execute(QStringLiteral("mountpoint"), {QStringLiteral("-q"), m_mountPoint}) == 0;
+    }
+
+private:
+    QString m_mountPoint;
+    QProcess m_process;
+};
+
 } // namespace
 
 class TestPlaylistWalker : public QObject
@@ -261,6 +293,38 @@ private slots:
         QVERIFY2(meter.longest() < 100 + kSlackMs,
                  qPrintable(QStringLiteral("the program froze for %1 ms").arg(meter.longest())));
         QCOMPARE(rig.engine.state(), MediaEngine::Playing);
+        rig.walker.stop();
+    }
+
+    // Entries on a network drive that takes two seconds to answer each look
+    // and then fails: the program never waits on it, the tone fills the wait
+    // within about a second, and the good song after them takes over.
+    void slowDriveNeitherFreezesNorSilences()
+    {
+        SlowDrive drive(path(QStringLiteral("net")));
+        if (!drive.mounted())
+            QSKIP("No FUSE drive could be mounted here (needs fuse3, python3-fuse and /dev/fuse).");
+        Rig rig({m_good, path(QStringLiteral("net/Music/one.mp3")), path(QStringLiteral("net/Music/two.mp3")), m_good});
+        StallMeter meter;
+        rig.walker.start(0);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.started.size() >= 3, 15000);
+        meter.mark();
+        qInfo("started %s at %s ms; longest stall %lld ms", qPrintable(rig.started.join(' ')),
+              qPrintable([&] {
+                  QStringList at;
+                  for (qint64 t : rig.at)
+                      at << QString::number(t);
+                  return at.join(' ');
+              }()),
+              meter.longest());
+        QCOMPARE(rig.started, (QStringList{m_good, QStringLiteral("<tone>"), m_good}));
+        // The first song lasts 0.6 s; the tone follows within a second of its end.
+        QVERIFY2(rig.at.at(1) < 600 + 1000 + kSlackMs, qPrintable(QString::number(rig.at.at(1))));
+        // Two looks of two seconds each before the good song is found.
+        QVERIFY(rig.at.at(2) >= 600 + 2 * 2000 - kSlackMs);
+        QCOMPARE(rig.position.currentIndex().row(), 3);
+        QVERIFY2(meter.longest() < 100 + kSlackMs,
+                 qPrintable(QStringLiteral("the program froze for %1 ms").arg(meter.longest())));
         rig.walker.stop();
     }
 
