@@ -39,7 +39,10 @@ Walk walkOnce(const QStringList &entries, const QString &good)
     Walk walk;
     QTimer ticker;
     ticker.setInterval(20);
-    QObject::connect(&ticker, &QTimer::timeout, [&] { walk.stall = std::max(walk.stall, since.nsecsElapsed() / 1e6); since.restart(); });
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        walk.stall = std::max(walk.stall, since.nsecsElapsed() / 1e6);
+        since.restart();
+    });
     QObject::connect(&walker, &kh::PlaylistWalker::started, [&](bool tone) {
         if (!tone && engine.currentFile() == good) {
             walk.reached = clock.nsecsElapsed() / 1e6;
