@@ -165,7 +165,6 @@ void PlaylistWalker::onProbed(int index)
             playTone();
         return;
     }
-    m_onTone = false;
     m_failures += index;
     const int count = rowCount();
     const int row = count > 0 ? (m_probeFrom + index) % count : -1;
@@ -176,6 +175,8 @@ void PlaylistWalker::onProbed(int index)
         tryNext(m_probeFrom);
         return;
     }
+    // A tone filling the wait gives way to the entry.
+    m_onTone = false;
     if (playEntry(row))
         return;
     // Gone between the look and the open, or refused by the player.
