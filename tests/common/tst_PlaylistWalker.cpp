@@ -328,6 +328,30 @@ private slots:
         rig.walker.stop();
     }
 
+    // Silenced while the search waits on such a drive: the silence holds,
+    // and the search's late answer starts nothing.
+    void stopWhileWaitingOnASlowDrive()
+    {
+        SlowDrive drive(path(QStringLiteral("net")));
+        if (!drive.mounted())
+            QSKIP("No FUSE drive could be mounted here (needs fuse3, python3-fuse and /dev/fuse).");
+        Rig rig({m_good, path(QStringLiteral("net/Music/one.mp3")), path(QStringLiteral("net/Music/two.mp3")), m_good});
+        StallMeter meter;
+        rig.walker.start(0);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.started.size() == 2, 5000);
+        QCOMPARE(rig.started.last(), QStringLiteral("<tone>"));
+        QElapsedTimer took;
+        took.start();
+        rig.walker.stop();
+        QVERIFY2(took.elapsed() < 50, qPrintable(QStringLiteral("the stop took %1 ms").arg(took.elapsed())));
+        QCOMPARE(rig.engine.state(), MediaEngine::Stopped);
+        QTest::qWait(5000);
+        QCOMPARE(rig.started.size(), 2);
+        QCOMPARE(rig.engine.state(), MediaEngine::Stopped);
+        QVERIFY2(meter.longest() < 100 + kSlackMs,
+                 qPrintable(QStringLiteral("the program froze for %1 ms").arg(meter.longest())));
+    }
+
     void onceStopsAfterTheSongPlayed()
     {
         Rig rig({m_good});
