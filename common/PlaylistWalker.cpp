@@ -1,5 +1,6 @@
 #include "PlaylistWalker.h"
 
+#include "EntryProbe.h"
 #include "MediaEngine.h"
 
 #include <QAbstractItemModel>
@@ -11,6 +12,7 @@ PlaylistWalker::PlaylistWalker(MediaEngine *engine, QItemSelectionModel *playlis
     : QObject(parent)
     , m_engine(engine)
     , m_playlist(playlist)
+    , m_probe(new EntryProbe(this))
 {
     m_try.setSingleShot(true);
     m_try.setInterval(kTryMs);
@@ -22,7 +24,10 @@ PlaylistWalker::PlaylistWalker(MediaEngine *engine, QItemSelectionModel *playlis
         tryNext(m_roundStart);
     });
     connect(m_engine, &MediaEngine::stateChanged, this, &PlaylistWalker::scheduleLook);
+    connect(m_probe, &EntryProbe::found, this, &PlaylistWalker::onProbed);
 }
+
+PlaylistWalker::~PlaylistWalker() = default;
 
 void PlaylistWalker::start(int row)
 {
@@ -30,6 +35,20 @@ void PlaylistWalker::start(int row)
     m_onTone = false;
     m_failures = 0;
     m_retry.stop();
+    m_probe->cancel();
+    const int count = rowCount();
+    if (count > 0) {
+        if (row < 0 || row >= count)
+            row = 0;
+        m_roundStart = row;
+        // The alarm's first entry goes to the player in the caller's turn,
+        // after one look; whatever follows is searched off this thread.
+        if (EntryProbe::canOpen(entryAt(row)) && playEntry(row))
+            return;
+        setCurrentRow(row);
+        ++m_failures;
+        ++row;
+    }
     tryNext(row);
 }
 
@@ -37,6 +56,7 @@ void PlaylistWalker::stop()
 {
     m_running = false;
     m_onTone = false;
+    m_probe->cancel();
     m_try.stop();
     m_retry.stop();
     m_engine->stop();
@@ -59,6 +79,13 @@ void PlaylistWalker::look()
     const MediaEngine::State state = m_engine->state();
     if (!m_running || m_retry.isActive() || state == MediaEngine::Playing)
         return;
+    if (m_probe->isBusy()) {
+        // The next entry is on its way; a tone that fills the wait for a
+        // slow drive goes on until it comes.
+        if (m_onTone && state == MediaEngine::Stopped)
+            fillWithTone();
+        return;
+    }
     m_try.stop();
     if (m_onTone) {
         // The tone has had its turn (or someone stopped it): the playlist
@@ -90,7 +117,15 @@ void PlaylistWalker::look()
 
 void PlaylistWalker::onTryTimeout()
 {
-    if (!m_running || m_onTone || m_engine->state() != MediaEngine::Playing || m_engine->isUnderway())
+    if (!m_running || m_onTone)
+        return;
+    if (m_probe->isBusy()) {
+        // The drive takes its time to answer (a network drive gone away):
+        // the tone meanwhile rather than a silent alarm.
+        fillWithTone();
+        return;
+    }
+    if (m_engine->state() != MediaEngine::Playing || m_engine->isUnderway())
         return;
     // Still opening after all this time (a file the backend chokes on):
     // pass it over rather than keep the alarm silent.
@@ -101,24 +136,58 @@ void PlaylistWalker::onTryTimeout()
 void PlaylistWalker::tryNext(int row)
 {
     const int count = rowCount();
-    while (m_failures < count) {
-        if (row < 0 || row >= count)
-            row = 0;
-        if (m_failures == 0)
-            m_roundStart = row;
-        if (playEntry(row))
-            return;
-        ++m_failures;
-        ++row;
+    if (m_failures >= count) {
+        playTone();
+        return;
     }
-    playTone();
+    if (row < 0 || row >= count)
+        row = 0;
+    if (m_failures == 0)
+        m_roundStart = row;
+    // The rest of the round, in playing order, for the probe to search.
+    m_probeFrom = row;
+    m_probing.clear();
+    for (int i = 0; i < count - m_failures; ++i)
+        m_probing << entryAt((row + i) % count);
+    m_probe->start(m_probing);
+    m_try.start();
+}
+
+void PlaylistWalker::onProbed(int index)
+{
+    if (!m_running)
+        return;
+    m_try.stop();
+    if (index < 0) {
+        m_failures += m_probing.size();
+        // Already filling the wait with the tone: it stands for this round.
+        if (!m_onTone || m_engine->state() != MediaEngine::Playing)
+            playTone();
+        return;
+    }
+    m_failures += index;
+    const int count = rowCount();
+    const int row = count > 0 ? (m_probeFrom + index) % count : -1;
+    // The playlist was changed meanwhile (the editor closed): search it anew
+    // from the same place.
+    if (row < 0 || entryAt(row) != m_probing.at(index)) {
+        m_failures -= index;
+        tryNext(m_probeFrom);
+        return;
+    }
+    // A tone filling the wait gives way to the entry.
+    m_onTone = false;
+    if (playEntry(row))
+        return;
+    // Gone between the look and the open, or refused by the player.
+    ++m_failures;
+    tryNext(row + 1);
 }
 
 bool PlaylistWalker::playEntry(int row)
 {
     setCurrentRow(row);
-    const QString path = m_playlist->model()->index(row, 0).data().toString();
-    if (!m_engine->open(path) || !m_engine->play())
+    if (!m_engine->open(entryAt(row)) || !m_engine->play())
         return false;
     m_try.start();
     emit started(false);
@@ -135,6 +204,18 @@ void PlaylistWalker::playTone()
         return;
     }
     emit started(true);
+}
+
+void PlaylistWalker::fillWithTone()
+{
+    m_onTone = m_engine->openAlarmTone(nullptr, kToneCycles) && m_engine->play();
+    if (m_onTone)
+        emit started(true);
+}
+
+QString PlaylistWalker::entryAt(int row) const
+{
+    return m_playlist->model()->index(row, 0).data().toString();
 }
 
 int PlaylistWalker::rowCount() const

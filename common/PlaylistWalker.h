@@ -7,6 +7,7 @@ class QItemSelectionModel;
 
 namespace kh {
 
+class EntryProbe;
 class MediaEngine;
 
 // Keeps an alarm's music going through one player: plays the playlist's
@@ -25,6 +26,13 @@ class MediaEngine;
 // the alarm silent for more than a second. Each failure is
 // counted against the entry it belongs to: the engine keeps a fresh backend
 // per file, so a late report never lands on the next entry.
+//
+// Entries that cannot be opened at all (missing, unreadable, not a regular
+// file) are passed over without a player: an EntryProbe looks for the next
+// one that opens away from this thread, so a long playlist on a drive that
+// is gone neither freezes the program nor delays a silencing. A search that
+// takes longer than kTryMs (a network drive that does not answer) has the
+// tone sound meanwhile; the entry it finds then takes over.
 class PlaylistWalker : public QObject
 {
     Q_OBJECT
@@ -37,6 +45,7 @@ public:
     static constexpr int kToneCycles = 3;
 
     PlaylistWalker(MediaEngine *engine, QItemSelectionModel *playlist, QObject *parent = nullptr);
+    ~PlaylistWalker() override;
 
     void setMode(Mode mode) { m_mode = mode; }
 
@@ -59,16 +68,24 @@ private:
     void look();
     void onTryTimeout();
     void tryNext(int row);
+    void onProbed(int index);
     bool playEntry(int row);
     void playTone();
+    void fillWithTone();
+    QString entryAt(int row) const;
     int rowCount() const;
     int currentRow() const;
     void setCurrentRow(int row);
 
     MediaEngine *m_engine;
     QItemSelectionModel *m_playlist;
+    EntryProbe *m_probe;
+    // What the probe under way searches: the entries from m_probeFrom on.
+    QStringList m_probing;
+    int m_probeFrom = 0;
     Mode m_mode = Mode::Repeat;
-    QTimer m_try;   // an entry not underway by now is passed over
+    QTimer m_try;   // an entry not underway by now is passed over; a search
+                    // not answered by now has the tone fill in
     QTimer m_retry; // after a tone that could not play, the next round
     bool m_running = false;
     bool m_onTone = false;
