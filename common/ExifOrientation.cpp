@@ -3,6 +3,7 @@
 #include <QTransform>
 
 #include <cstring>
+#include <utility>
 
 namespace kh {
 
@@ -92,7 +93,7 @@ bool swapsSides(int orientation)
     return orientation >= 5 && orientation <= 8;
 }
 
-QImage orientPicture(const QImage &stored, int orientation)
+QImage orientPicture(QImage stored, int orientation)
 {
     if (stored.isNull())
         return stored;
@@ -100,9 +101,9 @@ QImage orientPicture(const QImage &stored, int orientation)
     // exact quarter turns without resampling.
     const auto turned = [&stored](int degrees) { return stored.transformed(QTransform().rotate(degrees)); };
     switch (orientation) {
-    case 2: return stored.mirrored(true, false);
-    case 3: return stored.mirrored(true, true);
-    case 4: return stored.mirrored(false, true);
+    case 2: return std::move(stored).mirrored(true, false);
+    case 3: return std::move(stored).mirrored(true, true);
+    case 4: return std::move(stored).mirrored(false, true);
     case 5: return turned(90).mirrored(true, false);
     case 6: return turned(90);
     case 7: return turned(90).mirrored(false, true);

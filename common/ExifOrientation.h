@@ -20,7 +20,8 @@ int exifOrientation(const unsigned char *data, std::size_t size);
 bool swapsSides(int orientation);
 
 // The picture as it is meant to be seen: `stored` turned and mirrored as
-// `orientation` says (1, or an unknown value, leaves it as it is).
-QImage orientPicture(const QImage &stored, int orientation);
+// `orientation` says (1, or an unknown value, leaves it as it is). A picture
+// handed over unshared is mirrored in its own memory.
+QImage orientPicture(QImage stored, int orientation);
 
 } // namespace kh

@@ -5,8 +5,8 @@
 #include <QFile>
 
 #include <csetjmp>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
