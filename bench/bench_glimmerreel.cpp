@@ -1,6 +1,7 @@
 // glimmerreel's picture switch with a 24-megapixel JPEG on a 1920 x 1080
 // screen: the tick that puts the picture up, and the decoding done ahead of
-// it at screen size; beside feh loading and showing the same file full
+// it at screen size (upright, and a phone's portrait photo that must be
+// turned); beside feh loading and showing the same file full
 // screen in the same run, and the least any decoder of the file needs. The
 // live show's longest event-loop stall beside an idle event loop's and
 // beside what the machine charges for touching a screenful of idle memory,
@@ -15,6 +16,7 @@
 #include "screensaver/PictureLoader.h"
 #include "screensaver/SaverSettings.h"
 
+#include "common/ExifOrientation.h"
 #include "common/JpegFile.h"
 #include "common/SettingsStore.h"
 
@@ -97,6 +99,20 @@ bool makePhoto(const QString &path, quint32 seed)
     return image.save(path, "JPEG", 90);
 }
 
+// `from` with an Exif segment that gives `orientation`, as a phone writes
+// a photo taken upright: the pixels stay as stored.
+bool writeWithOrientation(const QString &from, const QString &to, int orientation)
+{
+    QFile in(from), out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray jpeg = in.readAll();
+    const QByteArray app1 = QByteArray::fromHex("ffe10022" "457869660000" "4d4d002a00000008" "0001"
+                                                "011200030000000100")
+        + char(orientation) + QByteArray::fromHex("0000" "00000000");
+    return out.write(jpeg.left(2) + app1 + jpeg.mid(2)) == jpeg.size() + app1.size();
+}
+
 // feh's wall time to load a file and show it full screen, then quit.
 double fehShows(const XServer &x, const QString &file)
 {
@@ -153,6 +169,20 @@ int main(int argc, char *argv[])
             .arg(median(scaled), 0, 'f', 1).arg(kRounds).arg(picture.sizeInBytes() / 1e6, 0, 'f', 1));
     say(QStringLiteral("for contrast, full-size decode: %1 ms, %2 MB held")
             .arg(median(full), 0, 'f', 1).arg(qint64(kPhoto.width()) * kPhoto.height() * 4 / 1e6, 0, 'f', 1));
+    // A portrait photo from a phone: the same pixels, stored on their side
+    // with Exif orientation 6, decoded for the screen with its sides
+    // swapped and turned after; and the turn alone, at screen size.
+    const QString portrait = work.filePath(QStringLiteral("portrait.jpg"));
+    if (!writeWithOrientation(photo, portrait, 6))
+        return 1;
+    std::vector<double> upright, turn;
+    for (int round = 0; round < kRounds; ++round) {
+        upright.push_back(msecs([&] { picture = glimmerreel::loadScaledPicture(portrait, kScreen); }));
+        const QImage stored(kScreen.transposed(), QImage::Format_RGB32);
+        turn.push_back(msecs([&] { kh::orientPicture(stored, 6); }));
+    }
+    say(QStringLiteral("a portrait photo (Exif orientation 6) at screen size: %1 ms, of which the turn %2 ms")
+            .arg(median(upright), 0, 'f', 1).arg(median(turn), 0, 'f', 1));
     // What no decoder of this file gets below: every coefficient of the file
     // must be read whatever size comes out. At an eighth the transform is
     // all but free, so this is the reading alone.

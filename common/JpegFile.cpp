@@ -1,9 +1,12 @@
 #include "JpegFile.h"
 
+#include "ExifOrientation.h"
+
 #include <QFile>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
@@ -22,6 +25,18 @@ constexpr J_COLOR_SPACE kScreenOrder =
 #else
     JCS_EXT_ARGB;
 #endif
+
+// The first Exif segment's orientation; the saved data may be cut short.
+int readOrientation(jpeg_saved_marker_ptr marker)
+{
+    for (; marker; marker = marker->next) {
+        static const char kExif[] = "Exif";
+        if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6
+            && std::memcmp(marker->data, kExif, 5) == 0)
+            return exifOrientation(marker->data, marker->data_length);
+    }
+    return 1;
+}
 
 } // namespace
 
@@ -44,6 +59,7 @@ struct JpegFile::Decoder
     Source source{};
     bool created = false;
     bool readable = false;
+    int orientation = 1;
     bool used = false;
 
     static void fail(j_common_ptr info)
@@ -104,8 +120,11 @@ JpegFile::JpegFile(const QString &path)
     d->source.resync_to_restart = &jpeg_resync_to_restart;
     d->source.term_source = &Decoder::termSource;
     d->info.src = &d->source;
+    // APP1 segments (Exif, XMP) kept whole: a segment's length field allows no more.
+    jpeg_save_markers(&d->info, JPEG_APP0 + 1, 0xffff);
     jpeg_read_header(&d->info, TRUE);
     d->readable = d->info.jpeg_color_space != JCS_CMYK && d->info.jpeg_color_space != JCS_YCCK;
+    d->orientation = readOrientation(d->info.marker_list);
 }
 
 JpegFile::~JpegFile()
@@ -122,6 +141,11 @@ bool JpegFile::isReadable() const
 QSize JpegFile::size() const
 {
     return d->readable ? QSize(int(d->info.image_width), int(d->info.image_height)) : QSize();
+}
+
+int JpegFile::orientation() const
+{
+    return d->readable ? d->orientation : 1;
 }
 
 QSize JpegFile::decodedSize(int eighths)

@@ -25,6 +25,9 @@ public:
     // Whether the header was read and the pixels can come as RGB (not CMYK).
     bool isReadable() const;
     QSize size() const;
+    // Which way up the picture is meant to be seen: its Exif orientation,
+    // 1 (as stored) to 8. The sizes and pixels here are always as stored.
+    int orientation() const;
     // The smallest eighths (1 to 8) whose decoded size still covers `area`;
     // 8 when none smaller does.
     int eighthsToCover(const QSize &area);

@@ -3,6 +3,7 @@
 #include "PictureList.h"
 #include "PictureShrinker.h"
 
+#include "common/ExifOrientation.h"
 #include "common/JpegFile.h"
 
 #include <QFile>
@@ -122,16 +123,20 @@ QImage loadScaledPicture(const QString &path, const QSize &size, const std::atom
         // before the scaled copy is made.
         kh::JpegFile jpeg(path);
         if (jpeg.isReadable()) {
-            const int eighths = jpeg.eighthsToCover(size);
+            // Decoded and shrunk as stored, turned the right way up after:
+            // a photo taken upright has its sides swapped until then.
+            const int orientation = jpeg.orientation();
+            const QSize stored = kh::swapsSides(orientation) ? size.transposed() : size;
+            const int eighths = jpeg.eighthsToCover(stored);
             const QSize decoded = jpeg.decodedSize(eighths);
-            if (decoded != size && decoded.width() >= size.width() && decoded.height() >= size.height()) {
+            if (decoded != stored && decoded.width() >= stored.width() && decoded.height() >= stored.height()) {
                 // Shrunk row by row as it decodes: only the screen-sized result is held.
-                PictureShrinker shrinker(decoded, size);
+                PictureShrinker shrinker(decoded, stored);
                 const bool whole = jpeg.readRows(eighths, [&shrinker](const QRgb *row) { shrinker.addRow(row); },
                                                  cancel);
-                return whole && !cancelled(cancel) ? shrinker.result() : QImage();
+                return whole && !cancelled(cancel) ? kh::orientPicture(shrinker.result(), orientation) : QImage();
             }
-            picture = jpeg.read(eighths, cancel);
+            picture = kh::orientPicture(jpeg.read(eighths, cancel), orientation);
             viaJpeg = true;
         }
     }
@@ -140,15 +145,20 @@ QImage loadScaledPicture(const QString &path, const QSize &size, const std::atom
         if (!file.open(QIODevice::ReadOnly))
             return QImage();
         QImageReader reader(&file);
+        // Turned the right way up as its Exif orientation says, after any
+        // scaling: the sizes below are the picture's as stored.
+        reader.setAutoTransform(true);
         // Much larger than the screen: the reader decodes at the reduced
         // scale that still covers it, so a huge photograph never lies in
         // memory at full size. Where that scale's size is not exact, the
         // reader scales to the screen itself.
         if (reader.format() == "jpeg") {
             const QSize full = reader.size();
-            const QSize decoded = jpegDecodeSize(full, size);
+            const QSize stored = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)
+                ? size.transposed() : size;
+            const QSize decoded = jpegDecodeSize(full, stored);
             if (decoded != full)
-                reader.setScaledSize(decoded.isValid() ? decoded : size);
+                reader.setScaledSize(decoded.isValid() ? decoded : stored);
         }
         picture = reader.read();
         // The decoder's buffers go before the scaled copy is made.

@@ -27,9 +27,11 @@ QSize jpegDecodeSize(const QSize &full, const QSize &screen);
 QImage fitPicture(const QImage &picture, const QSize &size);
 
 // Reads a picture already scaled smoothly to `size` (stretched, as the show
-// draws it): a large JPEG is decoded at the reduced scale that still covers
-// `size`, so a huge photograph never lies in memory at full size. A null image when the file cannot be read, or when `cancel`
-// turns true while it is read (the show has ended).
+// draws it) and turned the right way up as its Exif orientation says: a
+// large JPEG is decoded at the reduced scale that still covers `size` once
+// turned, so a huge photograph never lies in memory at full size. A null
+// image when the file cannot be read, or when `cancel` turns true while it
+// is read (the show has ended).
 QImage loadScaledPicture(const QString &path, const QSize &size,
                          const std::atomic<bool> *cancel = nullptr);
 

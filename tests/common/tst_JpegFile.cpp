@@ -24,6 +24,8 @@ private slots:
     void truncatedFileShowsWhatItHas();
     void notAJpeg_data();
     void notAJpeg();
+    void orientationFromExif_data();
+    void orientationFromExif();
 
 private:
     QString makeJpeg(const QString &name, QSize size);
@@ -157,6 +159,60 @@ void tst_JpegFile::notAJpeg()
     QVERIFY(!jpeg.isReadable());
     QVERIFY(jpeg.read(8).isNull());
     QVERIFY(!JpegFile(m_dir.filePath(QStringLiteral("missing.jpg"))).isReadable());
+}
+
+void tst_JpegFile::orientationFromExif_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("stored");
+    // Photographs with their Exif segment, as a camera writes them.
+    const QString photos = QStringLiteral(KH_ORIENTED_PHOTOS "/");
+    for (int value = 1; value <= 8; ++value) {
+        QTest::addRow("%d", value) << photos + QStringLiteral("o%1.jpg").arg(value) << value
+                                   << (value >= 5 ? QSize(48, 64) : QSize(64, 48));
+    }
+    QTest::newRow("no Exif") << m_picture << 1 << QSize(1600, 1200);
+
+    QFile six(photos + QStringLiteral("o6.jpg"));
+    if (!six.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray photo = six.readAll();
+    const qsizetype app1 = photo.indexOf(QByteArray("\xff\xe1", 2));
+    const auto variant = [&](const QString &name, const QByteArray &bytes) {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(bytes);
+        return path;
+    };
+    // An XMP segment before the Exif one is passed over.
+    const QByteArray xmp("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 42);
+    QByteArray withXmp = photo;
+    withXmp.insert(2, QByteArray("\xff\xe1\x00", 3) + char(xmp.size() + 2) + xmp);
+    QTest::newRow("after XMP") << variant(QStringLiteral("xmp.jpg"), withXmp) << 6 << QSize(48, 64);
+    // A segment whose length ends it before the tag's value (the last
+    // thing in it but the empty link to a next directory): the value is
+    // not read from the bytes of what follows.
+    QByteArray cut = photo;
+    const int length = (uchar(photo[app1 + 2]) << 8 | uchar(photo[app1 + 3])) - 8;
+    cut[app1 + 2] = char(length >> 8);
+    cut[app1 + 3] = char(length & 0xff);
+    cut.remove(app1 + 2 + length, 8);
+    QTest::newRow("segment cut short") << variant(QStringLiteral("cut-exif.jpg"), cut) << 1 << QSize(48, 64);
+}
+
+void tst_JpegFile::orientationFromExif()
+{
+    QFETCH(QString, path);
+    QFETCH(int, orientation);
+    QFETCH(QSize, stored);
+    JpegFile jpeg(path);
+    QVERIFY(jpeg.isReadable());
+    QCOMPARE(jpeg.orientation(), orientation);
+    // Sizes and pixels stay as stored: turning is the caller's.
+    QCOMPARE(jpeg.size(), stored);
+    QCOMPARE(jpeg.read(8).size(), stored);
 }
 
 QTEST_GUILESS_MAIN(tst_JpegFile)

@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QSize full = jpeg.size();
     FUZZ_CHECK(full.width() > 0 && full.height() > 0);
+    FUZZ_CHECK(jpeg.orientation() >= 1 && jpeg.orientation() <= 8);
     const int eighths = jpeg.eighthsToCover(QSize(64, 48));
     FUZZ_CHECK(eighths >= 1 && eighths <= 8);
     const QSize decoded = jpeg.decodedSize(eighths);
