@@ -121,6 +121,8 @@ QImage loadScaledPicture(const QString &path, const QSize &size, const std::atom
         // the screen, straight into the screen's format; the decoder is gone
         // before the scaled copy is made.
         kh::JpegFile jpeg(path);
+        if (jpeg.isRefused())
+            return QImage();
         if (jpeg.isReadable()) {
             const int eighths = jpeg.eighthsToCover(size);
             const QSize decoded = jpeg.decodedSize(eighths);
@@ -140,6 +142,12 @@ QImage loadScaledPicture(const QString &path, const QSize &size, const std::atom
         if (!file.open(QIODevice::ReadOnly))
             return QImage();
         QImageReader reader(&file);
+        // The other formats, and a CMYK JPEG, within the same limits: by the
+        // size the header claims before anything is read, then by what the
+        // decoded picture takes.
+        reader.setAllocationLimit(int(kh::JpegFile::kMaxMemory / (1024 * 1024)));
+        if (qint64(reader.size().width()) * reader.size().height() > kh::JpegFile::kMaxPixels)
+            return QImage();
         // Much larger than the screen: the reader decodes at the reduced
         // scale that still covers it, so a huge photograph never lies in
         // memory at full size. Where that scale's size is not exact, the
