@@ -1,6 +1,7 @@
 #include "PictureFolder.h"
 
 #include "screensaver/BlankForm.h"
+#include "screensaver/PictureAhead.h"
 #include "screensaver/PictureLoader.h"
 #include "screensaver/SaverSettings.h"
 
@@ -14,11 +15,38 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <new>
+#include <thread>
 #include <vector>
 
 using glimmerreel::BlankForm;
+
+// Once armed, the next allocation through operator new on a thread other
+// than the tests' own throws std::bad_alloc, as a real shortage would.
+static std::atomic<bool> s_failNextElsewhere{false};
+static std::thread::id s_testThread;
+
+void *operator new(std::size_t size)
+{
+    if (s_failNextElsewhere.load(std::memory_order_relaxed) && std::this_thread::get_id() != s_testThread
+        && s_failNextElsewhere.exchange(false))
+        throw std::bad_alloc();
+    if (void *memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void *memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void *memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 // A photograph-sized JPEG that is as costly to decode as a real one.
 static bool makePhoto(const QString &path, QSize size, QColor colour)
@@ -52,6 +80,9 @@ private slots:
     void pictureStillDecodingIsShownAtTheNextTick();
     void eventLoopStaysResponsiveWhileALargePictureDecodes();
     void endingDoesNotWaitForADecode();
+    void pictureWhoseDecodeThrowsIsPassedOver();
+    void craftedPicturesArePassedOver();
+    void endingStopsADecodeOfManyScans();
     void hostedCaptionsBySize_data();
     void hostedCaptionsBySize();
     void hostedShowLeavesTheCursorAlone();
@@ -67,6 +98,7 @@ private:
 
 void tst_ShowAhead::initTestCase()
 {
+    s_testThread = std::this_thread::get_id();
     // 24 megapixels, as a current camera takes them.
     m_photo = m_photos.filePath(QStringLiteral("photo.jpg"));
     QVERIFY(makePhoto(m_photo, QSize(6000, 4000), Qt::red));
@@ -245,6 +277,75 @@ void tst_ShowAhead::endingDoesNotWaitForADecode()
     form.reset();
     QVERIFY2(clock.elapsed() < decode,
              qPrintable(QStringLiteral("ending took %1 ms, a decode %2 ms").arg(clock.elapsed()).arg(decode)));
+}
+
+void tst_ShowAhead::pictureWhoseDecodeThrowsIsPassedOver()
+{
+    QVERIFY(m_pictures->picture(QStringLiteral("a.jpg"), Qt::red));
+    QVERIFY(m_pictures->picture(QStringLiteral("b.jpg"), Qt::blue));
+    QVERIFY(m_pictures->picture(QStringLiteral("c.jpg"), Qt::green));
+    glimmerreel::PictureList list;
+    list.setPath(m_pictures->path());
+    glimmerreel::PictureAhead ahead;
+    QSignalSpy ready(&ahead, &glimmerreel::PictureAhead::ready);
+    // The worker's first allocation, on its way to decode a.jpg, fails.
+    s_failNextElsewhere = true;
+    QVERIFY(ahead.request(list, {QSize(64, 48), QSize(32, 24)}));
+    QVERIFY(ready.wait(5000));
+    QVERIFY(!s_failNextElsewhere);
+    const auto pictures = ready.first().at(0).value<QList<QImage>>();
+    QCOMPARE(pictures.size(), 2);
+    QCOMPARE(pictures[0].size(), QSize(64, 48));
+    const QColor shown(pictures[0].pixel(32, 24));
+    QVERIFY2(shown.blue() > 180 && shown.red() < 80, qPrintable(shown.name()));
+    QCOMPARE(ready.first().at(1).toInt(), 2); // c.jpg comes next
+    // And the worker is still there for the next one.
+    list.setListIndex(2);
+    QVERIFY(ahead.request(list, {QSize(64, 48)}));
+    QVERIFY(ready.wait(5000));
+    const QColor next(ready.last().at(0).value<QList<QImage>>().first().pixel(32, 24));
+    QVERIFY2(next.green() > 180 && next.red() < 80, qPrintable(next.name()));
+}
+
+static QString crafted(const char *name)
+{
+    return QStringLiteral(KH_CRAFTED_JPEGS "/") + QLatin1String(name);
+}
+
+void tst_ShowAhead::craftedPicturesArePassedOver()
+{
+    // Each lies about its size; the show passes over them like broken ones
+    // and shows the picture after them.
+    for (const char *name : {"claims-12000x12000.jpg", "claims-60000x60000.jpg", "scan-3000-times.jpg"})
+        QVERIFY(QFile::copy(crafted(name), m_pictures->file(QLatin1String("a-") + QLatin1String(name))));
+    QVERIFY(m_pictures->picture(QStringLiteral("b.jpg"), Qt::blue));
+    glimmerreel::PictureList list;
+    list.setPath(m_pictures->path());
+    QElapsedTimer clock;
+    clock.start();
+    const QImage picture = glimmerreel::loadNextPicture(list, QSize(1280, 800));
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    QCOMPARE(picture.size(), QSize(1280, 800));
+    const QColor shown(picture.pixel(640, 400));
+    QVERIFY2(shown.blue() > 180 && shown.red() < 80, qPrintable(shown.name()));
+    QCOMPARE(list.selectedName(), QStringLiteral("a-claims-12000x12000.jpg"));
+}
+
+void tst_ShowAhead::endingStopsADecodeOfManyScans()
+{
+    // The file lies in one buffer, so it is never read again while its
+    // scans are taken in: ending must not wait for them.
+    QVERIFY(QFile::copy(crafted("scan-3000-times.jpg"), m_pictures->file(QStringLiteral("a.jpg"))));
+    QVERIFY(glimmerreel::SaverSettings::save(m_pictures->path(), QStringLiteral("5")));
+    auto form = std::make_unique<BlankForm>();
+    form->showFullScreen();
+    QTest::qWait(50); // well into its scans: a hundred take over half a second
+    QVERIFY(!form->hasPictureReady());
+    QElapsedTimer clock;
+    clock.start();
+    form->close();
+    form.reset();
+    QVERIFY2(clock.elapsed() < 100, qPrintable(QStringLiteral("ending took %1 ms").arg(clock.elapsed())));
 }
 
 void tst_ShowAhead::hostedCaptionsBySize_data()
