@@ -2,7 +2,8 @@
 # glimmerreel /s over a folder of JPEGs that lie about their size (written
 # by tests/common/crafted/make-crafted.py) and one honest picture: the show
 # passes over the liars and shows the picture, its memory stays bounded, and
-# moving the mouse while the 3000-scan file decodes ends it at once.
+# moving the mouse, or a termination signal, while the 3000-scan file
+# decodes ends it at once.
 source "$KH_E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/glimmerreel-lib.sh"
 set -o pipefail
@@ -52,12 +53,15 @@ xdotool mousemove 200 200
 # spends over half a second in the scans: the move waits until the
 # program is seen busy (half a core or more over 0.1 s).
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-busy=0
-for _ in $(seq 30); do
-  before=$(cpu_ticks "$pid"); sleep 0.1; after=$(cpu_ticks "$pid")
-  if ((after - before >= 5)); then busy=1; break; fi
-done
-((busy)) || kh_fail "the show was never seen decoding"
+wait_busy() { # wait_busy PID
+  local before after
+  for _ in $(seq 30); do
+    before=$(cpu_ticks "$1"); sleep 0.1; after=$(cpu_ticks "$1")
+    ((after - before >= 5)) && return 0
+  done
+  return 1
+}
+wait_busy "$pid" || kh_fail "the show was never seen decoding"
 start=$(kh_now)
 xdotool mousemove 260 240
 status=0; wait_exit "$pid" 5 || status=$?
@@ -65,5 +69,18 @@ took=$(kh_since "$start")
 kh_log "ended ${took} s after the move"
 ((status == 0)) || kh_fail "the show did not end cleanly on mouse movement (status $status)"
 # wait_exit looks every 0.1 s; before, ending waited out all 3000 scans (17 s).
+kh_gt 0.5 "$took" || kh_fail "ending took ${took} s"
+
+kh_log "so does a screen saver daemon's termination signal"
+kh_start glimmerreel.scr /s
+pid=$KH_LAST_PID
+xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1 || kh_fail "no show window"
+wait_busy "$pid" || kh_fail "the show was never seen decoding"
+start=$(kh_now)
+kill -TERM "$pid"
+status=0; wait_exit "$pid" 5 || status=$?
+took=$(kh_since "$start")
+kh_log "ended ${took} s after the signal"
+((status == 0)) || kh_fail "no clean exit on SIGTERM (status $status)"
 kh_gt 0.5 "$took" || kh_fail "ending took ${took} s"
 kh_log "done"
