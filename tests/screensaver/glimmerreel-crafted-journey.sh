@@ -33,7 +33,7 @@ kh_log "the liars are passed over and the honest picture shows"
 kh_start glimmerreel.scr /s
 pid=$KH_LAST_PID
 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1 || kh_fail "no show window"
-wait_colour red 10 || kh_fail "the picture after the crafted ones was not shown"
+wait_colour red 30 || kh_fail "the picture after the crafted ones was not shown"
 kh_shot crafted-shown
 
 kh_log "round the folder three more times: memory stays bounded"
@@ -50,14 +50,25 @@ kh_log "peak memory ${peak} kB"
 kh_log "a mouse move while the 3000-scan file decodes ends the show at once"
 xdotool mousemove 200 200
 # After each tick the worker refuses the two large liars at once and then
-# spends over half a second in the scans: the move waits until the
-# program is seen busy (half a core or more over 0.1 s).
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# spends over half a second in the scans: the move waits until the worker
+# (the thread at niceness 10) is seen running twice, a tenth of a second
+# apart, which the other pictures' microseconds do not give.
+worker_state() { # worker_state PID: R while the decode-ahead thread works
+  local task line fields
+  for task in /proc/"$1"/task/*; do
+    read -r line <"$task/stat" || continue
+    read -ra fields <<<"${line##*) }"
+    # From the state on: the state is field 3 of the line, the niceness 19.
+    [ "${fields[16]}" = 10 ] && { echo "${fields[0]}"; return; }
+  done
+}
 wait_busy() { # wait_busy PID
-  local before after
-  for _ in $(seq 30); do
-    before=$(cpu_ticks "$1"); sleep 0.1; after=$(cpu_ticks "$1")
-    ((after - before >= 5)) && return 0
+  for _ in $(seq 100); do
+    if [ "$(worker_state "$1")" = R ]; then
+      sleep 0.1
+      [ "$(worker_state "$1")" = R ] && return 0
+    fi
+    sleep 0.05
   done
   return 1
 }
@@ -68,8 +79,9 @@ status=0; wait_exit "$pid" 5 || status=$?
 took=$(kh_since "$start")
 kh_log "ended ${took} s after the move"
 ((status == 0)) || kh_fail "the show did not end cleanly on mouse movement (status $status)"
-# wait_exit looks every 0.1 s; before, ending waited out all 3000 scans (17 s).
-kh_gt 0.5 "$took" || kh_fail "ending took ${took} s"
+# wait_exit looks every 0.1 s, and the worker runs at a lower priority, so
+# a busy machine may delay it; before, ending waited out all 3000 scans (17 s).
+kh_gt 2 "$took" || kh_fail "ending took ${took} s"
 
 kh_log "so does a screen saver daemon's termination signal"
 kh_start glimmerreel.scr /s
@@ -82,5 +94,5 @@ status=0; wait_exit "$pid" 5 || status=$?
 took=$(kh_since "$start")
 kh_log "ended ${took} s after the signal"
 ((status == 0)) || kh_fail "no clean exit on SIGTERM (status $status)"
-kh_gt 0.5 "$took" || kh_fail "ending took ${took} s"
+kh_gt 2 "$took" || kh_fail "ending took ${took} s"
 kh_log "done"

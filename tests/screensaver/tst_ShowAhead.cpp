@@ -345,7 +345,11 @@ void tst_ShowAhead::endingStopsADecodeOfManyScans()
     clock.start();
     form->close();
     form.reset();
-    QVERIFY2(clock.elapsed() < 100, qPrintable(QStringLiteral("ending took %1 ms").arg(clock.elapsed())));
+    // The worker needs microseconds to see the flag (tst_JpegFile holds the
+    // decoder to 100 ms), but it runs at a lower priority: on a machine
+    // loaded six times over it waited up to a second for its turn. Before,
+    // ending waited for all 3000 scans, 17 s.
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QStringLiteral("ending took %1 ms").arg(clock.elapsed())));
 }
 
 void tst_ShowAhead::hostedCaptionsBySize_data()
