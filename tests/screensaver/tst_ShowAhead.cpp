@@ -8,6 +8,7 @@
 #include "common/SettingsStore.h"
 
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -82,6 +83,8 @@ private slots:
     void endingDoesNotWaitForADecode();
     void pictureWhoseDecodeThrowsIsPassedOver();
     void craftedPicturesArePassedOver();
+    void oversizedPicturesOfOtherFormatsArePassedOver_data();
+    void oversizedPicturesOfOtherFormatsArePassedOver();
     void endingStopsADecodeOfManyScans();
     void hostedCaptionsBySize_data();
     void hostedCaptionsBySize();
@@ -329,6 +332,45 @@ void tst_ShowAhead::craftedPicturesArePassedOver()
     const QColor shown(picture.pixel(640, 400));
     QVERIFY2(shown.blue() > 180 && shown.red() < 80, qPrintable(shown.name()));
     QCOMPARE(list.selectedName(), QStringLiteral("a-claims-12000x12000.jpg"));
+}
+
+static QByteArray littleEndian16(int value)
+{
+    return QByteArray(1, char(value & 0xff)) + char((value >> 8) & 0xff);
+}
+
+static QByteArray littleEndian32(qint64 value)
+{
+    return littleEndian16(int(value & 0xffff)) + littleEndian16(int((value >> 16) & 0xffff));
+}
+
+void tst_ShowAhead::oversizedPicturesOfOtherFormatsArePassedOver_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // 4.3 gigapixels in a header of 30 bytes: refused by the size it claims.
+    QByteArray gif = "GIF89a" + littleEndian16(65535) + littleEndian16(65535) + QByteArray("\0\0\0", 3);
+    gif += ',' + littleEndian32(0) + littleEndian16(65535) + littleEndian16(65535) + QByteArray("\0\x02\x02\x44\x01\0;", 8);
+    QTest::newRow("GIF of 65535 square") << QStringLiteral("a.gif") << gif;
+    // 81 megapixels, within the pixel limit, but 324 MB once decoded.
+    QByteArray bmp = "BM" + littleEndian32(54) + littleEndian32(0) + littleEndian32(54);
+    bmp += littleEndian32(40) + littleEndian32(9000) + littleEndian32(9000) + littleEndian16(1) + littleEndian16(32);
+    bmp += QByteArray(24, '\0');
+    QTest::newRow("BMP of 9000 square") << QStringLiteral("a.bmp") << bmp;
+}
+
+void tst_ShowAhead::oversizedPicturesOfOtherFormatsArePassedOver()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(m_pictures->text(name, bytes));
+    QVERIFY(m_pictures->picture(QStringLiteral("b.jpg"), Qt::blue));
+    QCOMPARE(QImageReader(m_pictures->file(name)).size().width() >= 9000, true);
+    QVERIFY(glimmerreel::loadScaledPicture(m_pictures->file(name), QSize(1280, 800)).isNull());
+    glimmerreel::PictureList list;
+    list.setPath(m_pictures->path());
+    const QColor shown(glimmerreel::loadNextPicture(list, QSize(1280, 800)).pixel(640, 400));
+    QVERIFY2(shown.blue() > 180 && shown.red() < 80, qPrintable(shown.name()));
 }
 
 void tst_ShowAhead::endingStopsADecodeOfManyScans()
