@@ -50,6 +50,10 @@ struct JpegFile::Decoder
     {
         Decoder *owner;
     };
+    struct Progress : jpeg_progress_mgr
+    {
+        Decoder *owner;
+    };
 
     QFile file;
     const std::atomic<bool> *cancel = nullptr;
@@ -57,6 +61,7 @@ struct JpegFile::Decoder
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     Source source{};
+    Progress progress{};
     bool created = false;
     bool readable = false;
     int orientation = 1;
@@ -68,6 +73,34 @@ struct JpegFile::Decoder
     }
     // Warnings on damaged data: what can be decoded is shown, quietly.
     static void quiet(j_common_ptr) {}
+
+    // Called by the library before each row of blocks of each scan it takes
+    // in, and before each row it puts out: a file small enough to lie in one
+    // buffer never calls fill() again, so the cancel flag is read here too.
+    static void monitor(j_common_ptr common)
+    {
+        auto *self = static_cast<Progress *>(common->progress)->owner;
+        if (self->info.input_scan_number > kMaxScans || (self->cancel && self->cancel->load()))
+            fail(common);
+    }
+
+    // The memory the library's whole-picture coefficient buffer would take:
+    // a progressive or multi-scan file keeps every block until its last scan.
+    qint64 coefficientBytes()
+    {
+        if (!jpeg_has_multiple_scans(&info))
+            return 0;
+        qint64 bytes = 0;
+        for (int c = 0; c < info.num_components; ++c) {
+            const jpeg_component_info &component = info.comp_info[c];
+            const qint64 across = (qint64(component.width_in_blocks) + component.h_samp_factor - 1)
+                / component.h_samp_factor * component.h_samp_factor;
+            const qint64 down = (qint64(component.height_in_blocks) + component.v_samp_factor - 1)
+                / component.v_samp_factor * component.v_samp_factor;
+            bytes += across * down * qint64(sizeof(JBLOCK));
+        }
+        return bytes;
+    }
 
     static void initSource(j_decompress_ptr) {}
     static boolean fill(j_decompress_ptr info)
@@ -97,6 +130,20 @@ struct JpegFile::Decoder
         info->src->bytes_in_buffer -= size_t(count);
     }
     static void termSource(j_decompress_ptr) {}
+
+    void prepare(int eighths)
+    {
+        info.out_color_space = kScreenOrder;
+        info.scale_num = unsigned(qBound(1, eighths, 8));
+        info.scale_denom = 8;
+    }
+    // Within a jump point: takes in every scan of a progressive file.
+    void start(const QSize &decoded)
+    {
+        jpeg_start_decompress(&info);
+        if (QSize(int(info.output_width), int(info.output_height)) != decoded)
+            fail(reinterpret_cast<j_common_ptr>(&info));
+    }
 };
 
 JpegFile::JpegFile(const QString &path)
@@ -113,6 +160,12 @@ JpegFile::JpegFile(const QString &path)
         return;
     jpeg_create_decompress(&d->info);
     d->created = true;
+    // Honoured by the library's own memory manager: a picture whose buffers
+    // would pass it fails with an error instead of being allocated.
+    d->info.mem->max_memory_to_use = long(kMaxMemory);
+    d->progress.owner = d.get();
+    d->progress.progress_monitor = &Decoder::monitor;
+    d->info.progress = &d->progress;
     d->source.owner = d.get();
     d->source.init_source = &Decoder::initSource;
     d->source.fill_input_buffer = &Decoder::fill;
@@ -123,8 +176,22 @@ JpegFile::JpegFile(const QString &path)
     // APP1 segments (Exif, XMP) kept whole: a segment's length field allows no more.
     jpeg_save_markers(&d->info, JPEG_APP0 + 1, 0xffff);
     jpeg_read_header(&d->info, TRUE);
-    d->readable = d->info.jpeg_color_space != JCS_CMYK && d->info.jpeg_color_space != JCS_YCCK;
     d->orientation = readOrientation(d->info.marker_list);
+    m_refused = qint64(d->info.image_width) * d->info.image_height > kMaxPixels
+        || d->coefficientBytes() > kMaxMemory;
+    if (m_refused)
+        return;
+    if (d->info.jpeg_color_space == JCS_CMYK || d->info.jpeg_color_space == JCS_YCCK)
+        return;
+    // Every scale's size now: once a decode has begun or ended, the library
+    // answers no more questions.
+    for (int eighths = 1; eighths <= 8; ++eighths) {
+        d->info.scale_num = unsigned(eighths);
+        d->info.scale_denom = 8;
+        jpeg_calc_output_dimensions(&d->info);
+        m_decoded[size_t(eighths - 1)] = QSize(int(d->info.output_width), int(d->info.output_height));
+    }
+    d->readable = true;
 }
 
 JpegFile::~JpegFile()
@@ -138,6 +205,11 @@ bool JpegFile::isReadable() const
     return d->readable;
 }
 
+bool JpegFile::isRefused() const
+{
+    return m_refused;
+}
+
 QSize JpegFile::size() const
 {
     return d->readable ? QSize(int(d->info.image_width), int(d->info.image_height)) : QSize();
@@ -148,17 +220,12 @@ int JpegFile::orientation() const
     return d->readable ? d->orientation : 1;
 }
 
-QSize JpegFile::decodedSize(int eighths)
+QSize JpegFile::decodedSize(int eighths) const
 {
-    if (!d->readable)
-        return QSize();
-    d->info.scale_num = unsigned(qBound(1, eighths, 8));
-    d->info.scale_denom = 8;
-    jpeg_calc_output_dimensions(&d->info);
-    return QSize(int(d->info.output_width), int(d->info.output_height));
+    return m_decoded[size_t(qBound(1, eighths, 8) - 1)];
 }
 
-int JpegFile::eighthsToCover(const QSize &area)
+int JpegFile::eighthsToCover(const QSize &area) const
 {
     for (int eighths = 1; eighths < 8; ++eighths) {
         const QSize decoded = decodedSize(eighths);
@@ -174,7 +241,7 @@ QImage JpegFile::read(int eighths, const std::atomic<bool> *cancel)
         return QImage();
     d->used = true;
     d->cancel = cancel;
-    d->info.out_color_space = kScreenOrder;
+    d->prepare(eighths);
     const QSize decoded = decodedSize(eighths);
     // Made before the jump point, so a failed decode leaves nothing unknown behind.
     QImage picture(decoded, QImage::Format_RGB32);
@@ -184,7 +251,7 @@ QImage JpegFile::read(int eighths, const std::atomic<bool> *cancel)
         jpeg_abort_decompress(&d->info);
         return QImage();
     }
-    jpeg_start_decompress(&d->info);
+    d->start(decoded);
     while (d->info.output_scanline < d->info.output_height) {
         if (cancel && cancel->load())
             Decoder::fail(reinterpret_cast<j_common_ptr>(&d->info));
@@ -202,14 +269,14 @@ bool JpegFile::readRows(int eighths, const std::function<void(const QRgb *row)> 
         return false;
     d->used = true;
     d->cancel = cancel;
-    d->info.out_color_space = kScreenOrder;
+    d->prepare(eighths);
     const QSize decoded = decodedSize(eighths);
     std::vector<QRgb> line(size_t(decoded.width()));
     if (setjmp(d->errors.jump)) {
         jpeg_abort_decompress(&d->info);
         return false;
     }
-    jpeg_start_decompress(&d->info);
+    d->start(decoded);
     while (d->info.output_scanline < d->info.output_height) {
         if (cancel && cancel->load())
             Decoder::fail(reinterpret_cast<j_common_ptr>(&d->info));

@@ -43,9 +43,7 @@ void PictureAhead::work()
             return;
         PictureList list = m_list;
         const QList<QSize> sizes = m_sizes;
-        QList<QImage> pictures{loadNextPicture(list, sizes.first(), &m_stop)};
-        for (qsizetype i = 1; i < sizes.size() && !m_stop; ++i)
-            pictures.append(fitPicture(pictures.first(), sizes[i]));
+        const QList<QImage> pictures = decode(list, sizes);
         if (m_stop)
             return;
         const int next = list.listIndex();
@@ -55,6 +53,30 @@ void PictureAhead::work()
             emit ready(pictures, next);
         }, Qt::QueuedConnection);
     }
+}
+
+QList<QImage> PictureAhead::decode(PictureList &list, const QList<QSize> &sizes)
+{
+    // An exception that left this thread would end the program: a picture
+    // whose decode throws (running out of memory among others) is passed
+    // over like a broken one, and the show goes on with the next.
+    for (int tries = 0; tries <= list.listCount(); ++tries) {
+        bool loaded = false;
+        try {
+            QList<QImage> pictures{loadNextPicture(list, sizes.first(), &m_stop)};
+            // The list has moved past the picture now.
+            loaded = true;
+            for (qsizetype i = 1; i < sizes.size() && !m_stop; ++i)
+                pictures.append(fitPicture(pictures.first(), sizes[i]));
+            return pictures;
+        } catch (...) {
+            if (m_stop)
+                break;
+            if (!loaded)
+                list.selectNext();
+        }
+    }
+    return {QImage()};
 }
 
 } // namespace glimmerreel

@@ -39,6 +39,7 @@ signals:
 
 private:
     void work();
+    QList<QImage> decode(PictureList &list, const QList<QSize> &sizes);
 
     // The owner never waits for the worker: it fills in the request while
     // the worker is idle and wakes it through the semaphore, which never blocks

@@ -122,6 +122,8 @@ QImage loadScaledPicture(const QString &path, const QSize &size, const std::atom
         // the screen, straight into the screen's format; the decoder is gone
         // before the scaled copy is made.
         kh::JpegFile jpeg(path);
+        if (jpeg.isRefused())
+            return QImage();
         if (jpeg.isReadable()) {
             // Decoded and shrunk as stored, turned the right way up after:
             // a photo taken upright has its sides swapped until then.
@@ -145,6 +147,12 @@ QImage loadScaledPicture(const QString &path, const QSize &size, const std::atom
         if (!file.open(QIODevice::ReadOnly))
             return QImage();
         QImageReader reader(&file);
+        // The other formats, and a CMYK JPEG, within the same limits: by the
+        // size the header claims before anything is read, then by what the
+        // decoded picture takes.
+        reader.setAllocationLimit(int(kh::JpegFile::kMaxMemory / (1024 * 1024)));
+        if (qint64(reader.size().width()) * reader.size().height() > kh::JpegFile::kMaxPixels)
+            return QImage();
         // Turned the right way up as its Exif orientation says, after any
         // scaling: the sizes below are the picture's as stored.
         reader.setAutoTransform(true);

@@ -27,14 +27,22 @@ Channels channels(const quint32 *sums)
 
 void store(Channels average, QRgb *pixel)
 {
-    // Weights that add up to one keep the average within 0..255.
-    const Bytes bytes = __builtin_convertvector(__builtin_convertvector(average + 0.5f, Whole), Bytes);
+    // Weights that add up to one keep the average within 0..255 but for
+    // the float's last bits: 255 must never round to 256, a byte's 0.
+    Whole whole = __builtin_convertvector(average + 0.5f, Whole);
+    for (int i = 0; i < 4; ++i)
+        whole[i] = std::clamp(whole[i], 0, 255);
+    const Bytes bytes = __builtin_convertvector(whole, Bytes);
     std::memcpy(pixel, &bytes, sizeof bytes);
 }
 
-quint32 share(qint64 overlap, qint64 whole)
+// Where `offset` of `whole` lies, in 65536ths, rounded. A source row's share
+// of a target row is the difference of where it ends and where it begins:
+// rounded each on its own, the hundreds of shares of a large reduction
+// would add up to well past one.
+quint32 position(qint64 offset, qint64 whole)
 {
-    return quint32(((quint64(overlap) << kDownShift) + quint64(whole) / 2) / quint64(whole));
+    return quint32(((quint64(offset) << kDownShift) + quint64(whole) / 2) / quint64(whole));
 }
 
 // Plain loops over bytes with nothing else behind the pointers: optimised
@@ -87,15 +95,17 @@ void PictureShrinker::addRow(const QRgb *row)
     const qint64 target = m_to.height();
     const qint64 begin = m_sourceRow * target;
     const qint64 end = begin + target;
-    const qint64 rowEnd = (m_targetRow + 1) * source;
+    const qint64 rowBegin = m_targetRow * source;
+    const qint64 rowEnd = rowBegin + source;
     const auto *bytes = reinterpret_cast<const quint8 *>(row);
     const int count = int(m_down.size());
-    sumDown(m_down.data(), bytes, count, share(std::min(end, rowEnd) - begin, source));
+    sumDown(m_down.data(), bytes, count,
+            position(std::min(end, rowEnd) - rowBegin, source) - position(std::max(begin, rowBegin) - rowBegin, source));
     ++m_sourceRow;
     if (end < rowEnd)
         return;
     finishRow();
-    startDown(m_down.data(), bytes, count, share(end - rowEnd, source));
+    startDown(m_down.data(), bytes, count, position(end - rowEnd, source));
 }
 
 void PictureShrinker::finishRow()

@@ -1,12 +1,15 @@
 #include "common/JpegFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
+#include <thread>
 
 using kh::JpegFile;
 
@@ -26,6 +29,11 @@ private slots:
     void notAJpeg();
     void orientationFromExif_data();
     void orientationFromExif();
+    void sizesStillAnswerAfterARead();
+    void craftedFiles_data();
+    void craftedFiles();
+    void cancelEndsADecodeOfManyScansAtOnce();
+    void progressivePhotographStillDecodes();
 
 private:
     QString makeJpeg(const QString &name, QSize size);
@@ -213,6 +221,113 @@ void tst_JpegFile::orientationFromExif()
     // Sizes and pixels stay as stored: turning is the caller's.
     QCOMPARE(jpeg.size(), stored);
     QCOMPARE(jpeg.read(8).size(), stored);
+void tst_JpegFile::sizesStillAnswerAfterARead()
+{
+    // The library's state after a decode answers no questions: the sizes
+    // come from the header, before, after a read and after a failed one.
+    JpegFile jpeg(m_picture);
+    QCOMPARE(jpeg.decodedSize(3), QSize(600, 450));
+    QVERIFY(!jpeg.read(3).isNull());
+    QCOMPARE(jpeg.decodedSize(3), QSize(600, 450));
+    QCOMPARE(jpeg.decodedSize(8), QSize(1600, 1200));
+    QCOMPARE(jpeg.eighthsToCover(QSize(800, 600)), 4);
+    QCOMPARE(jpeg.size(), QSize(1600, 1200));
+
+    std::atomic<bool> cancel{true};
+    JpegFile cancelled(m_picture);
+    QVERIFY(!cancelled.readRows(2, [](const QRgb *) {}, &cancel));
+    QCOMPARE(cancelled.decodedSize(2), QSize(400, 300));
+    QCOMPARE(cancelled.eighthsToCover(QSize(200, 150)), 1);
+}
+
+static QString crafted(const char *name)
+{
+    return QStringLiteral(KH_CRAFTED_JPEGS "/") + QLatin1String(name);
+}
+
+void tst_JpegFile::craftedFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("claimed");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("decodes");
+    // 288 MB of coefficients for 137 bytes: refused before anything is allocated.
+    QTest::newRow("progressive grey 12000 x 12000") << crafted("claims-12000x12000.jpg") << QSize(12000, 12000) << true << false;
+    // 3.6 gigapixels, 21 GB: refused by its size alone.
+    QTest::newRow("progressive colour 60000 x 60000") << crafted("claims-60000x60000.jpg") << QSize(60000, 60000) << true << false;
+    // Within both limits, but stopped at the 101st of its 3000 scans.
+    QTest::newRow("one scan 3000 times") << crafted("scan-3000-times.jpg") << QSize(6000, 6000) << false << false;
+    // The largest camera's pictures, baseline: a few rows at a time.
+    QTest::newRow("baseline 14204 x 10652") << crafted("baseline-14204x10652.jpg") << QSize(14204, 10652) << false << true;
+}
+
+void tst_JpegFile::craftedFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, claimed);
+    QFETCH(bool, refused);
+    QFETCH(bool, decodes);
+    QVERIFY(QFile::exists(path));
+    QElapsedTimer clock;
+    clock.start();
+    JpegFile jpeg(path);
+    QCOMPARE(jpeg.isRefused(), refused);
+    QCOMPARE(jpeg.isReadable(), !refused);
+    if (!refused)
+        QCOMPARE(jpeg.size(), claimed);
+    const int eighths = jpeg.eighthsToCover(QSize(1920, 1080));
+    int rows = 0;
+    const bool whole = jpeg.readRows(eighths, [&rows](const QRgb *) { ++rows; });
+    QCOMPARE(whole, decodes);
+    QCOMPARE(rows, decodes ? jpeg.decodedSize(eighths).height() : 0);
+    // Before the limits the scans alone took 17 s, the 60000 square 116 s.
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+}
+
+void tst_JpegFile::cancelEndsADecodeOfManyScansAtOnce()
+{
+    // 33 KB lie in one buffer: the file is never read again while its
+    // scans are taken in, so the flag must be seen between them.
+    JpegFile jpeg(crafted("scan-3000-times.jpg"));
+    QVERIFY(jpeg.isReadable());
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    bool whole = true;
+    std::thread decode([&] {
+        whole = jpeg.readRows(1, [](const QRgb *) {}, &cancel);
+        done = true;
+    });
+    QTest::qSleep(50); // well into its scans: a hundred of them take over half a second
+    const bool endedEarly = done;
+    QElapsedTimer clock;
+    clock.start();
+    cancel = true;
+    decode.join();
+    const qint64 took = clock.elapsed();
+    QVERIFY2(!endedEarly, "the decode ended before the flag was set");
+    QVERIFY(!whole);
+    QVERIFY2(took < 100, qPrintable(QStringLiteral("ended %1 ms after the flag").arg(took)));
+}
+
+void tst_JpegFile::progressivePhotographStillDecodes()
+{
+    // 24 megapixels, progressive 4:2:0: 72 MB of coefficients, well within.
+    QImage image(QSize(6000, 4000), QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPainter(&image).fillRect(3000, 0, 3000, 4000, Qt::blue);
+    const QString path = m_dir.filePath(QStringLiteral("progressive.jpg"));
+    QImageWriter writer(path, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.setQuality(80);
+    QVERIFY2(writer.write(image), qPrintable(writer.errorString()));
+    JpegFile jpeg(path);
+    QVERIFY(jpeg.isReadable());
+    QVERIFY(!jpeg.isRefused());
+    const QImage picture = jpeg.read(jpeg.eighthsToCover(QSize(1920, 1080)));
+    QCOMPARE(picture.size(), QSize(2250, 1500));
+    const QColor left(picture.pixel(100, 750)), right(picture.pixel(2150, 750));
+    QVERIFY2(left.red() > 230 && left.blue() < 30, qPrintable(left.name()));
+    QVERIFY2(right.blue() > 230 && right.red() < 30, qPrintable(right.name()));
 }
 
 QTEST_GUILESS_MAIN(tst_JpegFile)

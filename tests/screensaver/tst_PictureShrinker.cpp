@@ -42,6 +42,8 @@ private slots:
     void halvingAveragesEachPairExactly();
     void sameSizeKeepsEveryPixel();
     void flatColourStaysExact();
+    void whiteStaysWhiteAtAnyRatio_data();
+    void whiteStaysWhiteAtAnyRatio();
 };
 
 void tst_PictureShrinker::averagesLikeASmoothScale_data()
@@ -118,6 +120,35 @@ void tst_PictureShrinker::flatColourStaysExact()
         QImage expected(to, QImage::Format_RGB32);
         expected.fill(sky);
         QCOMPARE(shrink(picture, to), expected);
+    }
+}
+
+void tst_PictureShrinker::whiteStaysWhiteAtAnyRatio_data()
+{
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    // A tall strip in the setup dialog's preview came out black: the
+    // rounded shares of 267 rows added up past one and 255 wrapped to 0.
+    QTest::newRow("tall strip into a preview") << QSize(200, 40041) << QSize(200, 150);
+    QTest::newRow("wide strip into a preview") << QSize(40041, 20) << QSize(150, 20);
+    QTest::newRow("both ways, 267 to one") << QSize(5340, 4005) << QSize(20, 15);
+    QTest::newRow("just over a half") << QSize(3841, 2161) << QSize(1920, 1080);
+    QTest::newRow("a thousand rows into one") << QSize(3, 1000) << QSize(3, 1);
+    QTest::newRow("into one pixel") << QSize(997, 1009) << QSize(1, 1);
+}
+
+void tst_PictureShrinker::whiteStaysWhiteAtAnyRatio()
+{
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    for (const QRgb colour : {qRgb(255, 255, 255), qRgb(255, 0, 255), qRgb(254, 1, 128)}) {
+        QImage picture(from, QImage::Format_RGB32);
+        picture.fill(colour);
+        QImage expected(to, QImage::Format_RGB32);
+        expected.fill(colour);
+        const QImage shrunk = shrink(picture, to);
+        QVERIFY2(shrunk == expected, qPrintable(QStringLiteral("%1 came out %2 at the top left")
+                                                    .arg(QColor(colour).name(), QColor(shrunk.pixel(0, 0)).name())));
     }
 }
 

@@ -1,12 +1,14 @@
 #include "PictureFolder.h"
 
 #include "screensaver/BlankForm.h"
+#include "screensaver/PictureAhead.h"
 #include "screensaver/PictureLoader.h"
 #include "screensaver/SaverSettings.h"
 
 #include "common/SettingsStore.h"
 
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -14,11 +16,38 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <new>
+#include <thread>
 #include <vector>
 
 using glimmerreel::BlankForm;
+
+// Once armed, the next allocation through operator new on a thread other
+// than the tests' own throws std::bad_alloc, as a real shortage would.
+static std::atomic<bool> s_failNextElsewhere{false};
+static std::thread::id s_testThread;
+
+void *operator new(std::size_t size)
+{
+    if (s_failNextElsewhere.load(std::memory_order_relaxed) && std::this_thread::get_id() != s_testThread
+        && s_failNextElsewhere.exchange(false))
+        throw std::bad_alloc();
+    if (void *memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void *memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void *memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 // A photograph-sized JPEG that is as costly to decode as a real one.
 static bool makePhoto(const QString &path, QSize size, QColor colour)
@@ -52,6 +81,11 @@ private slots:
     void pictureStillDecodingIsShownAtTheNextTick();
     void eventLoopStaysResponsiveWhileALargePictureDecodes();
     void endingDoesNotWaitForADecode();
+    void pictureWhoseDecodeThrowsIsPassedOver();
+    void craftedPicturesArePassedOver();
+    void oversizedPicturesOfOtherFormatsArePassedOver_data();
+    void oversizedPicturesOfOtherFormatsArePassedOver();
+    void endingStopsADecodeOfManyScans();
     void hostedCaptionsBySize_data();
     void hostedCaptionsBySize();
     void hostedShowLeavesTheCursorAlone();
@@ -67,6 +101,7 @@ private:
 
 void tst_ShowAhead::initTestCase()
 {
+    s_testThread = std::this_thread::get_id();
     // 24 megapixels, as a current camera takes them.
     m_photo = m_photos.filePath(QStringLiteral("photo.jpg"));
     QVERIFY(makePhoto(m_photo, QSize(6000, 4000), Qt::red));
@@ -245,6 +280,118 @@ void tst_ShowAhead::endingDoesNotWaitForADecode()
     form.reset();
     QVERIFY2(clock.elapsed() < decode,
              qPrintable(QStringLiteral("ending took %1 ms, a decode %2 ms").arg(clock.elapsed()).arg(decode)));
+}
+
+void tst_ShowAhead::pictureWhoseDecodeThrowsIsPassedOver()
+{
+    QVERIFY(m_pictures->picture(QStringLiteral("a.jpg"), Qt::red));
+    QVERIFY(m_pictures->picture(QStringLiteral("b.jpg"), Qt::blue));
+    QVERIFY(m_pictures->picture(QStringLiteral("c.jpg"), Qt::green));
+    glimmerreel::PictureList list;
+    list.setPath(m_pictures->path());
+    glimmerreel::PictureAhead ahead;
+    QSignalSpy ready(&ahead, &glimmerreel::PictureAhead::ready);
+    // The worker's first allocation, on its way to decode a.jpg, fails.
+    s_failNextElsewhere = true;
+    QVERIFY(ahead.request(list, {QSize(64, 48), QSize(32, 24)}));
+    QVERIFY(ready.wait(5000));
+    QVERIFY(!s_failNextElsewhere);
+    const auto pictures = ready.first().at(0).value<QList<QImage>>();
+    QCOMPARE(pictures.size(), 2);
+    QCOMPARE(pictures[0].size(), QSize(64, 48));
+    const QColor shown(pictures[0].pixel(32, 24));
+    QVERIFY2(shown.blue() > 180 && shown.red() < 80, qPrintable(shown.name()));
+    QCOMPARE(ready.first().at(1).toInt(), 2); // c.jpg comes next
+    // And the worker is still there for the next one.
+    list.setListIndex(2);
+    QVERIFY(ahead.request(list, {QSize(64, 48)}));
+    QVERIFY(ready.wait(5000));
+    const QColor next(ready.last().at(0).value<QList<QImage>>().first().pixel(32, 24));
+    QVERIFY2(next.green() > 180 && next.red() < 80, qPrintable(next.name()));
+}
+
+static QString crafted(const char *name)
+{
+    return QStringLiteral(KH_CRAFTED_JPEGS "/") + QLatin1String(name);
+}
+
+void tst_ShowAhead::craftedPicturesArePassedOver()
+{
+    // Each lies about its size; the show passes over them like broken ones
+    // and shows the picture after them.
+    for (const char *name : {"claims-12000x12000.jpg", "claims-60000x60000.jpg", "scan-3000-times.jpg"})
+        QVERIFY(QFile::copy(crafted(name), m_pictures->file(QLatin1String("a-") + QLatin1String(name))));
+    QVERIFY(m_pictures->picture(QStringLiteral("b.jpg"), Qt::blue));
+    glimmerreel::PictureList list;
+    list.setPath(m_pictures->path());
+    QElapsedTimer clock;
+    clock.start();
+    const QImage picture = glimmerreel::loadNextPicture(list, QSize(1280, 800));
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    QCOMPARE(picture.size(), QSize(1280, 800));
+    const QColor shown(picture.pixel(640, 400));
+    QVERIFY2(shown.blue() > 180 && shown.red() < 80, qPrintable(shown.name()));
+    QCOMPARE(list.selectedName(), QStringLiteral("a-claims-12000x12000.jpg"));
+}
+
+static QByteArray littleEndian16(int value)
+{
+    return QByteArray(1, char(value & 0xff)) + char((value >> 8) & 0xff);
+}
+
+static QByteArray littleEndian32(qint64 value)
+{
+    return littleEndian16(int(value & 0xffff)) + littleEndian16(int((value >> 16) & 0xffff));
+}
+
+void tst_ShowAhead::oversizedPicturesOfOtherFormatsArePassedOver_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // 4.3 gigapixels in a header of 30 bytes: refused by the size it claims.
+    QByteArray gif = "GIF89a" + littleEndian16(65535) + littleEndian16(65535) + QByteArray("\0\0\0", 3);
+    gif += ',' + littleEndian32(0) + littleEndian16(65535) + littleEndian16(65535) + QByteArray("\0\x02\x02\x44\x01\0;", 8);
+    QTest::newRow("GIF of 65535 square") << QStringLiteral("a.gif") << gif;
+    // 81 megapixels, within the pixel limit, but 324 MB once decoded.
+    QByteArray bmp = "BM" + littleEndian32(54) + littleEndian32(0) + littleEndian32(54);
+    bmp += littleEndian32(40) + littleEndian32(9000) + littleEndian32(9000) + littleEndian16(1) + littleEndian16(32);
+    bmp += QByteArray(24, '\0');
+    QTest::newRow("BMP of 9000 square") << QStringLiteral("a.bmp") << bmp;
+}
+
+void tst_ShowAhead::oversizedPicturesOfOtherFormatsArePassedOver()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(m_pictures->text(name, bytes));
+    QVERIFY(m_pictures->picture(QStringLiteral("b.jpg"), Qt::blue));
+    QCOMPARE(QImageReader(m_pictures->file(name)).size().width() >= 9000, true);
+    QVERIFY(glimmerreel::loadScaledPicture(m_pictures->file(name), QSize(1280, 800)).isNull());
+    glimmerreel::PictureList list;
+    list.setPath(m_pictures->path());
+    const QColor shown(glimmerreel::loadNextPicture(list, QSize(1280, 800)).pixel(640, 400));
+    QVERIFY2(shown.blue() > 180 && shown.red() < 80, qPrintable(shown.name()));
+}
+
+void tst_ShowAhead::endingStopsADecodeOfManyScans()
+{
+    // The file lies in one buffer, so it is never read again while its
+    // scans are taken in: ending must not wait for them.
+    QVERIFY(QFile::copy(crafted("scan-3000-times.jpg"), m_pictures->file(QStringLiteral("a.jpg"))));
+    QVERIFY(glimmerreel::SaverSettings::save(m_pictures->path(), QStringLiteral("5")));
+    auto form = std::make_unique<BlankForm>();
+    form->showFullScreen();
+    QTest::qWait(50); // well into its scans: a hundred take over half a second
+    QVERIFY(!form->hasPictureReady());
+    QElapsedTimer clock;
+    clock.start();
+    form->close();
+    form.reset();
+    // The worker needs microseconds to see the flag (tst_JpegFile holds the
+    // decoder to 100 ms), but it runs at a lower priority: on a machine
+    // loaded six times over it waited up to a second for its turn. Before,
+    // ending waited for all 3000 scans, 17 s.
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QStringLiteral("ending took %1 ms").arg(clock.elapsed())));
 }
 
 void tst_ShowAhead::hostedCaptionsBySize_data()
