@@ -221,6 +221,8 @@ void tst_JpegFile::orientationFromExif()
     // Sizes and pixels stay as stored: turning is the caller's.
     QCOMPARE(jpeg.size(), stored);
     QCOMPARE(jpeg.read(8).size(), stored);
+}
+
 void tst_JpegFile::sizesStillAnswerAfterARead()
 {
     // The library's state after a decode answers no questions: the sizes
