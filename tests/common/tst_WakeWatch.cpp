@@ -29,6 +29,23 @@ class TestWakeWatch : public QObject
 {
     Q_OBJECT
 
+    // Sets the clock seam to `start` and calls `tick` with the monotonic count
+    // at the start and after each step of the stretches.
+    template<typename Tick>
+    static void drive(const QDateTime &start, const QList<Stretch> &stretches, Tick tick)
+    {
+        qint64 mono = 0;
+        Clock::setNow(start);
+        tick(mono);
+        for (const auto &s : stretches) {
+            for (int i = 0; i < s.count; ++i) {
+                Clock::advance(s.utcStep);
+                mono += s.monoStep;
+                tick(mono);
+            }
+        }
+    }
+
     // Drives the watch through the clock seam and writes down what it said,
     // as "ring 3:00:00 AM" or "missed 7:45:00 AM" with the wall-clock time.
     static QStringList run(WakeWatch &watch, const QString &wake, const QDateTime &start,
@@ -36,9 +53,7 @@ class TestWakeWatch : public QObject
                            QList<WakeWatch::Step> *steps = nullptr)
     {
         QStringList said;
-        qint64 mono = 0;
-        Clock::setNow(start);
-        auto tick = [&] {
+        auto tick = [&](qint64 mono) {
             const auto r = watch.check(Clock::now(), mono, wake);
             if (steps)
                 steps->append(watch.lastStep());
@@ -47,14 +62,7 @@ class TestWakeWatch : public QObject
             if (r.verdict == WakeWatch::Verdict::Ring)
                 said << QStringLiteral("ring ") + kh::timeText(r.noticed.time());
         };
-        tick();
-        for (const auto &s : stretches) {
-            for (int i = 0; i < s.count; ++i) {
-                Clock::advance(s.utcStep);
-                mono += s.monoStep;
-                tick();
-            }
-        }
+        drive(start, stretches, tick);
         return said;
     }
 
@@ -79,9 +87,7 @@ class TestWakeWatch : public QObject
         };
         QStringList log;
         WakeWatch watch;
-        qint64 mono = 0;
-        Clock::setNow(start);
-        auto tick = [&] {
+        auto tick = [&](qint64 mono) {
             const auto r = watch.check(Clock::now(), mono, wakeOf);
             for (const auto &miss : r.missed)
                 log << said(QStringLiteral("missed"), miss.wakeText, miss.wakeDate, r.noticed)
@@ -89,14 +95,7 @@ class TestWakeWatch : public QObject
             if (r.verdict == WakeWatch::Verdict::Ring)
                 log << said(QStringLiteral("ring"), r.wakeText, r.wakeDate, r.noticed);
         };
-        tick();
-        for (const auto &s : stretches) {
-            for (int i = 0; i < s.count; ++i) {
-                Clock::advance(s.utcStep);
-                mono += s.monoStep;
-                tick();
-            }
-        }
+        drive(start, stretches, tick);
         return log;
     }
 

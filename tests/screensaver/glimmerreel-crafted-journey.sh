@@ -19,14 +19,6 @@ $convert -size 320x200 xc:red "$pictures/d.jpg"
 
 glim_settings "$pictures" 1
 
-wait_colour() { # wait_colour NAME SECONDS
-  local deadline=$((SECONDS + $2))
-  while ((SECONDS < deadline)); do
-    [ "$(colour $((screen_w / 2)) $((screen_h / 2)))" = "$1" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 
 kh_log "the liars are passed over and the honest picture shows"

@@ -15,14 +15,6 @@ $convert -size 200x320 xc:lime "$pictures/c.bmp"
 glim_settings "$pictures" 2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-wait_colour() { # wait_colour X Y NAME SECONDS
-  local deadline=$((SECONDS + $4))
-  while ((SECONDS < deadline)); do
-    [ "$(colour "$1" "$2")" = "$3" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # host X Y W H: a host window; sets HOST (its id) and talks through HOST_IN.
 host() {
   coproc HOSTWIN { "$here/host-window.py" "$@"; }
@@ -41,18 +33,18 @@ host 200 100 640 480
 outside 200 100 640 480 before
 XSCREENSAVER_WINDOW=$HOST kh_start glimmerreel.scr /c
 pid=$KH_LAST_PID
-wait_colour 520 340 red 6 || kh_fail "first picture not in the host window"
+wait_colour_at 520 340 red 6 || kh_fail "first picture not in the host window"
 [ "$(colour 201 101)" = red ] || kh_fail "picture not stretched to the window's corner"
 lit 200 $((100 + 480 - 22)) 241 17 || kh_fail "no clock caption in a full-size host"
 kh_shot hosted-first
 outside 200 100 640 480 after
 same_outside before after || kh_fail "the show drew outside the host window"
 no_own_window "$pid" || kh_fail "glimmerreel opened a window of its own"
-wait_colour 520 340 green 5 || kh_fail "second picture not shown at the interval"
+wait_colour_at 520 340 green 5 || kh_fail "second picture not shown at the interval"
 
 kh_log "it follows a resize; a small window shows the picture alone"
 host_say resize 320 240
-wait_colour $((200 + 316)) $((100 + 236)) green 4 || wait_colour $((200 + 316)) $((100 + 236)) red 4 \
+wait_colour_at $((200 + 316)) $((100 + 236)) green 4 || wait_colour_at $((200 + 316)) $((100 + 236)) red 4 \
   || kh_fail "the picture did not follow the resize"
 kh_shot hosted-resized
 
@@ -66,7 +58,7 @@ kh_log "-window-id with a decimal id; the window's end ends the show"
 host 100 100 500 300
 XSCREENSAVER_WINDOW= kh_start glimmerreel.scr -window-id $((HOST))
 pid=$KH_LAST_PID
-wait_colour 350 250 red 6 || kh_fail "-window-id: no picture in the window"
+wait_colour_at 350 250 red 6 || kh_fail "-window-id: no picture in the window"
 no_own_window "$pid" || kh_fail "-window-id: glimmerreel opened a window of its own"
 host_say destroy
 status=0; wait_exit "$pid" 3 || status=$?
@@ -77,7 +69,7 @@ kh_log "/p preview in a small window: the picture without captions"
 host 40 500 160 120
 kh_start glimmerreel.scr /p "$HOST"
 pid=$KH_LAST_PID
-wait_colour 120 560 red 6 || kh_fail "preview: no picture"
+wait_colour_at 120 560 red 6 || kh_fail "preview: no picture"
 [ "$(colour 100 617)" = red ] || kh_fail "preview: the strip was drawn over a small picture"
 kh_shot preview
 kill -TERM "$pid"
@@ -88,7 +80,7 @@ host_end
 kh_log "-root without a daemon's window: the root window, still no window of its own"
 XSCREENSAVER_WINDOW= kh_start glimmerreel.scr -root
 pid=$KH_LAST_PID
-wait_colour 640 400 red 6 || kh_fail "-root: no picture on the root window"
+wait_colour_at 640 400 red 6 || kh_fail "-root: no picture on the root window"
 no_own_window "$pid" || kh_fail "-root: glimmerreel opened a window of its own"
 kill -TERM "$pid"
 status=0; wait_exit "$pid" 3 || status=$?

@@ -45,3 +45,16 @@ wait_exit() {
   done
   return 124
 }
+
+# wait_colour_at X Y NAME SECONDS: waits for that screen pixel to show the colour.
+wait_colour_at() {
+  local deadline=$((SECONDS + $4))
+  while ((SECONDS < deadline)); do
+    [ "$(colour "$1" "$2")" = "$3" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# wait_colour NAME SECONDS: the same at the screen's centre.
+wait_colour() { wait_colour_at $((screen_w / 2)) $((screen_h / 2)) "$@"; }

@@ -17,14 +17,6 @@ $convert -size 64x64 xc:blue "$pictures/E.GIF"
 
 glim_settings "$pictures" 2
 
-wait_colour() { # wait_colour NAME SECONDS
-  local deadline=$((SECONDS + $2))
-  while ((SECONDS < deadline)); do
-    [ "$(colour $((screen_w / 2)) $((screen_h / 2)))" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 kh_log "the show starts black with its captions"
 kh_start glimmerreel.scr /s
