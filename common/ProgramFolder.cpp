@@ -120,6 +120,20 @@ QString ProgramFolder::fileToReadFor(const QString &programFolder, const QString
     return kept;
 }
 
+QString ProgramFolder::currentFolder()
+{
+    if (!g_override.isEmpty())
+        return g_override;
+    return currentFolderFor(programPath());
+}
+
+QString ProgramFolder::currentFolderFor(const QString &programFolder)
+{
+    if (!runsInstalled(programFolder, installedBinFolder(), ownedByUser(programFolder), true))
+        return programFolder;
+    return folderFor(programFolder);
+}
+
 void ProgramFolder::prepareWrite(const QString &filePath)
 {
     if (!g_override.isEmpty())

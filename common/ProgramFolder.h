@@ -54,6 +54,14 @@ public:
     static QString fileToRead(const QString &name);
     static QString fileToReadFor(const QString &programFolder, const QString &name);
 
+    // The folder a playlist's bare song names are taken from (made the
+    // current folder): the program's own folder when it is the user's, even
+    // one that takes no files, so names written beside the program still
+    // find their songs after the playlist is saved on into the data folder;
+    // path() for an installed program.
+    static QString currentFolder();
+    static QString currentFolderFor(const QString &programFolder);
+
     // Called before writing `filePath`: makes its folder when that is the
     // user's data folder this program keeps its files in, which exists only
     // from the first write on. Any other missing folder stays missing.

@@ -122,7 +122,7 @@ void Form1::load()
     form6 = new Form6(this);
     // The week first, so today's wake time is known before the clock runs.
     engine->load(AlarmSettings::readFade());
-    QDir::setCurrent(kh::ProgramFolder::path());
+    QDir::setCurrent(kh::ProgramFolder::currentFolder());
     cSysTray1->setInTray(true);
     const bool havePlaylist = engine->List1->load();
 

@@ -167,6 +167,7 @@ private slots:
         const QString folder = program.path();
         const QString dataFolder = m_home.filePath("data/Kestrelholm/jotterly");
         QCOMPARE(ProgramFolder::folderFor(folder), folder);
+        QCOMPARE(ProgramFolder::currentFolderFor(folder), folder);
         QVERIFY(ProgramFolder::takesNewFiles(folder));
         QVERIFY(writeFileAtomically(program.filePath("Notes.sts"), "\"beside\"\r\n"));
         QCOMPARE(ProgramFolder::fileToReadFor(folder, "Notes.sts"), program.filePath("Notes.sts"));
@@ -177,6 +178,8 @@ private slots:
 
         QVERIFY(!ProgramFolder::takesNewFiles(folder));
         QCOMPARE(ProgramFolder::folderFor(folder), dataFolder);
+        // Bare song names in a playlist are still looked for beside the program.
+        QCOMPARE(ProgramFolder::currentFolderFor(folder), folder);
         const QString beside = ProgramFolder::fileToReadFor(folder, "Notes.sts");
         QCOMPARE(beside, program.filePath("Notes.sts"));
         QByteArray back;
@@ -206,6 +209,7 @@ private slots:
 
         ProgramFolder::setInstalledBinFolder(program.path());
         QCOMPARE(ProgramFolder::fileToReadFor(program.path(), "Notes.sts"), kept);
+        QCOMPARE(ProgramFolder::currentFolderFor(program.path()), m_home.filePath("data/Kestrelholm/jotterly"));
         ProgramFolder::setInstalledBinFolder(QString());
         QCOMPARE(ProgramFolder::fileToReadFor(program.path(), "Notes.sts"), program.filePath("Notes.sts"));
 
