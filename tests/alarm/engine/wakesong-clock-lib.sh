@@ -58,8 +58,11 @@ ws_now() { date +%s.%N; }
 # ws_since T: seconds since the real time T.
 ws_since() { awk -v a="$1" -v b="$(ws_now)" 'BEGIN { printf "%.2f", b - a }'; }
 
-# ws_note_count PATTERN: how many recorded calls match.
-ws_note_count() { grep -cE "$1" "$WS_NOTES" 2>/dev/null || true; }
+# ws_note_count PATTERN: how many recorded calls match (0 before the first call).
+ws_note_count() {
+  [ -e "$WS_NOTES" ] || { echo 0; return; }
+  grep -cE "$1" "$WS_NOTES" || true
+}
 
 # ws_invoke ID KEY: the user chooses an action of a notification.
 ws_invoke() {

@@ -22,9 +22,7 @@ ws_clock '2026-12-15 07:00:00'
 # A miss is told within about a second of the jump (see the second half).
 sleep 5
 kh_record_stop
-# (The record file appears with the first call.)
-[ "$(ws_note_count $'^notify\t')" -eq 0 ] 2>/dev/null || [ ! -e "$WS_NOTES" ] ||
-  kh_fail "told something: $(cat "$WS_NOTES")"
+[ "$(ws_note_count $'^notify\t')" = 0 ] || kh_fail "told something: $(cat "$WS_NOTES")"
 rms=$(kh_rms quiet.wav 0 30)
 kh_log "RMS of the night: $rms"
 kh_gt 0.002 "$rms" || kh_fail "sound was played ($rms)"
