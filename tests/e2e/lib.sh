@@ -243,7 +243,7 @@ kh_panel_icon() {
 kh_panel_click() {
   local x y
   read -r x y <<<"$1"
-  xdotool mousemove --sync "$x" "$y" click "${2:-1}"
+  xdotool mousemove "$x" "$y" click "${2:-1}"
   sleep 0.3
 }
 
@@ -251,4 +251,20 @@ kh_panel_click() {
 # it, comma separated ("-" for a separator).
 kh_sni_menu() {
   /usr/bin/python3 "$KH_SRC/tests/e2e/sni-menu.py" "$1" | paste -sd, -
+}
+
+# kh_embedded_icon CLASS [SECONDS]: prints the window id of a program's icon
+# embedded in an XEmbed tray (a window of the program's class, icon sized).
+kh_embedded_icon() {
+  local deadline=$((SECONDS + ${2:-15})) id info w h
+  while ((SECONDS < deadline)); do
+    for id in $(xdotool search --onlyvisible --class "^$1\$" 2>/dev/null); do
+      info=$(xwininfo -id "$id" 2>/dev/null) || continue
+      w=$(awk '/^ +Width:/ {print $2}' <<<"$info")
+      h=$(awk '/^ +Height:/ {print $2}' <<<"$info")
+      if ((w > 0 && w <= 40 && h > 0 && h <= 40)); then echo "$id"; return 0; fi
+    done
+    sleep 0.2
+  done
+  return 1
 }
