@@ -268,3 +268,10 @@ kh_embedded_icon() {
   done
   return 1
 }
+
+# kh_close_window WINDOW: the close box, through the window manager
+# (xdotool windowclose destroys the window behind the program's back).
+kh_close_window() {
+  xdotool windowactivate --sync "$1" 2>/dev/null
+  xdotool key --clearmodifiers alt+F4
+}

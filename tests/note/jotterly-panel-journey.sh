@@ -2,8 +2,9 @@
 # jotterly on a StatusNotifierItem panel (the XFCE panel's status tray), which
 # draws the icon and the exported tray menu itself and sends one activation
 # per click: on a first run a click opens the relocation window, then a click
-# shows the note; the right click shows Relocate, About... and Exit, and Exit
-# ends the program with the typed text saved.
+# shows the note; when the panel goes away the note shows again, and with the
+# panel back the right click shows Relocate, About... and Exit, and Exit ends
+# the program with the typed text saved.
 source "$KH_E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/jotterly-lib.sh"
 kh_private_bus "$0" "$@"
@@ -39,6 +40,22 @@ kh_panel_click "$icon" 1
 win=$(jot_note_window 0) || kh_fail "the note did not show"
 kh_click "$win" 20 20
 xdotool type --delay 20 'Call the panel man'
+
+kh_log "with the panel there, closing the note leaves the program running"
+kh_close_window "$win"
+kh_wait_gone '^Kestrelholm Jotterly 1\.0$' 5 || kh_fail "the note did not close"
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || kh_fail "closing the note ended the program"
+
+kh_log "the panel goes away: the note shows again, with its text"
+kh_panel_kill
+win=$(jot_note_window 0) || kh_fail "the note did not show when the panel went"
+text=$(jot_note_text "$win")
+[ "$text" = 'Call the panel man' ] || kh_fail "the note reads '$text'"
+
+kh_log "the panel comes back: the icon returns"
+kh_panel_start
+icon=$(kh_panel_icon "$KH_OUT/panel-empty.png") || kh_fail "the icon did not come back"
 
 kh_log "right click: the panel draws Relocate, About..., Exit"
 menu=$(kh_sni_menu "$pid")

@@ -22,12 +22,6 @@ cd /
 
 note_up() { jot_note_window 0 "${1:-10}"; }
 main_up() { kh_wait_window '^Wakesong 1\.0 - ' "${1:-10}"; }
-# The close box, through the window manager (xdotool windowclose would destroy
-# the window behind the program's back).
-close_window() {
-  xdotool windowactivate --sync "$1" 2>/dev/null
-  xdotool key --clearmodifiers alt+F4
-}
 running() { kill -0 "$1" 2>/dev/null || kh_fail "$2 ended"; }
 
 kh_log "no tray: each program shows its window"
@@ -47,7 +41,7 @@ sleep 0.5
 kh_shot late-panel-up
 
 kh_log "jotterly left its no-tray mode: closing the note leaves it running"
-close_window "$note"
+kh_close_window "$note"
 kh_wait_gone '^Kestrelholm Jotterly 1\.0$' 5 || true
 sleep 1
 running "$jpid" "jotterly, on closing its note with a tray there,"
@@ -65,17 +59,17 @@ kh_wait_gone '^About Kestrelholm Jotterly$' 10 || kh_fail "OK did not hide the a
 kh_log "a left click on jotterly's icon shows the note"
 kh_click "$jicon" 8 8 1
 note=$(note_up) || kh_fail "the note did not show from the icon"
-close_window "$note"
+kh_close_window "$note"
 
 kh_log "wakesong's menu from its icon: Show Alarm Clock"
-close_window "$main"
+kh_close_window "$main"
 kh_wait_gone '^Wakesong 1\.0 - ' 5 || kh_fail "wakesong's window stayed"
 kh_click "$wicon" 8 8 3
 kh_wait_popup 5 || kh_fail "no menu from wakesong's icon"
 sleep 0.3
 xdotool key --delay 80 Down Return
 main=$(main_up) || kh_fail "Show Alarm Clock did not show the window"
-close_window "$main"
+kh_close_window "$main"
 kh_wait_gone '^Wakesong 1\.0 - ' 5 || kh_fail "wakesong's window stayed"
 
 kh_log "the panel goes away: each program shows its window again"

@@ -3,7 +3,9 @@
 # draws the icon and the exported tray menu itself and sends one activation
 # per click: the right click shows the designed items, with "Shut this thing
 # up!!" and its line only while the alarm sounds; a click on the icon shows
-# the main window; "Exit Wakesong" asks first and ends the program.
+# the main window; when the panel goes away the main window shows, and with
+# the panel back the icon returns; "Exit Wakesong" asks first and ends the
+# program.
 source "$KH_E2E_LIB"
 kh_private_bus "$0" "$@"
 set -o pipefail
@@ -53,14 +55,14 @@ kh_panel_click "$icon" 3
 kh_shot wakesong-panel-menu
 choose 4 # Show Alarm Clock, Go to Full Screen Mode, Edit Playlist, Options Menu
 options=$(kh_wait_window '^Alarm Clock Options\.\.\.$' 10) || kh_fail "the options dialog did not open"
-xdotool windowclose "$options" 2>/dev/null || xdotool key --window "$options" alt+F4
+kh_close_window "$options"
 kh_wait_gone '^Alarm Clock Options\.\.\.$' 5 || kh_fail "the options dialog did not close"
 
 kh_log "a click on the icon shows the main window"
 kh_panel_click "$icon" 1
 main=$(kh_wait_window '^Wakesong 1\.0 - ' 10) || kh_fail "the main window did not show"
 kh_shot wakesong-panel-main
-xdotool windowclose "$main" 2>/dev/null || true
+kh_close_window "$main"
 kh_wait_gone '^Wakesong 1\.0 - ' 5 || kh_fail "the main window stayed"
 
 kh_log "while the alarm sounds the menu starts with Shut this thing up!!"
@@ -69,6 +71,17 @@ kh_panel_click "$icon" 3
 kh_shot wakesong-panel-sounding-menu
 choose 1
 menu_reads "$idle" 5 || kh_fail "Shut this thing up!! and its line stayed after silencing"
+
+kh_log "the panel goes away: the main window shows"
+kh_panel_kill
+main=$(kh_wait_window '^Wakesong 1\.0 - ' 10) || kh_fail "the main window did not show when the panel went"
+kh_close_window "$main"
+kh_wait_gone '^Wakesong 1\.0 - ' 5 || kh_fail "the main window stayed"
+
+kh_log "the panel comes back: the icon returns with its menu"
+kh_panel_start
+icon=$(kh_panel_icon "$KH_OUT/panel-empty.png") || kh_fail "the icon did not come back"
+menu_reads "$idle" 10 || kh_fail "the menu did not come back"
 
 kh_log "Exit Wakesong asks first; Yes ends the program"
 kh_panel_click "$icon" 3
