@@ -14,6 +14,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+
 namespace kh {
 
 namespace {
@@ -120,8 +122,8 @@ TrayIcon::TrayIcon(QObject *parent)
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         switch (reason) {
         case QSystemTrayIcon::Trigger:
-            // Such a host sends one activation for a click and two for a
-            // double click: no single click can be told apart there.
+            // A StatusNotifierItem host sends one activation per click and
+            // no double click: there an activation is the icon's main action.
             if (s_path == TrayPath::StatusNotifier)
                 emit activated();
             else
