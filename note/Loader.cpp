@@ -48,7 +48,13 @@ Loader::Loader(NoteProgram &program, QWidget *parent)
     cSysTray1->setObjectName(QStringLiteral("cSysTray1"));
     cSysTray1->setIcon(QIcon(QString::fromLatin1(kIcon)));
     cSysTray1->setTip(QStringLiteral("Kestrelholm Jotterly 1.0"));
+    cSysTray1->setMenu(mnuimenu);
     connect(cSysTray1, &kh::TrayIcon::buttonEvent, this, &Loader::cSysTray1_MouseDown);
+    // Where the tray has one activation and no buttons, it is the left click.
+    connect(cSysTray1, &kh::TrayIcon::activated, this, [this] { cSysTray1_MouseDown(1); });
+    // A host that draws the menu itself still loads the note as its owner
+    // first (on a first run that opens the relocation window).
+    connect(mnuimenu, &QMenu::aboutToShow, this, [this] { m_program.loadNote(); });
     cSysTray1->setInTray(true);
 }
 
@@ -116,7 +122,7 @@ void Loader::cSysTray1_MouseDown(int button)
         m_program.showNote();
     if (button == 2) {
         // The note window owns the menu, so it is loaded (hidden) first.
-        if (m_program.loadNote())
+        if (m_program.loadNote() && !cSysTray1->menuPoppedByTray())
             mnuimenu->popup(QCursor::pos());
     }
 }

@@ -47,6 +47,7 @@ void NoteProgram::start()
         m_trayHost = kh::TrayIcon::available();
     m_loader = new Loader(*this);
     connect(m_loader, &QObject::destroyed, this, &NoteProgram::windowGone);
+    connect(m_loader->trayIcon(), &kh::TrayIcon::presenceChanged, this, &NoteProgram::trayPresenceChanged);
     // With no tray to click, start as the first click would.
     if (!trayHost())
         showNote();
@@ -133,6 +134,18 @@ void NoteProgram::windowGone()
         }
         m_relocated = false;
     }, Qt::QueuedConnection);
+}
+
+void NoteProgram::trayPresenceChanged(bool present)
+{
+    if (present == trayHost())
+        return;
+    m_trayHost = present;
+    // With the tray gone nothing could bring a window back: the note shows,
+    // as at a start without a tray. A tray that comes back leaves it open.
+    const bool windowInSight = (m_form1 && m_form1->isVisible()) || m_form2 || (m_loader && m_loader->isVisible());
+    if (!present && !windowInSight)
+        showNote();
 }
 
 void NoteProgram::popupNoteMenu(Form1 *form, const QPoint &pos)

@@ -31,7 +31,7 @@ public:
     // exists, the note shows at once (on a first run the relocation window).
     void start();
     // Whether a tray host is there to hold the icon; found at start unless
-    // set before.
+    // set before, then follows trays that come and go.
     void setTrayHost(bool present) { m_trayHost = present; }
     bool trayHost() const { return m_trayHost.value_or(false); }
 
@@ -58,6 +58,7 @@ signals:
 
 private:
     void windowGone();
+    void trayPresenceChanged(bool present);
     void popupNoteMenu(Form1 *form, const QPoint &pos);
 
     QPointer<Loader> m_loader;

@@ -55,11 +55,14 @@ AlarmMenus::AlarmMenus(QWidget *window)
     cSysTray1->setObjectName(QStringLiteral("cSysTray1"));
     cSysTray1->setIcon(Artwork::trayIcon());
     cSysTray1->setTip(QStringLiteral("Wakesong 1.0"));
+    cSysTray1->setMenu(Mnu);
     connect(cSysTray1, &kh::TrayIcon::buttonEvent, this, [this](kh::TrayIcon::Button button) {
-        if (button == kh::TrayIcon::RightButton)
+        if (button == kh::TrayIcon::RightButton && !cSysTray1->menuPoppedByTray())
             Mnu->popup(QCursor::pos());
     });
     connect(cSysTray1, &kh::TrayIcon::doubleClicked, this, &AlarmMenus::showChosen);
+    // A host with no double click sends one activation per click.
+    connect(cSysTray1, &kh::TrayIcon::activated, this, &AlarmMenus::showChosen);
 }
 
 void AlarmMenus::setSounding(bool sounding)

@@ -15,8 +15,9 @@ namespace wakesong {
 // The tray icon and the two popup menus of the alarm clock: the tray's
 // ("Right Click Menu", on a right click) and the full-screen clock's
 // ("another right click menu"). They belong to the main window; each item
-// says what the user chose through a signal (a double click on the icon
-// counts as "Show Alarm Clock").
+// says what the user chose through a signal (a double click on the icon, or
+// its activation where the tray has no double click, counts as "Show Alarm
+// Clock").
 class AlarmMenus : public QObject
 {
     Q_OBJECT

@@ -109,6 +109,11 @@ void Form1::buildMenus()
     connect(m_menus, &AlarmMenus::shutUpChosen, this, [this] { shutUp(ClockFace::White); });
     connect(m_menus, &AlarmMenus::showChosen, this, &Form1::showMainWindow);
     cSysTray1 = m_menus->cSysTray1;
+    // A tray that goes away (a panel restarting) leaves the window as the way in.
+    connect(cSysTray1, &kh::TrayIcon::presenceChanged, this, [this](bool present) {
+        if (!present && !isVisible())
+            showMainWindow();
+    });
     connect(m_menus, &AlarmMenus::fullScreenChosen, this, &Form1::showFullScreenClock);
     connect(m_menus, &AlarmMenus::editChosen, this, &Form1::showEditor);
     connect(m_menus, &AlarmMenus::optionsChosen, this, &Form1::showOptions);

@@ -150,3 +150,128 @@ kh_gt() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 kh_tone() {
   sox -n -r 44100 -c 2 -b 16 "$1" synth "$2" sine "${3:-440}" vol 0.5
 }
+
+# ---- A StatusNotifierItem host: the XFCE panel with only its status tray ----
+# Journeys that use it run on a private session bus: call
+#   kh_private_bus "$0" "$@"
+# first thing; it starts the script again under dbus-run-session.
+kh_private_bus() {
+  [ -n "${KH_PRIVATE_BUS:-}" ] && return 0
+  KH_PRIVATE_BUS=1 exec dbus-run-session -- bash "$@"
+}
+
+# The panel's strip at the top of the screen, where its icons are drawn.
+KH_PANEL_HEIGHT=28
+
+kh_host_registered() {
+  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+    string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true'
+}
+
+# kh_panel_start: lays the panel's configuration (one panel along the top,
+# holding only the status tray) and starts xfce4-panel; returns once its host
+# is registered with the watcher it owns. Sets KH_PANEL_PID.
+kh_panel_start() {
+  local conf=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml n
+  mkdir -p "$conf"
+  [ -e "$conf/xfce4-panel.xml" ] || cat >"$conf/xfce4-panel.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="$KH_PANEL_HEIGHT"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+XML
+  xfce4-panel >>"$KH_OUT/xfce4-panel.log" 2>&1 &
+  KH_PANEL_PID=$!
+  KH_PIDS+=("$KH_PANEL_PID")
+  for n in $(seq 200); do
+    kh_host_registered && xdotool search --onlyvisible --class '^xfce4-panel$' >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  kh_host_registered || kh_fail "the panel registered no status notifier host"
+  sleep 0.5 # its first drawing
+}
+
+# kh_panel_kill: the panel goes away at once, as in a crash or a restart.
+kh_panel_kill() {
+  kill "$KH_PANEL_PID" 2>/dev/null
+  wait "$KH_PANEL_PID" 2>/dev/null
+  local n
+  for n in $(seq 100); do kh_host_registered || return 0; sleep 0.05; done
+  kh_fail "the panel's host stayed registered"
+}
+
+# kh_panel_shot FILE: the panel strip as drawn now.
+kh_panel_shot() {
+  import -window root -crop "1280x$KH_PANEL_HEIGHT+0+0" +repage "$1" 2>/dev/null
+}
+
+# kh_panel_icon BEFORE.png [SECONDS]: waits until an icon is drawn where the
+# strip BEFORE.png had none and prints its centre in screen pixels, "X Y".
+kh_panel_icon() {
+  local before=$1 deadline=$((SECONDS + ${2:-15})) box w h x y
+  while ((SECONDS < deadline)); do
+    kh_panel_shot "$KH_OUT/panel-now.png"
+    box=$(/usr/bin/convert "$before" "$KH_OUT/panel-now.png" -compose difference -composite \
+      -threshold 10% -trim -format '%w %h %X %Y' info: 2>/dev/null)
+    read -r w h x y <<<"$box"
+    if [ -n "${y:-}" ] && ((w >= 8 && w <= 40 && h >= 8)); then
+      echo "$((${x#+} + w / 2)) $((${y#+} + h / 2))"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# kh_panel_click "X Y" BUTTON: a real pointer click at a screen position.
+kh_panel_click() {
+  local x y
+  read -r x y <<<"$1"
+  xdotool mousemove "$x" "$y" click "${2:-1}"
+  sleep 0.3
+}
+
+# kh_sni_menu PID: the visible items of the program's menu as the host gets
+# it, comma separated ("-" for a separator).
+kh_sni_menu() {
+  /usr/bin/python3 "$KH_SRC/tests/e2e/sni-menu.py" "$1" | paste -sd, -
+}
+
+# kh_embedded_icon CLASS [SECONDS]: prints the window id of a program's icon
+# embedded in an XEmbed tray (a window of the program's class, icon sized).
+kh_embedded_icon() {
+  local deadline=$((SECONDS + ${2:-15})) id info w h
+  while ((SECONDS < deadline)); do
+    for id in $(xdotool search --onlyvisible --class "^$1\$" 2>/dev/null); do
+      info=$(xwininfo -id "$id" 2>/dev/null) || continue
+      w=$(awk '/^ +Width:/ {print $2}' <<<"$info")
+      h=$(awk '/^ +Height:/ {print $2}' <<<"$info")
+      if ((w > 0 && w <= 40 && h > 0 && h <= 40)); then echo "$id"; return 0; fi
+    done
+    sleep 0.2
+  done
+  return 1
+}
+
+# kh_close_window WINDOW: the close box, through the window manager
+# (xdotool windowclose destroys the window behind the program's back).
+kh_close_window() {
+  xdotool windowactivate --sync "$1" 2>/dev/null
+  xdotool key --clearmodifiers alt+F4
+}

@@ -187,6 +187,53 @@ private slots:
         QVERIFY(!item(menu, "Exit "));
         menu->close();
     }
+
+    // A tray that goes away (a panel restarting) brings the hidden note
+    // back with its tray items; once a tray is back, closing the note no
+    // longer ends the program and the note's menu is its own again.
+    void followsATrayThatComesAndGoes()
+    {
+        storePlace();
+        m_program = std::make_unique<NoteProgram>();
+        m_program->setTrayHost(true);
+        m_program->start();
+        QSignalSpy finished(m_program.get(), &NoteProgram::finished);
+        kh::TrayIcon *tray = m_program->loader()->trayIcon();
+        QVERIFY(!m_program->form1());
+
+        emit tray->presenceChanged(false);
+        QVERIFY(!m_program->trayHost());
+        QVERIFY(m_program->form1());
+        QVERIFY(m_program->form1()->isVisible());
+        QMenu *menu = contextMenu(m_program->form1());
+        QVERIFY(menu);
+        QVERIFY(item(menu, "Exit "));
+        menu->close();
+
+        emit tray->presenceChanged(true);
+        QVERIFY(m_program->trayHost());
+        QVERIFY(m_program->form1()->isVisible());
+        menu = contextMenu(m_program->form1());
+        QVERIFY(menu);
+        QVERIFY(!item(menu, "Exit "));
+        menu->close();
+        m_program->form1()->close();
+        QTRY_VERIFY(!m_program->form1());
+        QTest::qWait(50);
+        QCOMPARE(finished.count(), 0);
+    }
+
+    // The tray going away while a window is in sight leaves it as it is.
+    void aTrayGoneWithTheRelocationWindowOpenShowsNoNote()
+    {
+        m_program = std::make_unique<NoteProgram>();
+        m_program->setTrayHost(true);
+        m_program->start();
+        m_program->openRelocation();
+        emit m_program->loader()->trayIcon()->presenceChanged(false);
+        QVERIFY(!m_program->form1());
+        QVERIFY(m_program->form2()->isVisible());
+    }
 };
 
 QTEST_MAIN(TestNoteWithoutTray)

@@ -1,0 +1,86 @@
+#!/usr/bin/python3
+"""Reads what a StatusNotifierItem host shows of a program's tray icon.
+
+Usage: sni-menu.py PID        the visible items of the icon's exported menu,
+                              one per line ("-" for a separator)
+       sni-menu.py PID --item whether the program has an item registered
+                              with the watcher (exit status 0 when it has)
+
+The program is found by the process owning its item's bus name, among the
+items the host's watcher lists: PID or a process started under it (faketime
+runs the program as its child).
+"""
+import sys
+
+import dbus
+
+WATCHER = "org.kde.StatusNotifierWatcher"
+
+
+def descends_from(pid, ancestor):
+    while pid > 1:
+        if pid == ancestor:
+            return True
+        try:
+            with open(f"/proc/{pid}/status") as status:
+                pid = next(int(line.split()[1]) for line in status if line.startswith("PPid:"))
+        except (OSError, StopIteration):
+            return False
+    return False
+
+
+def item_of(bus, pid):
+    watcher = bus.get_object(WATCHER, "/StatusNotifierWatcher")
+    items = watcher.Get(WATCHER, "RegisteredStatusNotifierItems", dbus_interface=dbus.PROPERTIES_IFACE)
+    daemon = bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
+    for entry in items:
+        service, _, path = str(entry).partition("/")
+        path = "/" + path if path else "/StatusNotifierItem"
+        try:
+            owner_pid = daemon.GetConnectionUnixProcessID(service, dbus_interface="org.freedesktop.DBus")
+        except dbus.DBusException:
+            continue
+        if descends_from(int(owner_pid), pid):
+            return service, path
+    return None
+
+
+def menu_lines(bus, service, path):
+    item = bus.get_object(service, path)
+    menu_path = item.Get("org.kde.StatusNotifierItem", "Menu", dbus_interface=dbus.PROPERTIES_IFACE)
+    menu = bus.get_object(service, menu_path)
+    # The host asks this before it draws the menu; so does this reader.
+    menu.AboutToShow(0, dbus_interface="com.canonical.dbusmenu")
+    _, layout = menu.GetLayout(0, -1, dbus.Array([], signature="s"), dbus_interface="com.canonical.dbusmenu")
+    lines = []
+    for child in layout[2]:
+        props = child[1]
+        if not props.get("visible", True):
+            continue
+        if props.get("type", "standard") == "separator":
+            lines.append("-")
+        else:
+            lines.append(str(props.get("label", "")))
+    return lines
+
+
+def main():
+    pid = int(sys.argv[1])
+    bus = dbus.SessionBus()
+    try:
+        found = item_of(bus, pid)
+    except dbus.DBusException as error:
+        print(error, file=sys.stderr)
+        return 2
+    if "--item" in sys.argv[2:]:
+        return 0 if found else 1
+    if not found:
+        print(f"no item of process {pid}", file=sys.stderr)
+        return 1
+    for line in menu_lines(bus, *found):
+        print(line)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
