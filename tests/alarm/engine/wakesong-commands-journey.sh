@@ -3,7 +3,9 @@
 # --stop say so and end with 1, starting nothing; with a copy running,
 # --show shows its main window and --stop silences the sounding alarm as the
 # tray menu's "Shut this thing up!!" does, each ending with 0; --stop with
-# nothing sounding changes nothing, says so and ends with 0.
+# nothing sounding changes nothing, says so and ends with 0. Run once with a
+# tray and once on a desktop without one (KH_NO_TRAY=1), where these are the
+# user's key bindings.
 source "$KH_E2E_LIB"
 set -o pipefail
 
@@ -18,6 +20,15 @@ printf '[Settings]\nmon=6:30:00 AM\nFadein=0\n' >"$store/kestrelholm%20wakesong.
 lock=$XDG_RUNTIME_DIR/kestrelholm-wakesong.lock
 main_caption='^Wakesong 1\.0 - '
 cd /
+
+# close_main WINDOW: closes the main window through the window manager, as
+# its close box would (xdotool's windowclose destroys the X window instead,
+# behind the program's back).
+close_main() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+F4
+  kh_wait_gone "$main_caption" 5 || kh_fail "the main window stayed"
+}
 
 # run_switch NAME SWITCH: runs "wakesong SWITCH" as a key binding would; sets rc.
 run_switch() {
@@ -48,8 +59,16 @@ kh_record_start commands.wav
 pid=$!
 KH_PIDS+=("$pid")
 t_start=$(kh_now)
-kh_tray_icon 15 >/dev/null || kh_fail "no tray icon"
-kh_wait_window "$main_caption" 1 >/dev/null && kh_fail "the main window showed at start"
+if [ -z "${KH_NO_TRAY:-}" ]; then
+  kh_tray_icon 15 >/dev/null || kh_fail "no tray icon"
+  kh_wait_window "$main_caption" 1 >/dev/null && kh_fail "the main window showed at start"
+else
+  # With no tray the main window shows at start; closed, only the commands
+  # reach the program.
+  main=$(kh_wait_window "$main_caption" 15) || kh_fail "no main window at start without a tray"
+  sleep 0.3
+  close_main "$main"
+fi
 
 kh_log "--show shows the main window"
 run_switch show --show
@@ -57,8 +76,7 @@ run_switch show --show
 [ -s "$KH_OUT/show.err" ] && kh_fail "--show said: $(cat "$KH_OUT/show.err")"
 main=$(kh_wait_window "$main_caption" 5) || kh_fail "--show did not show the main window"
 kh_shot wakesong-command-show
-xdotool windowclose "$main" 2>/dev/null || true
-kh_wait_gone "$main_caption" 5 || kh_fail "the main window stayed"
+close_main "$main"
 
 kh_log "the alarm sounds; --stop silences it"
 kh_sleep_until "$t_start" 7.5
