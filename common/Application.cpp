@@ -20,9 +20,20 @@ QString g_title;
 int runProgram(int &argc, char **argv, const ProgramIdentity &program,
                const std::function<int(QApplication &)> &body)
 {
-    const int answered = CommandLine::answerStandardOptions(argc, argv, program.command, program.summary);
+    const int answered = CommandLine::answerStandardOptions(argc, argv, program.command, program.summary, QString(),
+                                                            program.commands);
     if (answered >= 0)
         return answered;
+    const CommandLine::Request request = CommandLine::parse(CommandLine::arguments(argc, argv), program.commands);
+    if (request.what == CommandLine::Asked::Conflict) {
+        std::fprintf(stderr, "%s: give one command at a time.\n", qPrintable(program.command));
+        return 2;
+    }
+    if (request.what == CommandLine::Asked::Command) {
+        QCoreApplication core(argc, argv);
+        core.setApplicationName(program.command);
+        return sendToRunningCopy(program, request.command);
+    }
     QApplication app(argc, argv);
     initApplication(app, program.command, program.title);
     DesktopIdentity::apply(program.desktopId);
@@ -49,6 +60,48 @@ int endSecondStart(const SingleInstance &instance)
                      QString(), MsgBox::Exclamation);
     }
     return 1;
+}
+
+int sendToRunningCopy(const ProgramIdentity &program, const QString &command)
+{
+    const SingleInstance instance(program.command);
+    const SingleInstance::Reply reply = instance.send(command.toLatin1());
+    const QByteArray asked = (program.command + QStringLiteral(" --") + command).toLocal8Bit();
+    const QByteArray name = program.command.toLocal8Bit();
+    switch (reply.delivery) {
+    case SingleInstance::Delivery::NotRunning:
+        std::fprintf(stderr, "%s: %s is not running, and this switch does not start it. Start %s first.\n",
+                     asked.constData(), name.constData(), name.constData());
+        return 1;
+    case SingleInstance::Delivery::NoAnswer: {
+        const qint64 pid = instance.otherCopyProcess();
+        const QString process = pid > 0 ? QStringLiteral(" (process %1)").arg(pid) : QString();
+        std::fprintf(stderr, "%s: %s is running%s but does not answer (%s). End it, or wait until it answers, "
+                             "then try again.\n",
+                     asked.constData(), name.constData(), qPrintable(process), qPrintable(instance.lockPath()));
+        return 1;
+    }
+    case SingleInstance::Delivery::Taken:
+        break;
+    }
+    // An earlier build comes forward on any knock, answering "shown" or
+    // nothing at all, whatever was asked.
+    const bool known = reply.answer != "unknown"
+                       && (command == QLatin1String("show") || (reply.answer != "shown" && !reply.answer.isEmpty()));
+    if (!known) {
+        std::fprintf(stderr, "%s: the running %s does not know this switch (an earlier build). End it and start "
+                             "%s again.\n",
+                     asked.constData(), name.constData(), name.constData());
+        return 1;
+    }
+    if (reply.answer == "idle") {
+        for (const RemoteCommand &entry : program.commands) {
+            if (entry.name == command && !entry.idleNote.isEmpty())
+                std::fprintf(stdout, "%s: %s\n", name.constData(), qPrintable(entry.idleNote));
+        }
+        std::fflush(stdout);
+    }
+    return 0;
 }
 
 void initApplication(QApplication &app, const QString &programName, const QString &title)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "CommandLine.h"
+
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -17,11 +20,14 @@ struct ProgramIdentity
     QString summary;   // the line --help prints
     QString title;     // what message boxes show when they name none
     QString desktopId; // the desktop entry and icon, "org.kestrelholm.Name"
+    QList<RemoteCommand> commands = {}; // switches handed to the running copy
 };
 
 // Every program's start: answers --help and --version (before any display
-// is needed), else makes the application, names it and its desktop entry,
-// and returns what `body` returns (usually app.exec()).
+// is needed); hands one of the program's commands to its running copy and
+// returns sendToRunningCopy()'s status; else makes the application, names
+// it and its desktop entry, and returns what `body` returns (usually
+// app.exec()).
 int runProgram(int &argc, char **argv, const ProgramIdentity &program,
                const std::function<int(QApplication &)> &body);
 
@@ -30,6 +36,13 @@ int runProgram(int &argc, char **argv, const ProgramIdentity &program,
 // that it does not answer, on standard error and, when standard error is no
 // terminal (a start from the menu, autostart), in a message box, and it is 1.
 int endSecondStart(const SingleInstance &instance);
+
+// Sends `command` to the program's running copy, needing no display: 0 when
+// that copy took it (printing the command's idle note when it had nothing to
+// do); else 1 with the reason on standard error: no copy runs (none is
+// started), it does not answer, or it is a build that does not know the
+// command.
+int sendToRunningCopy(const ProgramIdentity &program, const QString &command);
 
 // Common start-up of every program: names, font fallbacks, the title that
 // message boxes show when they name none.

@@ -12,39 +12,61 @@
 namespace kh {
 
 namespace {
-enum class Asked { Nothing, Help, Version };
-
-Asked asked(int argc, char *argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "--help" || arg == "-h")
-            return Asked::Help;
-        if (arg == "--version")
-            return Asked::Version;
-    }
-    return Asked::Nothing;
-}
-
-void prepare(QCommandLineParser &parser, const QString &description, const QString &usage)
+void prepare(QCommandLineParser &parser, const QString &description, const QString &usage,
+             const QList<RemoteCommand> &commands)
 {
     parser.setApplicationDescription(description);
     parser.addHelpOption();
     parser.addVersionOption();
+    for (const RemoteCommand &command : commands)
+        parser.addOption(QCommandLineOption(command.name, command.help));
     if (!usage.isEmpty())
         parser.addPositionalArgument(QStringLiteral("switch"), usage, QStringLiteral("[switch]"));
 }
 } // namespace
+
+CommandLine::Request CommandLine::parse(const QStringList &arguments, const QList<RemoteCommand> &commands)
+{
+    // The first question asked is answered, whatever else is given.
+    for (const QString &arg : arguments) {
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
+            return {Asked::Help, QString()};
+        if (arg == QLatin1String("--version"))
+            return {Asked::Version, QString()};
+    }
+    Request request;
+    for (const QString &arg : arguments) {
+        if (!arg.startsWith(QLatin1String("--")))
+            continue;
+        for (const RemoteCommand &command : commands) {
+            if (arg.mid(2) != command.name)
+                continue;
+            if (request.what == Asked::Command && request.command != command.name)
+                return {Asked::Conflict, QString()};
+            request = {Asked::Command, command.name};
+        }
+    }
+    return request;
+}
+
+QStringList CommandLine::arguments(int argc, char *argv[])
+{
+    QStringList list;
+    for (int i = 1; i < argc; ++i)
+        list.append(QString::fromLocal8Bit(argv[i]));
+    return list;
+}
 
 QString CommandLine::version()
 {
     return QStringLiteral(KH_VERSION);
 }
 
-QString CommandLine::helpText(const QString &programName, const QString &description, const QString &usage)
+QString CommandLine::helpText(const QString &programName, const QString &description, const QString &usage,
+                              const QList<RemoteCommand> &commands)
 {
     QCommandLineParser parser;
-    prepare(parser, description, usage);
+    prepare(parser, description, usage, commands);
     QString text = parser.helpText();
     // The parser names the program by the path it was started with.
     const int end = text.indexOf(QLatin1Char(' '), 7);
@@ -54,16 +76,17 @@ QString CommandLine::helpText(const QString &programName, const QString &descrip
 }
 
 int CommandLine::answerStandardOptions(int argc, char *argv[], const QString &programName,
-                                       const QString &description, const QString &usage)
+                                       const QString &description, const QString &usage,
+                                       const QList<RemoteCommand> &commands)
 {
-    const Asked what = asked(argc, argv);
-    if (what == Asked::Nothing)
+    const Asked what = parse(arguments(argc, argv)).what;
+    if (what != Asked::Help && what != Asked::Version)
         return -1;
     // A plain core application: the answer needs no display.
     QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationName(programName);
     QCoreApplication::setApplicationVersion(version());
-    const QString text = what == Asked::Help ? helpText(programName, description, usage)
+    const QString text = what == Asked::Help ? helpText(programName, description, usage, commands)
                                              : programName + QLatin1Char(' ') + version() + QLatin1Char('\n');
     std::fputs(text.toLocal8Bit().constData(), stdout);
     std::fflush(stdout);

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace kh {
 
@@ -18,6 +22,10 @@ namespace kh {
 // by the later start instead of passing in silence. A lock left by a crashed
 // run is taken over (its process is gone), and a socket it left behind is
 // removed.
+//
+// A later start may also send one command, a line such as "stop\n"; the
+// running copy carries it out and answers with one word. A knock that says
+// nothing (as earlier builds knock) is taken as "show".
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -35,6 +43,28 @@ public:
     // The process id of the copy that holds the lock, 0 when unknown.
     qint64 otherCopyProcess() const;
 
+    // A command of a later start, with what this copy does for it; the
+    // action returns the answer word. "show" is built in: it emits
+    // activated() and answers "shown". A command no action is given for is
+    // answered "unknown" and does nothing.
+    void addCommand(const QByteArray &command, std::function<QByteArray()> action);
+
+    // What became of a command sent to the running copy.
+    enum class Delivery {
+        Taken,      // the running copy answered; the answer is in `answer`
+        NotRunning, // no copy runs
+        NoAnswer,   // a copy holds the lock but did not answer in time
+    };
+    struct Reply
+    {
+        Delivery delivery = Delivery::NotRunning;
+        QByteArray answer; // the answer word, empty when it hung up without one
+    };
+    // Sends `command` to the running copy and waits at most kAnswerMsecs for
+    // its answer. Never starts or claims anything: with no copy running it
+    // returns NotRunning at once.
+    Reply send(const QByteArray &command) const;
+
     QString lockPath() const;
     QString socketPath() const;
 
@@ -48,18 +78,26 @@ public:
     // How long a later start waits for the running copy's answer, from its
     // first knock.
     static constexpr int kAnswerMsecs = 3000;
+    // Longest command line a copy reads; anything longer is not a command.
+    static constexpr int kMaxCommand = 64;
+    // How long a copy waits for a command before it takes a connection as a
+    // bare knock. Later starts of this build send theirs at once.
+    static constexpr int kKnockMsecs = 500;
 
 signals:
     // A later start asked this copy to come forward.
     void activated();
 
 private:
-    bool knock() const;
+    void serve(QLocalSocket *socket);
+    QByteArray carryOut(const QByteArray &command);
+    bool lockHeld() const;
 
     QString m_base;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer *m_server = nullptr;
     bool m_answered = false;
+    QHash<QByteArray, std::function<QByteArray()>> m_commands;
 };
 
 } // namespace kh

@@ -10,7 +10,10 @@ int main(int argc, char *argv[])
 {
     const kh::ProgramIdentity jotterly{QStringLiteral("jotterly"), QStringLiteral("One sticky note, kept from the tray."),
                                        QStringLiteral("Kestrelholm Jotterly 1.0"),
-                                       QStringLiteral("org.kestrelholm.Jotterly")};
+                                       QStringLiteral("org.kestrelholm.Jotterly"),
+                                       // For a desktop key binding, and for desktops without a tray.
+                                       {{QStringLiteral("show"), QStringLiteral("Show the running copy's note."),
+                                         QString()}}};
     return kh::runProgram(argc, argv, jotterly, [](QApplication &app) {
         // Two copies would write one note over the other: a later start shows this one's note.
         kh::SingleInstance instance(QStringLiteral("jotterly"));

@@ -207,6 +207,14 @@ void Form1::shutUp(const QColor &clockColor)
     engine->silence();
 }
 
+bool Form1::shutUpIfSounding()
+{
+    if (!engine->Oktoplay)
+        return false;
+    shutUp(ClockFace::White);
+    return true;
+}
+
 void Form1::showMainWindow()
 {
     clearMissed();

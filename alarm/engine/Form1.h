@@ -78,6 +78,9 @@ public:
 
     // Silences the alarm; `clockColor` is the colour the clock keeps.
     void shutUp(const QColor &clockColor);
+    // Silences a sounding alarm as the tray menu's "Shut this thing up!!"
+    // does; false, changing nothing, when nothing sounds.
+    bool shutUpIfSounding();
     // Exit with confirmation.
     void exitWithConfirmation();
 

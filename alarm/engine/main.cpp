@@ -16,7 +16,11 @@ int main(int argc, char *argv[])
         qputenv("QT_XCB_NO_MITSHM", "1");
     const kh::ProgramIdentity wakesong{
         QStringLiteral("wakesong"), QStringLiteral("A tray alarm clock that wakes you with your own playlist."),
-        QStringLiteral("Wakesong"), QStringLiteral("org.kestrelholm.Wakesong")};
+        QStringLiteral("Wakesong"), QStringLiteral("org.kestrelholm.Wakesong"),
+        // For a desktop key binding, and for desktops without a tray.
+        {{QStringLiteral("show"), QStringLiteral("Show the running alarm clock's main window."), QString()},
+         {QStringLiteral("stop"), QStringLiteral("Silence the running alarm clock's sounding alarm."),
+          QStringLiteral("no alarm was sounding.")}}};
     return kh::runProgram(argc, argv, wakesong, [](QApplication &app) {
         // A second alarm clock would ring twice: a later start shows this one.
         kh::SingleInstance instance(QStringLiteral("wakesong"));
@@ -27,6 +31,9 @@ int main(int argc, char *argv[])
         kh::quitOnTerminationSignals();
         wakesong::Form1 form1;
         QObject::connect(&instance, &kh::SingleInstance::activated, &form1, &wakesong::Form1::showMainWindow);
+        instance.addCommand("stop", [&form1] {
+            return form1.shutUpIfSounding() ? QByteArrayLiteral("stopped") : QByteArrayLiteral("idle");
+        });
         form1.load();
         // Back after the next login, until the user ends it with "Exit Wakesong".
         kh::Autostart::thisProgram(QStringLiteral("Wakesong")).enable();

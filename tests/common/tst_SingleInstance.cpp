@@ -18,6 +18,34 @@
 
 using kh::SingleInstance;
 
+namespace {
+// Reads what the running copy answers on `socket`: up to its line end, or
+// all it sent before hanging up.
+QByteArray answerOn(QLocalSocket &socket)
+{
+    QByteArray answer;
+    QElapsedTimer waited;
+    waited.start();
+    while (!answer.contains('\n') && socket.state() == QLocalSocket::ConnectedState && waited.elapsed() < 10000) {
+        socket.waitForReadyRead(100);
+        answer += socket.readAll();
+    }
+    return answer + socket.readAll();
+}
+
+// The next line the helper process printed, or "(nothing)".
+QByteArray nextLine(QProcess &process)
+{
+    if (!process.canReadLine() && !process.waitForReadyRead(5000))
+        return "(nothing)";
+    QElapsedTimer waited;
+    waited.start();
+    while (!process.canReadLine() && waited.elapsed() < 5000)
+        process.waitForReadyRead(100);
+    return process.readLine().trimmed();
+}
+} // namespace
+
 // One running copy per user: a later start hands over and ends; a copy that
 // crashed leaves nothing that blocks the next start.
 class TestSingleInstance : public QObject
@@ -51,6 +79,133 @@ private slots:
         }
         first.kill();
         QVERIFY(first.waitForFinished(5000));
+    }
+
+    // A running copy carries out the command a later start sends and
+    // answers it; what it does not know, it ignores, and it never reads more
+    // than one short line. A bare knock, as earlier builds knock, still
+    // brings it forward.
+    void commandsReachTheRunningCopy_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("done"); // what the running copy did; empty: nothing
+        QTest::newRow("show") << QByteArray("show\n") << QByteArray("shown\n") << QByteArray("activated");
+        QTest::newRow("stop") << QByteArray("stop\n") << QByteArray("stopped\n") << QByteArray("stop");
+        QTest::newRow("nothing to stop") << QByteArray("hush\n") << QByteArray("idle\n") << QByteArray("hush");
+        QTest::newRow("carriage return") << QByteArray("stop\r\n") << QByteArray("stopped\n") << QByteArray("stop");
+        QTest::newRow("bare knock") << QByteArray() << QByteArray("shown\n") << QByteArray("activated");
+        QTest::newRow("unknown") << QByteArray("reboot\n") << QByteArray("unknown\n") << QByteArray();
+        QTest::newRow("other case") << QByteArray("STOP\n") << QByteArray("unknown\n") << QByteArray();
+        QTest::newRow("empty line") << QByteArray("\n") << QByteArray("unknown\n") << QByteArray();
+        QTest::newRow("line never ended") << QByteArray("sto") << QByteArray("unknown\n") << QByteArray();
+        QTest::newRow("zero byte") << QByteArray("st\0op\n", 6) << QByteArray("unknown\n") << QByteArray();
+        QTest::newRow("long line") << QByteArray(SingleInstance::kMaxCommand + 1, 's') + '\n'
+                                   << QByteArray("unknown\n") << QByteArray();
+        QTest::newRow("endless line") << QByteArray(1 << 20, 'x') << QByteArray("unknown\n") << QByteArray();
+        QTest::newRow("two lines") << QByteArray("show\nstop\n") << QByteArray("shown\n") << QByteArray("activated");
+    }
+    void commandsReachTheRunningCopy()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, done);
+        const QString name = key("commands");
+        QProcess first;
+        first.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), name});
+        QVERIFY(first.waitForReadyRead(10000));
+        QCOMPARE(first.readLine().trimmed(), QByteArray("holding"));
+
+        QLocalSocket socket;
+        socket.connectToServer(SingleInstance(name).socketPath());
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(sent);
+        QCOMPARE(answerOn(socket), answer);
+        if (!done.isEmpty())
+            QCOMPARE(nextLine(first), done);
+        // Still alive and listening; whatever went before did nothing else.
+        const SingleInstance::Reply reply = SingleInstance(name).send("show");
+        QCOMPARE(reply.delivery, SingleInstance::Delivery::Taken);
+        QCOMPARE(reply.answer, QByteArray("shown"));
+        QCOMPARE(nextLine(first), QByteArray("activated"));
+        first.kill();
+        QVERIFY(first.waitForFinished(5000));
+    }
+
+    // A start with a command hands it to the running copy and ends: 0 when
+    // the copy took it, else 1 with the reason. It never starts a copy
+    // itself (the helper's program body would say "started" and end 99).
+    void secondProcessExitStatus_data()
+    {
+        QTest::addColumn<QString>("copy"); // none, running, crashed, hung, earlier build
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("show taken") << "running" << "--show" << 0 << "" << "";
+        QTest::newRow("stop taken") << "running" << "--stop" << 0 << "" << "";
+        QTest::newRow("nothing to stop") << "running" << "--hush" << 0 << "nothing was sounding." << "";
+        QTest::newRow("command the copy lacks") << "running" << "--rest" << 1 << "" << "does not know this switch";
+        QTest::newRow("none running, stop") << "none" << "--stop" << 1 << "" << "is not running";
+        QTest::newRow("none running, show") << "none" << "--show" << 1 << "" << "is not running";
+        QTest::newRow("crashed copy") << "crashed" << "--show" << 1 << "" << "is not running";
+        QTest::newRow("hung copy") << "hung" << "--stop" << 1 << "" << "does not answer";
+        QTest::newRow("earlier build, show") << "earlier build" << "--show" << 0 << "" << "";
+        QTest::newRow("earlier build, stop") << "earlier build" << "--stop" << 1 << "" << "does not know this switch";
+    }
+    void secondProcessExitStatus()
+    {
+        QFETCH(QString, copy);
+        QFETCH(QString, option);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const QString name = key("status");
+        QProcess first;
+        if (copy != "none") {
+            const QString mode = copy == "hung" ? "--lock-only" : copy == "earlier build" ? "--earlier" : "--hold";
+            first.start(QCoreApplication::applicationFilePath(), {mode, name});
+            QVERIFY(first.waitForReadyRead(10000));
+            QCOMPARE(first.readLine().trimmed(), QByteArray("holding"));
+            if (copy == "crashed") {
+                first.kill();
+                QVERIFY(first.waitForFinished(5000));
+            }
+        }
+
+        QElapsedTimer took;
+        took.start();
+        QProcess second;
+        second.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), name, option});
+        QVERIFY(second.waitForFinished(SingleInstance::kAnswerMsecs + 7000));
+        const QString stdOut = QString::fromLocal8Bit(second.readAllStandardOutput());
+        const QString stdErr = QString::fromLocal8Bit(second.readAllStandardError());
+        QVERIFY2(!stdOut.contains("started"), "a copy was started");
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(second.exitCode() == status, qPrintable(QString("%1; %2").arg(second.exitCode()).arg(stdErr)));
+        if (out.isEmpty())
+            QVERIFY2(stdOut.isEmpty(), qPrintable(stdOut));
+        else
+            QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
+        if (err.isEmpty()) {
+            QVERIFY2(stdErr.isEmpty(), qPrintable(stdErr));
+        } else {
+            QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+            QVERIFY2(stdErr.startsWith(name + ' ' + option + ": "), qPrintable(stdErr));
+        }
+        // With nothing to ask, it does not wait out the answer time.
+        if (copy == "none" || copy == "crashed")
+            QVERIFY2(took.elapsed() < SingleInstance::kAnswerMsecs, qPrintable(QString::number(took.elapsed())));
+
+        if (copy == "running" && status == 0)
+            QCOMPARE(nextLine(first), option == "--show" ? QByteArray("activated") : option.mid(2).toLatin1());
+        if (first.state() != QProcess::NotRunning) {
+            first.kill();
+            QVERIFY(first.waitForFinished(5000));
+        }
+        // Nothing was left holding the name.
+        SingleInstance after(name);
+        QVERIFY(after.claim());
     }
 
     void programsDoNotMeet()
@@ -243,6 +398,23 @@ private slots:
 
 int main(int argc, char *argv[])
 {
+    // A start of a program named argv[2] whose other arguments are its
+    // command line; its body would be the new copy.
+    if (argc >= 3 && std::strcmp(argv[1], "--run") == 0) {
+        const kh::ProgramIdentity program{
+            QString::fromLocal8Bit(argv[2]),
+            QStringLiteral("A program of the test."),
+            QStringLiteral("Test"),
+            QStringLiteral("org.kestrelholm.Test"),
+            {{QStringLiteral("show"), QStringLiteral("Show it."), QString()},
+             {QStringLiteral("stop"), QStringLiteral("Stop it."), QStringLiteral("nothing was stopping.")},
+             {QStringLiteral("hush"), QStringLiteral("Hush it."), QStringLiteral("nothing was sounding.")},
+             {QStringLiteral("rest"), QStringLiteral("Not known to the running copy."), QString()}}};
+        return kh::runProgram(argc, argv, program, [](QApplication &) {
+            std::puts("started");
+            return 99;
+        });
+    }
     QCoreApplication app(argc, argv);
     // A running copy: secondStartHandsOver knocks on it, crashedCopyDoesNotBlock kills it.
     if (argc == 3 && std::strcmp(argv[1], "--hold") == 0) {
@@ -252,6 +424,16 @@ int main(int argc, char *argv[])
         QObject::connect(&held, &SingleInstance::activated, [] {
             std::puts("activated");
             std::fflush(stdout);
+        });
+        held.addCommand("stop", [] {
+            std::puts("stop");
+            std::fflush(stdout);
+            return QByteArrayLiteral("stopped");
+        });
+        held.addCommand("hush", [] {
+            std::puts("hush");
+            std::fflush(stdout);
+            return QByteArrayLiteral("idle");
         });
         std::puts("holding");
         std::fflush(stdout);
@@ -284,6 +466,31 @@ int main(int argc, char *argv[])
             std::fflush(stdout);
         });
         if (!server.listen(SingleInstance(name).socketPath()))
+            return 1;
+        std::puts("holding");
+        std::fflush(stdout);
+        return app.exec();
+    }
+    // A running copy of an earlier build: every knock brings it forward,
+    // whatever was sent.
+    if (argc == 3 && std::strcmp(argv[1], "--earlier") == 0) {
+        SingleInstance held(QString::fromLocal8Bit(argv[2]));
+        QLockFile lock(held.lockPath());
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            return 1;
+        QLocalServer::removeServer(held.socketPath());
+        QLocalServer server;
+        QObject::connect(&server, &QLocalServer::newConnection, [&] {
+            while (QLocalSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                std::puts("activated");
+                std::fflush(stdout);
+                socket->write("shown\n");
+                socket->disconnectFromServer();
+            }
+        });
+        if (!server.listen(held.socketPath()))
             return 1;
         std::puts("holding");
         std::fflush(stdout);

@@ -430,14 +430,16 @@ private slots:
 
     void silencing_data()
     {
-        QTest::addColumn<bool>("fromTray");
+        QTest::addColumn<QString>("from");
         QTest::addColumn<QColor>("color");
-        QTest::newRow("big label") << false << kBlack;
-        QTest::newRow("tray menu") << true << kWhite;
+        QTest::newRow("big label") << "label" << kBlack;
+        QTest::newRow("tray menu") << "tray" << kWhite;
+        // "wakesong --stop", handed over by a later start: as the tray menu.
+        QTest::newRow("stop command") << "command" << kWhite;
     }
     void silencing()
     {
-        QFETCH(bool, fromTray);
+        QFETCH(QString, from);
         QFETCH(QColor, color);
         Sandbox::storeFade("-2000");
         auto form = loaded(monday(6, 0, 0));
@@ -445,8 +447,10 @@ private slots:
         for (int i = 0; i < 100; ++i)
             form->engine->fadeStep();
         QCOMPARE(form->MediaPlayer1->volume(), -1000);
-        if (fromTray)
+        if (from == "tray")
             menuItem(*form, "shutup")->trigger();
+        else if (from == "command")
+            QVERIFY(form->shutUpIfSounding());
         else
             QTest::mouseClick(control(*form, "Label4"), Qt::LeftButton);
         QVERIFY(!form->engine->Oktoplay);
@@ -468,6 +472,19 @@ private slots:
         // The clock keeps its colour as the seconds go by.
         tickThrough(*form, monday(6, 0, 1), monday(6, 0, 3));
         QCOMPARE(clockColor(*form), color);
+    }
+
+    // "wakesong --stop" with nothing sounding changes nothing.
+    void stopCommandWithNothingSounding()
+    {
+        auto form = loaded(monday(6, 0, 0));
+        const QColor before = clockColor(*form);
+        const bool shown = form->isVisible();
+        QVERIFY(!form->shutUpIfSounding());
+        QVERIFY(!form->engine->Oktoplay);
+        QCOMPARE(clockColor(*form), before);
+        QVERIFY(!menuItem(*form, "shutup")->isVisible());
+        QCOMPARE(form->isVisible(), shown);
     }
 
     void closeBoxOnlyHides()
