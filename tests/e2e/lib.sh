@@ -275,3 +275,12 @@ kh_close_window() {
   xdotool windowactivate --sync "$1" 2>/dev/null
   xdotool key --clearmodifiers alt+F4
 }
+
+# kh_program_home NAME: a copy of the program in a temporary folder, $home,
+# for a program that keeps its files beside itself; removed at the end,
+# after the journey's programs are ended.
+kh_program_home() {
+  home=$(mktemp -d)
+  trap 'kh_cleanup; sleep 0.3; rm -rf "$home"' EXIT
+  cp "$KH_BIN/$1" "$home/"
+}

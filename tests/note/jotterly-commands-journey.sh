@@ -7,9 +7,7 @@ source "$KH_E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/jotterly-lib.sh"
 set -o pipefail
 
-home=$(mktemp -d)
-trap 'kh_cleanup; sleep 0.3; rm -rf "$home"' EXIT
-cp "$KH_BIN/jotterly" "$home/"
+kh_program_home jotterly
 printf '"keys"\r\n' >"$home/Notes.sts"
 mkdir -p "$XDG_CONFIG_HOME/kestrelholm"
 # A place stored (units of 1/1440 inch), so that the note itself shows.

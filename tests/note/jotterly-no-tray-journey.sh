@@ -5,9 +5,7 @@
 source "$KH_E2E_LIB"
 set -o pipefail
 
-home=$(mktemp -d)
-trap 'kh_cleanup; sleep 0.3; rm -rf "$home"' EXIT
-cp "$KH_BIN/jotterly" "$home/"
+kh_program_home jotterly
 entry=$XDG_CONFIG_HOME/autostart/jotterly.desktop
 cd /
 

@@ -10,9 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/jotterly-lib.sh"
 kh_private_bus "$0" "$@"
 set -o pipefail
 
-home=$(mktemp -d)
-trap 'kh_cleanup; sleep 0.3; rm -rf "$home"' EXIT
-cp "$KH_BIN/jotterly" "$home/"
+kh_program_home jotterly
 note=$home/Notes.sts
 cd /
 

@@ -10,9 +10,7 @@ source "$KH_E2E_LIB"
 kh_private_bus "$0" "$@"
 set -o pipefail
 
-home=$(mktemp -d)
-trap 'kh_cleanup; sleep 0.3; rm -rf "$home"' EXIT
-cp "$KH_BIN/wakesong" "$home/"
+kh_program_home wakesong
 kh_tone "$home/song.wav" 60 440 || kh_fail "no test audio"
 printf '%s\r\n' "$home/song.wav" >"$home/playlist.sts"
 mkdir -p "$XDG_CONFIG_HOME/kestrelholm"

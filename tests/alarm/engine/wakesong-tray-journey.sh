@@ -5,9 +5,7 @@
 source "$KH_E2E_LIB"
 set -o pipefail
 
-home=$(mktemp -d)
-trap 'kh_cleanup; sleep 0.3; rm -rf "$home"' EXIT
-cp "$KH_BIN/wakesong" "$home/"
+kh_program_home wakesong
 kh_tone "$home/song.wav" 2 || kh_fail "no test audio"
 printf '%s\r\n' "$home/song.wav" >"$home/playlist.sts"
 cd /
