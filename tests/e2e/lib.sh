@@ -17,10 +17,17 @@ kh_start() {
   KH_PIDS+=("$KH_LAST_PID")
 }
 
-# kh_start_at 'YYYY-MM-DD hh:mm:ss' NAME [ARGS...]: the program's wall clock starts there and runs.
+# kh_start_at 'YYYY-MM-DD hh:mm:ss' PROGRAM [ARGS...]: the program's wall clock
+# starts there and runs. PROGRAM is a name in $KH_BIN or a path. The faked
+# clock is preloaded rather than run through faketime(1), whose wrapper
+# process would stand between the journey and the program: KH_LAST_PID is
+# the program itself, so a signal sent to it reaches it.
 kh_start_at() {
   local when=$1 prog=$2; shift 2
-  FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$when" "$KH_BIN/$prog" "$@" >"$KH_OUT/$prog.log" 2>&1 &
+  case $prog in */*) ;; *) prog=$KH_BIN/$prog ;; esac
+  (FAKETIME="@$when" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
+    exec "$prog" "$@") >"$KH_OUT/${prog##*/}.log" 2>&1 &
   KH_LAST_PID=$!
   KH_PIDS+=("$KH_LAST_PID")
 }

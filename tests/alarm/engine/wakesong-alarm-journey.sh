@@ -45,7 +45,7 @@ early=$(kh_rms alarm.wav "$(awk -v o="$onset_in_file" 'BEGIN { print o + 0.2 }')
 mid=$(kh_rms alarm.wav "$(awk -v o="$onset_in_file" 'BEGIN { print o + 7 }')" 1.0)
 late=$(kh_rms alarm.wav "$(awk -v o="$onset_in_file" 'BEGIN { print o + 16 }')" 1.0)
 kh_log "sound begins ${onset} s after the start; RMS $early, 7 s later $mid, 16 s later $late"
-# faketime's clock starts with its wrapper, a few tenths before the program.
+# The faked clock starts as the program loads, a little after t_start.
 kh_gt "$onset" 3.8 || kh_fail "sound before the wake time (at $onset s)"
 kh_gt 6.2 "$onset" || kh_fail "no sound within a second of the wake time (begins at $onset s)"
 kh_gt "$mid" "$(awk -v a="$early" 'BEGIN { print a * 1.5 }')" || kh_fail "no fade: $early then $mid"

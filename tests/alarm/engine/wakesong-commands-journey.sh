@@ -49,13 +49,8 @@ kh_wait_window "$main_caption" 1 >/dev/null && kh_fail "a window appeared"
 
 kh_log "start on Monday 6:29:56 AM, the wake time 6:30:00 AM; record the sound card"
 kh_record_start commands.wav
-# The faked clock is preloaded, not run through faketime(1), which would
-# stand between this script and the program it is to end.
-(FAKETIME='@2026-12-14 06:29:56' FAKETIME_DONT_FAKE_MONOTONIC=1 \
-  LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
-  exec "$home/wakesong") >"$KH_OUT/wakesong.log" 2>&1 &
-pid=$!
-KH_PIDS+=("$pid")
+kh_start_at "2026-12-14 06:29:56" "$home/wakesong"
+pid=$KH_LAST_PID
 t_start=$(kh_now)
 if [ -z "${KH_NO_TRAY:-}" ]; then
   kh_tray_icon 15 >/dev/null || kh_fail "no tray icon"

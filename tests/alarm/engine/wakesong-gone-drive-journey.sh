@@ -61,7 +61,7 @@ before=$(kh_rms gone-drive.wav "$(at "$t_menu" -2.5)" 2.5)
 peak=$(sox "$KH_OUT/gone-drive.wav" -n trim "$(at "$t_menu" -2.5)" 2.5 stat 2>&1 | awk '/^Maximum amplitude/ {print $3}')
 after=$(kh_rms gone-drive.wav "$(at "$t_quiet" 0.4)" 2.8)
 kh_log "sound begins ${onset} s after the start; before the menu RMS $before (peak $peak); the menu opened within ${slowest} s; after the choice RMS $after"
-# faketime's clock starts with its wrapper, a few tenths before the program.
+# The faked clock starts as the program loads, a little after t_start.
 kh_gt "$onset" 2.8 || kh_fail "sound before the wake time (at $onset s)"
 kh_gt 5.2 "$onset" || kh_fail "the song did not come within a second of the wake time (at $onset s)"
 # The half-second song again and again, with only short gaps for the walk.
