@@ -45,7 +45,7 @@ sleep 0.3
 
 menu_from_end 3 # Relocate
 kh_wait_window '^Relocate Jotterly$' 10 >/dev/null || kh_fail "Relocate did not open the relocation window"
-xdotool windowclose "$(kh_wait_window '^Relocate Jotterly$' 1)" 2>/dev/null
+kh_close_window "$(kh_wait_window '^Relocate Jotterly$' 1)"
 kh_wait_gone '^Relocate Jotterly$' 5 || kh_fail "the relocation window did not close"
 kill -0 "$pid" 2>/dev/null || kh_fail "closing the relocation window ended the program"
 

@@ -19,15 +19,6 @@ lock=$XDG_RUNTIME_DIR/kestrelholm-wakesong.lock
 main_caption='^Wakesong 1\.0 - '
 cd /
 
-# close_main WINDOW: closes the main window through the window manager, as
-# its close box would (xdotool's windowclose destroys the X window instead,
-# behind the program's back).
-close_main() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+F4
-  kh_wait_gone "$main_caption" 5 || kh_fail "the main window stayed"
-}
-
 # run_switch NAME SWITCH: runs "wakesong SWITCH" as a key binding would; sets rc.
 run_switch() {
   timeout 10 "$home/wakesong" "$2" >"$KH_OUT/$1.out" 2>"$KH_OUT/$1.err" </dev/null
@@ -60,7 +51,8 @@ else
   # reach the program.
   main=$(kh_wait_window "$main_caption" 15) || kh_fail "no main window at start without a tray"
   sleep 0.3
-  close_main "$main"
+  kh_close_window "$main"
+  kh_wait_gone "$main_caption" 5 || kh_fail "the main window stayed"
 fi
 
 kh_log "--show shows the main window"
@@ -69,7 +61,8 @@ run_switch show --show
 [ -s "$KH_OUT/show.err" ] && kh_fail "--show said: $(cat "$KH_OUT/show.err")"
 main=$(kh_wait_window "$main_caption" 5) || kh_fail "--show did not show the main window"
 kh_shot wakesong-command-show
-close_main "$main"
+kh_close_window "$main"
+kh_wait_gone "$main_caption" 5 || kh_fail "the main window stayed"
 
 kh_log "the alarm sounds; --stop silences it"
 kh_sleep_until "$t_start" 7.5

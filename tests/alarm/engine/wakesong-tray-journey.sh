@@ -37,7 +37,7 @@ menu_item 4 # Show Alarm Clock, Go to Full Screen Mode, Edit Playlist, Options M
 options=$(kh_wait_window '^Alarm Clock Options\.\.\.$' 10) || kh_fail "the options dialog did not open"
 sleep 0.3
 kh_shot wakesong-options
-xdotool windowclose "$options" 2>/dev/null || xdotool key --window "$options" alt+F4
+kh_close_window "$options"
 kh_wait_gone '^Alarm Clock Options\.\.\.$' 5 || kh_fail "the options dialog did not close"
 
 kh_log "right click, Go to Full Screen Mode"
@@ -60,7 +60,7 @@ sleep 0.3
 kh_shot wakesong-main-window
 
 kh_log "closing the main window only hides it"
-xdotool windowclose "$main" 2>/dev/null || true
+kh_close_window "$main"
 kh_wait_gone '^Wakesong 1\.0 - ' 5 || kh_fail "the main window stayed"
 kill -0 "$pid" 2>/dev/null || kh_fail "wakesong ended on closing its window"
 
