@@ -89,13 +89,49 @@ void DesktopNotifier::answered(int id, QDBusPendingCallWatcher *watcher)
         emit failed(id);
         return;
     }
-    it->serverId = reply.value();
+    const uint serverId = reply.value();
+    it->serverId = serverId;
     if (it->withdrawWhenShown) {
-        close(it->serverId);
+        close(serverId);
         m_notes.erase(it);
         return;
     }
     emit shown(id);
+
+    QList<Early> early;
+    for (auto e = m_early.begin(); e != m_early.end();) {
+        if (e->serverId == serverId) {
+            early << *e;
+            e = m_early.erase(e);
+        } else {
+            ++e;
+        }
+    }
+    for (const Early &e : std::as_const(early)) {
+        if (e.actionKey.isEmpty())
+            onClosed(serverId, 0);
+        else
+            onActionInvoked(serverId, e.actionKey);
+    }
+}
+
+bool DesktopNotifier::awaitsReply() const
+{
+    for (const Note &note : m_notes)
+        if (!note.serverId)
+            return true;
+    return false;
+}
+
+void DesktopNotifier::keepEarly(const Early &early)
+{
+    // Only while one of ours waits for its id; anything else is another
+    // program's. A handful is plenty: the reply is at most a moment behind.
+    if (!awaitsReply())
+        return;
+    if (m_early.size() >= 16)
+        m_early.removeFirst();
+    m_early << early;
 }
 
 void DesktopNotifier::withdraw(int id)
@@ -132,6 +168,8 @@ void DesktopNotifier::onActionInvoked(uint serverId, const QString &key)
 {
     if (const int id = idOf(serverId))
         emit actionInvoked(id, key);
+    else
+        keepEarly({serverId, key});
 }
 
 void DesktopNotifier::onClosed(uint serverId, uint)
@@ -139,6 +177,8 @@ void DesktopNotifier::onClosed(uint serverId, uint)
     if (const int id = idOf(serverId)) {
         m_notes.remove(id);
         emit closed(id);
+    } else {
+        keepEarly({serverId, QString()});
     }
 }
 

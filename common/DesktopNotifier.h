@@ -65,11 +65,22 @@ private:
         uint serverId = 0;
         bool withdrawWhenShown = false;
     };
+    // What the server said about an id it has not yet told us: a server may
+    // act before its reply reaches us, and a busy program may take the reply
+    // after the server's signals. Replayed when the reply comes.
+    struct Early
+    {
+        uint serverId = 0;
+        QString actionKey; // empty: the notification was closed
+    };
     void answered(int id, QDBusPendingCallWatcher *watcher);
     void close(uint serverId);
     int idOf(uint serverId) const;
+    bool awaitsReply() const;
+    void keepEarly(const Early &early);
 
     QHash<int, Note> m_notes;
+    QList<Early> m_early;
     int m_nextId = 1;
     bool m_listening = false;
 };

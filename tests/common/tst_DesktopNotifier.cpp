@@ -117,6 +117,41 @@ private slots:
         QVERIFY(!notifier.isOpen(id));
     }
 
+    // A server may act on a notification before its reply with the id has
+    // reached us (and a busy program may take the reply after the server's
+    // signals): the answer still reaches the notification, once.
+    void answerBeforeTheReplyStillCounts()
+    {
+        if (!busUp())
+            QSKIP("needs a session bus");
+        QVERIFY(m_standIn.start());
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.Notifications"),
+            QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.kestrelholm.NotificationStandIn"), QStringLiteral("AnswerNextAtOnce"));
+        call << QStringLiteral("stop");
+        QDBusConnection::sessionBus().call(call);
+
+        DesktopNotifier notifier;
+        QSignalSpy invoked(&notifier, &DesktopNotifier::actionInvoked);
+        QSignalSpy closed(&notifier, &DesktopNotifier::closed);
+        const int id = notifier.notify("wakesong", "Alarm", "7:30:00 AM", DesktopNotifier::stopAction(), true);
+        QTRY_COMPARE(invoked.size(), 1);
+        QCOMPARE(invoked.at(0).at(0).toInt(), id);
+        QCOMPARE(invoked.at(0).at(1).toString(), QStringLiteral("stop"));
+        QTRY_COMPARE(closed.size(), 1);
+        QCOMPARE(closed.at(0).at(0).toInt(), id);
+        QVERIFY(!notifier.isOpen(id));
+
+        // Told once only, and a later notification is not answered by it.
+        const int next = notifier.notify("wakesong", "Alarm", "7:31:00 AM", DesktopNotifier::stopAction(), true);
+        QSignalSpy shown(&notifier, &DesktopNotifier::shown);
+        QTRY_COMPARE(shown.size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(invoked.size(), 1);
+        QVERIFY(notifier.isOpen(next));
+    }
+
     void withdrawClosesIt_data()
     {
         QTest::addColumn<bool>("waitForShown");

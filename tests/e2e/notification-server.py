@@ -11,6 +11,9 @@ A test acts as the user through the stand-in's own interface
 (org.kestrelholm.NotificationStandIn on the same path):
     InvokeAction(id, key)  emits ActionInvoked(id, key) and closes the note
     Dismiss(id)            emits NotificationClosed(id, 2)
+    AnswerNextAtOnce(key)  the next Notify is answered with ActionInvoked(id, key)
+                           and NotificationClosed before its reply goes out, as
+                           a server may do that acts on a notification at once
 The signals must come from the service itself: clients listen to the owner
 of the name only.
 """
@@ -32,6 +35,7 @@ class Server(dbus.service.Object):
         self.record = record
         self.next_id = 1
         self.open = set()
+        self.answer_at_once = None
 
     def write(self, *fields):
         with open(self.record, "a", encoding="utf-8") as f:
@@ -45,6 +49,9 @@ class Server(dbus.service.Object):
         self.open.add(nid)
         pairs = ",".join(f"{actions[i]}={actions[i + 1]}" for i in range(0, len(actions) - 1, 2))
         self.write("notify", nid, app, summary, body.replace("\n", " "), pairs, int(timeout))
+        if self.answer_at_once is not None:
+            key, self.answer_at_once = self.answer_at_once, None
+            self.InvokeAction(dbus.UInt32(nid), key)
         return dbus.UInt32(nid)
 
     @dbus.service.method(NAME, in_signature="u")
@@ -76,6 +83,10 @@ class Server(dbus.service.Object):
         self.ActionInvoked(nid, key)
         self.open.discard(int(nid))
         self.NotificationClosed(nid, dbus.UInt32(2))
+
+    @dbus.service.method(STANDIN, in_signature="s")
+    def AnswerNextAtOnce(self, key):
+        self.answer_at_once = key
 
     @dbus.service.method(STANDIN, in_signature="u")
     def Dismiss(self, nid):
