@@ -31,7 +31,7 @@ kh_log "silence before midnight"
 kh_sleep_until "$t0" 13
 kh_shot dawnbell-before
 kh_sleep_until "$t0" 18.5
-kh_shot dawnbell-sounding
+kh_shot dawnbell-sounding "$win"
 kh_sleep_until "$t0" 20
 kh_log "Reset at $(kh_since "$t0") s"
 reset_at=$(kh_since "$t0")

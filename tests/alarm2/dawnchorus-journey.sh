@@ -45,7 +45,7 @@ kh_shot dawnchorus-added
 # about 16 s after the start. The added song (3 s) plays, then the first entry.
 kh_sleep_until "$t0" 13
 kh_sleep_until "$t0" 17.5
-kh_shot dawnchorus-sounding
+kh_shot dawnchorus-sounding "$win"
 kh_sleep_until "$t0" 24
 kh_shot dawnchorus-next
 stop_at=$(kh_since "$t0")

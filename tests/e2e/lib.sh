@@ -130,7 +130,14 @@ kh_tray_icon() {
 
 # kh_shot NAME: a screenshot of the whole screen into the journey's output.
 # import -screen also catches windows that a plain read of the root leaves black (dialogs).
-kh_shot() { import -screen -window root "$KH_OUT/$1.png" 2>/dev/null || /usr/bin/convert x:root "$KH_OUT/$1.png"; }
+# kh_shot NAME [WINDOW]: a screenshot into $KH_OUT/NAME.png, of the whole
+# screen or of one window with its frame (the README's pictures are these).
+kh_shot() {
+  if [ -n "${2:-}" ]; then
+    import -frame -window "$2" "$KH_OUT/$1.png" 2>/dev/null && return
+  fi
+  import -screen -window root "$KH_OUT/$1.png" 2>/dev/null || /usr/bin/convert x:root "$KH_OUT/$1.png"
+}
 
 # Recording what the programs play on the null sink.
 kh_record_start() {

@@ -70,7 +70,7 @@ kh_click "$win" 20 20
 xdotool type --delay 20 'Milk, "eggs"'
 xdotool key --clearmodifiers Return
 xdotool type --delay 20 'and bread'
-kh_shot jotterly-typed
+kh_shot jotterly-typed "$win"
 click_icon 3
 sleep 0.5
 kh_shot jotterly-menu

@@ -34,7 +34,7 @@ xdotool type --delay 20 '24'
 kh_click "$win" 130 124           # Option1(1) "Numbers Only"
 kh_click "$win" 456 104           # Command1 "Generate"
 first=$(read_password)
-kh_shot keymint-numbers
+kh_shot keymint-numbers "$win"
 [[ $first =~ ^[1-9]{24}$ ]] || kh_fail "expected 24 digits 1-9, read '$first'"
 kh_log "password: $first"
 

@@ -59,7 +59,7 @@ kh_wait_gone '^Alarm Clock Options\.\.\.$' 5 || kh_fail "the options dialog did 
 kh_log "a click on the icon shows the main window"
 kh_panel_click "$icon" 1
 main=$(kh_wait_window '^Wakesong 1\.0 - ' 10) || kh_fail "the main window did not show"
-kh_shot wakesong-panel-main
+kh_shot wakesong-panel-main "$main"
 kh_close_window "$main"
 kh_wait_gone '^Wakesong 1\.0 - ' 5 || kh_fail "the main window stayed"
 
