@@ -1,5 +1,6 @@
 #include "WindowKit.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QWidget>
@@ -29,6 +30,11 @@ void paintBlack(QWidget *widget, const QColor &text)
         pal.setColor(QPalette::WindowText, text);
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
+}
+
+bool globalPlacesKnown()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void bringToFront(QWidget *window)

@@ -43,6 +43,10 @@ Form5::Form5(MainWindowLink *form1)
     setColours(Qt::black, Qt::white);
     const QScreen *screen = QGuiApplication::primaryScreen();
     setGeometry(screen ? screen->geometry() : QRect(0, 0, 800, 600));
+    // Asked of the window system too: a Wayland compositor places and sizes
+    // windows itself and would tile a plain one among the others, and docks
+    // and bars keep out of a full-screen window's way on X11 as well.
+    setWindowState(windowState() | Qt::WindowFullScreen);
     Label1->setText(m_form1->clockText());
     Label1->adjustSize();
     // Slightly above the middle; later, longer texts grow to the right.

@@ -102,6 +102,7 @@ void TestFullScreenAndAbout::opensOverTheWholeScreenInNormalColours()
     QCOMPARE(clock->windowTitle(), QStringLiteral("Full Screen Clock."));
     QVERIFY(clock->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(clock->geometry(), QGuiApplication::primaryScreen()->geometry());
+    QVERIFY(clock->isFullScreen());
     QCOMPARE(background(clock), QColor(Qt::black));
     QCOMPARE(clock->palette().color(QPalette::WindowText), QColor(Qt::white));
     QVERIFY(clock->onornot);
