@@ -40,3 +40,25 @@ function(kh_add_e2e)
     PROCESSORS 2
     ENVIRONMENT "${env}")
 endfunction()
+
+# kh_add_sway_e2e(NAME <name> SCRIPT <script> [ENV VAR=value...])
+# A journey on Wayland: sway's headless backend with swaybar's tray and
+# Xwayland, run as an ordinary user (see tests/e2e/sway-session). Skipped
+# where sway cannot start.
+function(kh_add_sway_e2e)
+  cmake_parse_arguments(T "" "NAME;SCRIPT" "DEPENDS;ENV" ${ARGN})
+  if(NOT KH_E2E)
+    return()
+  endif()
+  add_test(NAME ${T_NAME}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/sway-session ${T_SCRIPT})
+  set(env KH_BIN=${CMAKE_BINARY_DIR}/bin KH_OUT=${CMAKE_BINARY_DIR}/e2e/${T_NAME}
+    KH_SRC=${CMAKE_SOURCE_DIR} ${T_ENV})
+  set_tests_properties(${T_NAME} PROPERTIES
+    LABELS "e2e;wayland"
+    TIMEOUT 300
+    RESOURCE_LOCK desktop
+    PROCESSORS 2
+    SKIP_RETURN_CODE 77
+    ENVIRONMENT "${env}")
+endfunction()
