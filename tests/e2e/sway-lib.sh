@@ -77,8 +77,8 @@ kh_wait_item() {
 # kh_share FILE.png COLOUR: the share (0 to 1) of the screenshot's pixels in
 # that colour (an ImageMagick colour name), within a small fuzz.
 kh_share() {
-  /usr/bin/convert "$1" -alpha off -fuzz 10% -fill black -opaque "$2" -fill white +opaque black \
-    -negate -colorspace gray -format '%[fx:mean]' info: 2>/dev/null
+  /usr/bin/convert "$1" -alpha off -fuzz 10% -transparent "$2" -alpha extract -negate \
+    -format '%[fx:mean]' info: 2>/dev/null
 }
 
 # kh_sway_drawn LINE NAME [SECONDS]: waits until the window of LINE (see
