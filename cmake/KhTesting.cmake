@@ -1,7 +1,11 @@
 # kh_add_test(NAME <name> SOURCES <files...> LIBS <libs...> [WRAP <command...>])
-# WRAP runs the test through another command, e.g. dbus-run-session --.
+# WRAP runs the test through another command, e.g. ${KH_PRIVATE_BUS_COMMAND}.
 # A QtTest executable run headless on the offscreen platform, with its own
 # temporary XDG folders so that no test touches the real user's settings.
+# A private session bus for a test, one that starts no notification daemon
+# by itself (an installed xfce4-notifyd would answer in a stand-in's place).
+set(KH_PRIVATE_BUS_COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/private-bus)
+
 function(kh_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;WRAP" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
