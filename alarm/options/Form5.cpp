@@ -9,6 +9,7 @@
 #include "common/WindowKit.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -122,7 +123,25 @@ void Form5::contextMenuEvent(QContextMenuEvent *event)
     // The menu key reaches the same menu, so the clock can be left without
     // a mouse; right clicks were answered on the press already.
     if (event->reason() == QContextMenuEvent::Keyboard)
-        m_form1->fullScreenMenu()->popup(mapToGlobal(rect().center()));
+        popUpFromKeyboard();
+}
+
+void Form5::keyPressEvent(QKeyEvent *event)
+{
+    // On X11 the menu key also arrives as a context menu request, and the
+    // menu is up by now; Qt's Wayland platform sends the key alone.
+    if (event->key() == Qt::Key_Menu) {
+        popUpFromKeyboard();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Form5::popUpFromKeyboard()
+{
+    QMenu *menu = m_form1->fullScreenMenu();
+    if (!menu->isVisible())
+        menu->popup(mapToGlobal(rect().center()));
 }
 
 } // namespace wakesong

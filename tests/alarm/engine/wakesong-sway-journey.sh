@@ -4,7 +4,8 @@
 # has wakesong pop its menu up itself, as a small floating window rather than
 # one stretched over the screen; the menu a host draws (the DBusMenu) holds
 # the designed items; "Go to Full Screen Mode" covers the output in full
-# screen; "Exit Wakesong" asks over the full-screen clock, and Yes ends it.
+# screen, and the menu key opens its own menu there; "Exit Wakesong" asks
+# over the full-screen clock, and Yes ends it.
 source "$KH_E2E_LIB"
 source "$KH_SWAY_LIB"
 set -o pipefail
@@ -46,6 +47,15 @@ kh_sway_drawn "$clock" wakesong-sway-clock || kh_fail "the clock drew nothing"
 black=$(kh_share "$KH_OUT/wakesong-sway-clock.png" black)
 white=$(kh_share "$KH_OUT/wakesong-sway-clock.png" white)
 kh_gt "$black" 0.9 && kh_gt "$white" 0.005 || kh_fail "the clock drew no white time on black ($white, $black)"
+
+kh_log "the menu key opens the clock's own menu; its first item leaves full screen"
+kh_keys Menu
+sleep 0.3
+kh_keys Down Return # Exit Full Screen mode
+kh_sway_gone "$pid" '^Full Screen Clock\.$' 5 || kh_fail "the menu key did not reach the clock's menu"
+kh_sni "$pid" --click "Go to Full Screen Mode" || kh_fail "no Go to Full Screen Mode item"
+clock=$(kh_sway_window "$pid" '^Full Screen Clock\.$') || kh_fail "the full-screen clock did not show again"
+kh_sway_drawn "$clock" wakesong-sway-clock-again || kh_fail "the clock drew nothing"
 
 kh_log "Exit Wakesong through the host's menu asks over the clock; Yes ends the program"
 kh_sni "$pid" --click "Exit Wakesong" || kh_fail "no Exit Wakesong item"

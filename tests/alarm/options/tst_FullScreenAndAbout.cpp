@@ -192,6 +192,10 @@ void TestFullScreenAndAbout::menuKeyOpensTheMenu()
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), clock->mapToGlobal(QPoint(0, 0)));
     QCoreApplication::sendEvent(clock, &key);
     QTRY_VERIFY(m_form1->mnurc->isVisible());
+    closeMenu();
+    // Where the window system sends the key alone (Wayland).
+    QTest::keyClick(clock, Qt::Key_Menu);
+    QTRY_VERIFY(m_form1->mnurc->isVisible());
 }
 
 void TestFullScreenAndAbout::exitFromTheMenuDestroysIt()
