@@ -1,7 +1,10 @@
 #include "WindowKit.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QSvgRenderer>
 #include <QWidget>
 
@@ -41,6 +44,23 @@ void bringToFront(QWidget *window)
 {
     if (window->isMinimized())
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    // Over a full-screen window of the program it stands only as that
+    // window's own: a Wayland compositor shows nothing else in front of it.
+    // Told before the window is mapped, which is when Wayland learns it.
+    if (!window->isVisible()) {
+        for (QWidget *other : QApplication::topLevelWidgets()) {
+            if (other != window && other->isVisible() && other->isFullScreen() && other->windowHandle()) {
+                window->winId();
+                QWindow *handle = window->windowHandle();
+                const QPointer<QWindow> before = handle->transientParent();
+                handle->setTransientParent(other->windowHandle());
+                // Back to its own owner once the full-screen window is gone.
+                QObject::connect(other->windowHandle(), &QObject::destroyed, handle,
+                                 [handle, before] { handle->setTransientParent(before); });
+                break;
+            }
+        }
+    }
     window->show();
     window->raise();
     window->activateWindow();

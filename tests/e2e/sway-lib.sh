@@ -96,3 +96,15 @@ kh_sway_drawn() {
   done
   return 1
 }
+
+# kh_wait_less NAME COLOUR SHARE [SECONDS]: waits until less than SHARE of
+# the output shows COLOUR (something came in front of a full-screen window);
+# the last screenshot is NAME.png.
+kh_wait_less() {
+  local deadline=$((SECONDS + ${4:-5}))
+  while ((SECONDS < deadline)); do
+    kh_shot "$1" && kh_gt "$3" "$(kh_share "$KH_OUT/$1.png" "$2")" && return 0
+    sleep 0.1
+  done
+  return 1
+}

@@ -4,8 +4,9 @@
 # has wakesong pop its menu up itself, as a small floating window rather than
 # one stretched over the screen; the menu a host draws (the DBusMenu) holds
 # the designed items; "Go to Full Screen Mode" covers the output in full
-# screen, and the menu key opens its own menu there; "Exit Wakesong" asks
-# over the full-screen clock, and Yes ends it.
+# screen, and the menu key opens its own menu there; the options dialog and
+# "Exit Wakesong"'s question show in front of the full-screen clock, and Yes
+# ends the program.
 source "$KH_E2E_LIB"
 source "$KH_SWAY_LIB"
 set -o pipefail
@@ -57,13 +58,19 @@ kh_sni "$pid" --click "Go to Full Screen Mode" || kh_fail "no Go to Full Screen 
 clock=$(kh_sway_window "$pid" '^Full Screen Clock\.$') || kh_fail "the full-screen clock did not show again"
 kh_sway_drawn "$clock" wakesong-sway-clock-again || kh_fail "the clock drew nothing"
 
+kh_log "the options dialog opened over the clock stands in front of it"
+kh_sni "$pid" --click "Options Menu" || kh_fail "no Options Menu item"
+options=$(kh_sway_window "$pid" '^Alarm Clock Options\.\.\.$') || kh_fail "the options dialog did not open"
+kh_wait_less wakesong-sway-options-over-clock black "$(awk -v b="$black" 'BEGIN { print b - 0.05 }')" ||
+  kh_fail "the options dialog is hidden behind the clock"
+swaymsg "[pid=$pid title=\"^Alarm Clock Options\"] kill" >/dev/null
+kh_sway_gone "$pid" '^Alarm Clock Options\.\.\.$' || kh_fail "the options dialog stayed"
+
 kh_log "Exit Wakesong through the host's menu asks over the clock; Yes ends the program"
 kh_sni "$pid" --click "Exit Wakesong" || kh_fail "no Exit Wakesong item"
 box=$(kh_sway_window "$pid" '^Are you sure you want to exit\?$') || kh_fail "no question"
-kh_sway_drawn "$box" wakesong-sway-question || kh_fail "the question drew nothing"
-kh_shot wakesong-sway-exit
 # The question must be seen: something of it shows over the black clock.
-kh_gt "$(awk -v b="$black" 'BEGIN { print b - 0.02 }')" "$(kh_share "$KH_OUT/wakesong-sway-exit.png" black)" ||
+kh_wait_less wakesong-sway-exit black "$(awk -v b="$black" 'BEGIN { print b - 0.02 }')" ||
   kh_fail "the question is hidden behind the clock"
 # sway leaves the focus on the full-screen clock; the user clicks the box.
 swaymsg "[pid=$pid title=\"^Are you sure\"] focus" >/dev/null
