@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QWindow>
 #include <QPainter>
 #include <QPointer>
 #include <QSvgRenderer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 
@@ -52,6 +52,8 @@ void bringToFront(QWidget *window)
             if (other != window && other->isVisible() && other->isFullScreen() && other->windowHandle()) {
                 window->winId();
                 QWindow *handle = window->windowHandle();
+                if (handle->transientParent() == other->windowHandle())
+                    break;
                 const QPointer<QWindow> before = handle->transientParent();
                 handle->setTransientParent(other->windowHandle());
                 // Back to its own owner once the full-screen window is gone.

@@ -143,6 +143,10 @@ private slots:
         kh::bringToFront(dialog);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowHandle()->transientParent(), cover->windowHandle());
+        // Closed and brought forward again while the cover stays.
+        dialog->hide();
+        kh::bringToFront(dialog);
+        QCOMPARE(dialog->windowHandle()->transientParent(), cover->windowHandle());
         dialog->hide();
         delete cover;
         QCOMPARE(dialog->windowHandle()->transientParent(), owner.windowHandle());
