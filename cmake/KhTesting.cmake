@@ -28,6 +28,7 @@ endfunction()
 # kh_add_e2e(NAME <name> SCRIPT <script> [DEPENDS targets...] [ENV VAR=value...])
 # A journey through the real binaries in a private X server with a window
 # manager, a tray host and a null sound sink (see tests/e2e/desktop-session).
+# A journey that finds a tool of the desktop missing exits 77: skipped.
 function(kh_add_e2e)
   cmake_parse_arguments(T "" "NAME;SCRIPT" "DEPENDS;ENV" ${ARGN})
   if(NOT KH_E2E)
@@ -42,6 +43,7 @@ function(kh_add_e2e)
     TIMEOUT 300
     RESOURCE_LOCK desktop
     PROCESSORS 2
+    SKIP_RETURN_CODE 77
     ENVIRONMENT "${env}")
 endfunction()
 
