@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every program's windows on Wayland (sway), on Qt's Wayland platform: the
-# first windows of keymint, dawnbell and dawnchorus; wakesong's options
+# first windows of keymint, dawnbell and dawnchorus, glimmerreel's setup;
+# wakesong's options
 # dialog, playlist editor and about window and jotterly's about window,
 # reached through the menu swaybar's host reads. Each shows, is drawn, and
 # takes the keyboard.
@@ -34,6 +35,13 @@ for p in dawnbell dawnchorus; do
   shows "$pid" '^Kestrelholm Alarm Clock 2\.0' "$p"
   kill "$pid"
 done
+
+kh_log "glimmerreel: its setup, on Wayland where no X display is offered"
+kh_start glimmerreel.scr /c
+pid=$KH_LAST_PID
+shows "$pid" '^Kestrelholm Picture Slide Show Setup$' glimmerreel-setup
+kh_keys Escape
+kh_ended "$pid" || kh_fail "the setup did not close on Escape"
 
 kh_log "wakesong: options, playlist editor and about through the tray menu"
 kh_program_home wakesong

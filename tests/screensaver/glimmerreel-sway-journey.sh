@@ -2,8 +2,9 @@
 # glimmerreel's show on Wayland (sway). Where the session offers Xwayland the
 # show runs through X11 by itself: it covers the output in full screen, shows
 # the picture, and pointer movement ends it. On Wayland alone it covers the
-# output in full screen as well and shows the picture; a termination signal
-# ends it cleanly (sway's headless output has no pointer to move).
+# output in full screen as well and shows the picture, on a second output
+# too; a termination signal ends it cleanly (sway's headless outputs have no
+# pointer to move).
 source "$KH_E2E_LIB"
 source "$KH_SWAY_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/glimmerreel-lib.sh" 2>/dev/null # no xdpyinfo needed here
@@ -40,6 +41,20 @@ kh_log "Wayland alone: the show covers the output; a termination signal ends it"
 DISPLAY= kh_start glimmerreel.scr /s
 pid=$KH_LAST_PID
 show xdg_shell
+kill -TERM "$pid"
+wait_exit "$pid" 5 || kh_fail "the show did not end cleanly (status $?)"
+
+kh_log "Wayland alone with a second output: the show covers each in full screen"
+swaymsg create_output >/dev/null || kh_fail "sway made no second output"
+DISPLAY= kh_start glimmerreel.scr /s
+pid=$KH_LAST_PID
+deadline=$((SECONDS + 5))
+until [ "$(swaymsg -t get_tree | jq --argjson pid "$pid" '[.. | objects | select(.type? == "output")
+    | select([.. | objects | select(.pid? == $pid and .fullscreen_mode == 1)] | length == 1)] | length')" = 2 ]; do
+  ((SECONDS < deadline)) || kh_fail "not one full-screen window on each output: $(kh_sway_views)"
+  sleep 0.2
+done
+kh_shot glimmerreel-sway-two-outputs
 kill -TERM "$pid"
 wait_exit "$pid" 5 || kh_fail "the show did not end cleanly (status $?)"
 echo PASS
