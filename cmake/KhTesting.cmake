@@ -1,7 +1,11 @@
 # kh_add_test(NAME <name> SOURCES <files...> LIBS <libs...> [WRAP <command...>])
-# WRAP runs the test through another command, e.g. dbus-run-session --.
+# WRAP runs the test through another command, e.g. ${KH_PRIVATE_BUS_COMMAND}.
 # A QtTest executable run headless on the offscreen platform, with its own
 # temporary XDG folders so that no test touches the real user's settings.
+# A private session bus for a test, one that starts no notification daemon
+# by itself (an installed xfce4-notifyd would answer in a stand-in's place).
+set(KH_PRIVATE_BUS_COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/private-bus)
+
 function(kh_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;WRAP" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -24,6 +28,7 @@ endfunction()
 # kh_add_e2e(NAME <name> SCRIPT <script> [DEPENDS targets...] [ENV VAR=value...])
 # A journey through the real binaries in a private X server with a window
 # manager, a tray host and a null sound sink (see tests/e2e/desktop-session).
+# A journey that finds a tool of the desktop missing exits 77: skipped.
 function(kh_add_e2e)
   cmake_parse_arguments(T "" "NAME;SCRIPT" "DEPENDS;ENV" ${ARGN})
   if(NOT KH_E2E)
@@ -38,5 +43,28 @@ function(kh_add_e2e)
     TIMEOUT 300
     RESOURCE_LOCK desktop
     PROCESSORS 2
+    SKIP_RETURN_CODE 77
+    ENVIRONMENT "${env}")
+endfunction()
+
+# kh_add_sway_e2e(NAME <name> SCRIPT <script> [ENV VAR=value...])
+# A journey on Wayland: sway's headless backend with swaybar's tray and
+# Xwayland, run as an ordinary user (see tests/e2e/sway-session). Skipped
+# where sway cannot start.
+function(kh_add_sway_e2e)
+  cmake_parse_arguments(T "" "NAME;SCRIPT" "DEPENDS;ENV" ${ARGN})
+  if(NOT KH_E2E)
+    return()
+  endif()
+  add_test(NAME ${T_NAME}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/sway-session ${T_SCRIPT})
+  set(env KH_BIN=${CMAKE_BINARY_DIR}/bin KH_OUT=${CMAKE_BINARY_DIR}/e2e/${T_NAME}
+    KH_SRC=${CMAKE_SOURCE_DIR} ${T_ENV})
+  set_tests_properties(${T_NAME} PROPERTIES
+    LABELS "e2e;wayland"
+    TIMEOUT 300
+    RESOURCE_LOCK desktop
+    PROCESSORS 2
+    SKIP_RETURN_CODE 77
     ENVIRONMENT "${env}")
 endfunction()

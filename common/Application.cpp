@@ -34,6 +34,8 @@ int runProgram(int &argc, char **argv, const ProgramIdentity &program,
         core.setApplicationName(program.command);
         return sendToRunningCopy(program, request.command);
     }
+    if (program.needsScreenPositions)
+        preferX11WhereOffered();
     QApplication app(argc, argv);
     initApplication(app, program.command, program.title);
     DesktopIdentity::apply(program.desktopId);
@@ -102,6 +104,22 @@ int sendToRunningCopy(const ProgramIdentity &program, const QString &command)
         std::fflush(stdout);
     }
     return 0;
+}
+
+QByteArray platformForScreenPositions(const QByteArray &qpaPlatform, const QByteArray &waylandDisplay,
+                                      const QByteArray &x11Display)
+{
+    if (!qpaPlatform.isEmpty() || waylandDisplay.isEmpty() || x11Display.isEmpty())
+        return QByteArray();
+    return QByteArrayLiteral("xcb");
+}
+
+void preferX11WhereOffered()
+{
+    const QByteArray platform = platformForScreenPositions(
+        qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY"));
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
 }
 
 void initApplication(QApplication &app, const QString &programName, const QString &title)

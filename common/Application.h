@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -21,7 +22,25 @@ struct ProgramIdentity
     QString title;     // what message boxes show when they name none
     QString desktopId; // the desktop entry and icon, "org.kestrelholm.Name"
     QList<RemoteCommand> commands = {}; // switches handed to the running copy
+    // Places its windows at stored screen positions or follows the pointer
+    // outside them: runs through X11 where it is offered (see
+    // preferX11WhereOffered).
+    bool needsScreenPositions = false;
 };
+
+// The window system a program that needs screen positions asks Qt for, given
+// the environment it was started in: "xcb" when a Wayland session also
+// offers an X display (Xwayland) and the user has chosen no platform; else
+// empty, and Qt chooses as usual.
+QByteArray platformForScreenPositions(const QByteArray &qpaPlatform, const QByteArray &waylandDisplay,
+                                      const QByteArray &x11Display);
+
+// For such a program, before its application is made: Wayland tells a client
+// neither where its windows are nor where the pointer is outside them, and
+// lets it place no window, so the program runs through Xwayland when the
+// session offers it. Without an X display it stays on Wayland and does what
+// can be done there (see globalPlacesKnown in WindowKit).
+void preferX11WhereOffered();
 
 // Every program's start: answers --help and --version (before any display
 // is needed); hands one of the program's commands to its running copy and

@@ -234,6 +234,21 @@ void TrayIcon::setMenu(QMenu *menu)
     m_icon->setContextMenu(s_path == TrayPath::XEmbed ? nullptr : menu);
 }
 
+void TrayIcon::popUp(QMenu *menu)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // A Wayland popup hangs on a window of the program that the user has
+        // just used, but the click was on a bar drawn by another program (a
+        // host that sends ContextMenu, as swaybar 1.7 does). Without such a
+        // window Qt makes the menu an ordinary top-level window, which a
+        // tiling compositor stretches over the whole screen. A fixed size
+        // makes compositors float it at its own size instead; no position
+        // can be asked for.
+        menu->setFixedSize(menu->sizeHint());
+    }
+    menu->popup(QCursor::pos());
+}
+
 bool TrayIcon::menuPoppedByTray() const
 {
     // Only Qt's XEmbed icon pops its menu up by itself; a host that draws the

@@ -79,6 +79,10 @@ public:
     // Whether the tray popped the menu up by itself at this right button
     // event, so the program must not.
     bool menuPoppedByTray() const;
+    // Pops `menu` up at the pointer, as the program does on the right button
+    // event when the tray did not. On Wayland it shows as a small window of
+    // its own (see the definition).
+    static void popUp(QMenu *menu);
 
     // Whether a tray holds the icon now; follows trays that come and go.
     bool present() const { return m_present; }

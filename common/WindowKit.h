@@ -19,6 +19,11 @@ QPixmap svgPixmap(const QString &resource, const QSize &size, const QColor &grou
 // is given, else keeps the style's.
 void paintBlack(QWidget *widget, const QColor &text = QColor());
 
+// Whether the window system tells where windows are on the screen and lets
+// a program place them: X11 does; Wayland does neither (a window's place
+// reads as 0,0 and a move is ignored), so a place read there is no place.
+bool globalPlacesKnown();
+
 // Shows a window opened on demand or asked for again (a later start of the
 // program): out of the task bar when minimised, on top, with the focus.
 void bringToFront(QWidget *window);

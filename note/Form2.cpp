@@ -5,6 +5,7 @@
 
 #include "common/Layout.h"
 #include "common/MsgBox.h"
+#include "common/WindowKit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -40,10 +41,20 @@ Form2::Form2(QWidget *parent)
 void Form2::Command1_Click()
 {
     const QRect outer = frameGeometry();
+    // Where the window system keeps places to itself (Wayland), the window
+    // reads as standing at 0,0: the size is stored, and a place stored
+    // before is kept. A first place is still needed to mark the note as
+    // placed; the compositor decides where it shows.
+    const bool placeKnown = kh::globalPlacesKnown();
+    auto storePlace = [placeKnown](const QString &key, int pixels) {
+        if (!placeKnown && !Settings::get(key).isEmpty())
+            return true;
+        return Settings::save(key, QString::number(kh::units(pixels)));
+    };
     const bool stored = Settings::save(QStringLiteral("Width"), QString::number(kh::units(outer.width())))
         && Settings::save(QStringLiteral("Height"), QString::number(kh::units(outer.height())))
-        && Settings::save(QStringLiteral("Top"), QString::number(kh::units(outer.top())))
-        && Settings::save(QStringLiteral("Left"), QString::number(kh::units(outer.left())));
+        && storePlace(QStringLiteral("Top"), outer.top())
+        && storePlace(QStringLiteral("Left"), outer.left());
     if (!stored) {
         // Closing would lose the place the user just set.
         kh::MsgBox::show(this, QStringLiteral("The note's place and size could not be stored in the settings."),

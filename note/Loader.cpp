@@ -9,7 +9,6 @@
 #include "common/WindowKit.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
@@ -123,7 +122,7 @@ void Loader::cSysTray1_MouseDown(int button)
     if (button == 2) {
         // The note window owns the menu, so it is loaded (hidden) first.
         if (m_program.loadNote() && !cSysTray1->menuPoppedByTray())
-            mnuimenu->popup(QCursor::pos());
+            kh::TrayIcon::popUp(mnuimenu);
     }
 }
 

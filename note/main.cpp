@@ -13,7 +13,9 @@ int main(int argc, char *argv[])
                                        QStringLiteral("org.kestrelholm.Jotterly"),
                                        // For a desktop key binding, and for desktops without a tray.
                                        {{QStringLiteral("show"), QStringLiteral("Show the running copy's note."),
-                                         QString()}}};
+                                         QString()}},
+                                       // The note stands where the user put it.
+                                       true};
     return kh::runProgram(argc, argv, jotterly, [](QApplication &app) {
         // Two copies would write one note over the other: a later start shows this one's note.
         kh::SingleInstance instance(QStringLiteral("jotterly"));

@@ -17,6 +17,8 @@ int main(int argc, char *argv[])
         QStringLiteral("/c opens the setup (picture folder and interval); /s shows the pictures full screen."));
     if (answered >= 0)
         return answered;
+    // The show covers every screen and watches the pointer on all of them.
+    kh::preferX11WhereOffered();
     QApplication app(argc, argv);
     kh::initApplication(app, QStringLiteral("glimmerreel"), QStringLiteral("Kestrelholm Picture Screen Saver"));
     kh::DesktopIdentity::apply(QStringLiteral("org.kestrelholm.Glimmerreel"));

@@ -5,7 +5,6 @@
 #include "common/TrayIcon.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QMenu>
 #include <QWidget>
 
@@ -58,7 +57,7 @@ AlarmMenus::AlarmMenus(QWidget *window)
     cSysTray1->setMenu(Mnu);
     connect(cSysTray1, &kh::TrayIcon::buttonEvent, this, [this](kh::TrayIcon::Button button) {
         if (button == kh::TrayIcon::RightButton && !cSysTray1->menuPoppedByTray())
-            Mnu->popup(QCursor::pos());
+            kh::TrayIcon::popUp(Mnu);
     });
     connect(cSysTray1, &kh::TrayIcon::doubleClicked, this, &AlarmMenus::showChosen);
     // A host with no double click sends one activation per click.

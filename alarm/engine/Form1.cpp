@@ -253,7 +253,11 @@ void Form1::showAbout()
 
 void Form1::exitWithConfirmation()
 {
-    const auto answer = kh::MsgBox::show(this, QStringLiteral("Are you absolutly positive you want to exit Wakesong?"),
+    // Over the full-screen clock when it is open: a full-screen window hides
+    // the others, and on Wayland the compositor keeps only windows that
+    // belong to it in front, so the question would wait unseen behind it.
+    QWidget *owner = Form5::instance() ? static_cast<QWidget *>(Form5::instance()) : this;
+    const auto answer = kh::MsgBox::show(owner, QStringLiteral("Are you absolutly positive you want to exit Wakesong?"),
                                          QStringLiteral("Are you sure you want to exit?"), kh::MsgBox::Question,
                                          kh::MsgBox::YesNo);
     if (answer != kh::MsgBox::AnswerYes)

@@ -10,6 +10,7 @@
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -43,6 +44,10 @@ Form5::Form5(MainWindowLink *form1)
     setColours(Qt::black, Qt::white);
     const QScreen *screen = QGuiApplication::primaryScreen();
     setGeometry(screen ? screen->geometry() : QRect(0, 0, 800, 600));
+    // Asked of the window system too: a Wayland compositor places and sizes
+    // windows itself and would tile a plain one among the others, and docks
+    // and bars keep out of a full-screen window's way on X11 as well.
+    setWindowState(windowState() | Qt::WindowFullScreen);
     Label1->setText(m_form1->clockText());
     Label1->adjustSize();
     // Slightly above the middle; later, longer texts grow to the right.
@@ -118,7 +123,25 @@ void Form5::contextMenuEvent(QContextMenuEvent *event)
     // The menu key reaches the same menu, so the clock can be left without
     // a mouse; right clicks were answered on the press already.
     if (event->reason() == QContextMenuEvent::Keyboard)
-        m_form1->fullScreenMenu()->popup(mapToGlobal(rect().center()));
+        popUpFromKeyboard();
+}
+
+void Form5::keyPressEvent(QKeyEvent *event)
+{
+    // On X11 the menu key also arrives as a context menu request, and the
+    // menu is up by now; Qt's Wayland platform sends the key alone.
+    if (event->key() == Qt::Key_Menu) {
+        popUpFromKeyboard();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Form5::popUpFromKeyboard()
+{
+    QMenu *menu = m_form1->fullScreenMenu();
+    if (!menu->isVisible())
+        menu->popup(mapToGlobal(rect().center()));
 }
 
 } // namespace wakesong

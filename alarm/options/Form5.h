@@ -31,8 +31,10 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void popUpFromKeyboard();
     void tick();
     void copyClock();
     void setColours(const QColor &background, const QColor &text);

@@ -16,7 +16,7 @@
 #   fall     TZ=Europe/Berlin, 2027-10-31, set to 2:30 AM: rings at the first
 #            2:30, and re-armed, stays silent through the second
 if [ -z "${KH_PRIVATE_BUS:-}" ]; then
-  KH_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+  KH_PRIVATE_BUS=1 exec "$(dirname "$KH_E2E_LIB")/private-bus" bash "$0" "$@"
 fi
 source "$KH_E2E_LIB"
 set -o pipefail

@@ -1,3 +1,4 @@
+#include "common/Application.h"
 #include "common/CommandLine.h"
 
 #include <QtTest>
@@ -63,6 +64,33 @@ private slots:
     {
         QCOMPARE(CommandLine::parse({"--stop"}).what, CommandLine::Asked::Start);
         QCOMPARE(CommandLine::parse({"--show", "--help"}).what, CommandLine::Asked::Help);
+    }
+
+    // A program that needs screen positions, started in a session that offers
+    // Wayland, X11 or both, with or without the user's own choice.
+    void platformForScreenPositions_data()
+    {
+        QTest::addColumn<QByteArray>("qpa");
+        QTest::addColumn<QByteArray>("wayland");
+        QTest::addColumn<QByteArray>("x11");
+        QTest::addColumn<QByteArray>("chosen");
+        QTest::newRow("Wayland with Xwayland") << QByteArray() << QByteArray("wayland-1") << QByteArray(":0")
+                                               << QByteArray("xcb");
+        QTest::newRow("Wayland alone") << QByteArray() << QByteArray("wayland-1") << QByteArray() << QByteArray();
+        QTest::newRow("X11 alone") << QByteArray() << QByteArray() << QByteArray(":0") << QByteArray();
+        QTest::newRow("the user's Wayland") << QByteArray("wayland") << QByteArray("wayland-1") << QByteArray(":0")
+                                            << QByteArray();
+        QTest::newRow("the user's offscreen") << QByteArray("offscreen") << QByteArray() << QByteArray(":0")
+                                              << QByteArray();
+        QTest::newRow("no display") << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+    }
+    void platformForScreenPositions()
+    {
+        QFETCH(QByteArray, qpa);
+        QFETCH(QByteArray, wayland);
+        QFETCH(QByteArray, x11);
+        QFETCH(QByteArray, chosen);
+        QCOMPARE(kh::platformForScreenPositions(qpa, wayland, x11), chosen);
     }
 
     void helpListsTheCommands()

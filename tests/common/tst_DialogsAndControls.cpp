@@ -2,11 +2,13 @@
 #include "common/FileDialog.h"
 #include "common/MsgBox.h"
 #include "common/TrayIcon.h"
+#include "common/WindowKit.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QWindow>
 #include <QtTest>
 
 using namespace kh;
@@ -125,6 +127,32 @@ private slots:
         QVERIFY(tray.inTray());
         tray.setInTray(false);
         QVERIFY(!icon->isVisible());
+    }
+
+    // A window brought forward while another of the program covers the
+    // screen stands in front of it as its own, and back with its owner once
+    // the full-screen window is gone.
+    void bringToFrontOverAFullScreenWindow()
+    {
+        QWidget owner;
+        owner.show();
+        auto *dialog = new QWidget(&owner, Qt::Dialog);
+        auto *cover = new QWidget;
+        cover->showFullScreen();
+        QVERIFY(QTest::qWaitForWindowExposed(cover));
+        kh::bringToFront(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowHandle()->transientParent(), cover->windowHandle());
+        // Closed and brought forward again while the cover stays.
+        dialog->hide();
+        kh::bringToFront(dialog);
+        QCOMPARE(dialog->windowHandle()->transientParent(), cover->windowHandle());
+        dialog->hide();
+        delete cover;
+        QCOMPARE(dialog->windowHandle()->transientParent(), owner.windowHandle());
+        // With nothing full screen it keeps its owner.
+        kh::bringToFront(dialog);
+        QCOMPARE(dialog->windowHandle()->transientParent(), owner.windowHandle());
     }
 };
 

@@ -168,10 +168,12 @@ kh_tone() {
 # ---- A StatusNotifierItem host: the XFCE panel with only its status tray ----
 # Journeys that use it run on a private session bus: call
 #   kh_private_bus "$0" "$@"
-# first thing; it starts the script again under dbus-run-session.
+# first thing; it starts the script again on a bus of its own (private-bus:
+# one that starts no notification daemon by itself).
+KH_E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 kh_private_bus() {
   [ -n "${KH_PRIVATE_BUS:-}" ] && return 0
-  KH_PRIVATE_BUS=1 exec dbus-run-session -- bash "$@"
+  KH_PRIVATE_BUS=1 exec "$KH_E2E_DIR/private-bus" bash "$@"
 }
 
 # The panel's strip at the top of the screen, where its icons are drawn.

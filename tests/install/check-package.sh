@@ -23,6 +23,12 @@ for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimed
     END { exit !found }' <<<"$depends" || fail "Depends lacks a computed $lib: $depends"
 done
 
+# What Qt loads at run time, X11 and Wayland among it, is recommended.
+recommends=$(sed -n 's/^ Recommends: //p' <<<"$info")
+for pkg in qt6-qpa-plugins qt6-wayland gstreamer1.0-plugins-good; do
+  grep -qE "(^|, )$pkg(,|$| )" <<<"$recommends" || fail "Recommends lacks $pkg: $recommends"
+done
+
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
 for f in bin/wakesong bin/dawnbell bin/dawnchorus bin/keymint bin/jotterly bin/glimmerreel.scr \
          share/applications/org.kestrelholm.Jotterly.desktop \

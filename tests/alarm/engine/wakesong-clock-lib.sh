@@ -4,7 +4,7 @@
 
 # A private session bus for the journey (re-runs the script inside one).
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  exec dbus-run-session -- bash "$0" "$@"
+  exec "$KH_E2E_DIR/private-bus" bash "$0" "$@"
 fi
 
 WS_HOME=$(mktemp -d)

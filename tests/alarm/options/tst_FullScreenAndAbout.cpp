@@ -102,6 +102,7 @@ void TestFullScreenAndAbout::opensOverTheWholeScreenInNormalColours()
     QCOMPARE(clock->windowTitle(), QStringLiteral("Full Screen Clock."));
     QVERIFY(clock->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(clock->geometry(), QGuiApplication::primaryScreen()->geometry());
+    QVERIFY(clock->isFullScreen());
     QCOMPARE(background(clock), QColor(Qt::black));
     QCOMPARE(clock->palette().color(QPalette::WindowText), QColor(Qt::white));
     QVERIFY(clock->onornot);
@@ -190,6 +191,10 @@ void TestFullScreenAndAbout::menuKeyOpensTheMenu()
     Form5 *clock = Form5::open(m_form1);
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), clock->mapToGlobal(QPoint(0, 0)));
     QCoreApplication::sendEvent(clock, &key);
+    QTRY_VERIFY(m_form1->mnurc->isVisible());
+    closeMenu();
+    // Where the window system sends the key alone (Wayland).
+    QTest::keyClick(clock, Qt::Key_Menu);
     QTRY_VERIFY(m_form1->mnurc->isVisible());
 }
 
