@@ -34,6 +34,11 @@ QList<DesktopNotifier::Action> DesktopNotifier::stopAction()
     return {{QStringLiteral("stop"), QStringLiteral("Stop")}};
 }
 
+QList<DesktopNotifier::Action> DesktopNotifier::alarmActions()
+{
+    return stopAction() << Action{snoozeKey(), QStringLiteral("Snooze")};
+}
+
 int DesktopNotifier::notify(const QString &appName, const QString &summary, const QString &body,
                             const QList<Action> &actions, bool lasting)
 {

@@ -45,6 +45,9 @@ public:
                      const QDate &wakeDate = QDate());
 
     static QList<Action> stopAction();
+    // A sounding alarm's actions: "Stop", then "Snooze".
+    static QList<Action> alarmActions();
+    static QString snoozeKey() { return QStringLiteral("snooze"); }
 
 signals:
     // The user chose an action of one of our notifications.

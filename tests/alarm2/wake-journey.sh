@@ -124,7 +124,7 @@ late)
   tj=$(since)
   sleep_until "$(plus "$tj" 3.5)"
   kh_shot "$prog-late-sounding"
-  note=$(wait_note "^notify\t\d+\t$prog\t.*12:00 AM.*\tstop=Stop\t") || kh_fail "no notification with Stop: $(cat "$notes")"
+  note=$(wait_note "^notify\t\d+\t$prog\t.*12:00 AM.*\tstop=Stop,snooze=Snooze\t") || kh_fail "no notification with Stop and Snooze: $(cat "$notes")"
   id=$(cut -f2 <<<"$note")
   kh_log "notification $id: $note"
   dbus-send --session --type=method_call --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
@@ -178,7 +178,7 @@ nosound)
   xdotool search --onlyvisible --name '^Kestrelholm Alarm Clock 2\.0 Demo' | grep -qx "$win" \
     || kh_fail "the window did not come up"
   [ "$(xdotool getactivewindow)" = "$win" ] || kh_fail "the window is not active"
-  note=$(wait_note "^notify\t\d+\t$prog\t.*No sound could be played.*\tstop=Stop\t") \
+  note=$(wait_note "^notify\t\d+\t$prog\t.*No sound could be played.*\tstop=Stop,snooze=Snooze\t") \
     || kh_fail "the notification does not say no sound could be played: $(cat "$notes")"
   id=$(cut -f2 <<<"$note")
   kh_log "silencing in the window withdraws notification $id"

@@ -383,7 +383,7 @@ private slots:
         const QStringList note = record().filter(QRegularExpression("^notify\t")).at(0).split('\t');
         QCOMPARE(note.at(2), QStringLiteral("Wakesong"));
         QVERIFY2(note.at(4).contains("6:30:00 AM"), qPrintable(note.at(4)));
-        QCOMPARE(note.at(5), QStringLiteral("stop=Stop"));
+        QCOMPARE(note.at(5), QStringLiteral("stop=Stop,snooze=Snooze"));
 
         QDBusMessage call = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
