@@ -91,16 +91,65 @@ void DesktopNotifier::answered(int id, QDBusPendingCallWatcher *watcher)
         return;
     if (reply.isError()) {
         m_notes.erase(it);
+        if (!awaitingAnswers())
+            m_early.clear();
         emit failed(id);
         return;
     }
-    it->serverId = reply.value();
+    const uint serverId = reply.value();
+    it->serverId = serverId;
     if (it->withdrawWhenShown) {
-        close(it->serverId);
+        close(serverId);
         m_notes.erase(it);
+        replayEarly(0, serverId);
         return;
     }
     emit shown(id);
+    replayEarly(id, serverId);
+}
+
+bool DesktopNotifier::awaitingAnswers() const
+{
+    for (const Note &note : m_notes)
+        if (!note.serverId)
+            return true;
+    return false;
+}
+
+void DesktopNotifier::keepEarly(const Early &early)
+{
+    // Only while one of ours has no server id yet; the rest are other programs'.
+    constexpr int kMostKept = 64;
+    if (awaitingAnswers() && m_early.size() < kMostKept)
+        m_early.append(early);
+}
+
+void DesktopNotifier::replayEarly(int id, uint serverId)
+{
+    QList<Early> mine;
+    for (auto it = m_early.begin(); it != m_early.end();) {
+        if (it->serverId == serverId) {
+            mine.append(*it);
+            it = m_early.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!awaitingAnswers())
+        m_early.clear();
+    if (!id)
+        return;
+    for (const Early &early : std::as_const(mine)) {
+        // A handler may have withdrawn it meanwhile.
+        if (!m_notes.contains(id))
+            return;
+        if (early.closed) {
+            m_notes.remove(id);
+            emit closed(id);
+        } else {
+            emit actionInvoked(id, early.key);
+        }
+    }
 }
 
 void DesktopNotifier::withdraw(int id)
@@ -137,6 +186,8 @@ void DesktopNotifier::onActionInvoked(uint serverId, const QString &key)
 {
     if (const int id = idOf(serverId))
         emit actionInvoked(id, key);
+    else
+        keepEarly({serverId, key, false});
 }
 
 void DesktopNotifier::onClosed(uint serverId, uint)
@@ -144,6 +195,8 @@ void DesktopNotifier::onClosed(uint serverId, uint)
     if (const int id = idOf(serverId)) {
         m_notes.remove(id);
         emit closed(id);
+    } else {
+        keepEarly({serverId, QString(), true});
     }
 }
 

@@ -68,11 +68,25 @@ private:
         uint serverId = 0;
         bool withdrawWhenShown = false;
     };
+    // A signal about a server id no note has yet.
+    struct Early
+    {
+        uint serverId = 0;
+        QString key;
+        bool closed = false;
+    };
     void answered(int id, QDBusPendingCallWatcher *watcher);
     void close(uint serverId);
     int idOf(uint serverId) const;
+    bool awaitingAnswers() const;
+    void keepEarly(const Early &early);
+    void replayEarly(int id, uint serverId);
 
     QHash<int, Note> m_notes;
+    // The server's signals reach us before its answer to Notify does: a
+    // choice made at once would otherwise be lost. Kept while answers are
+    // awaited.
+    QList<Early> m_early;
     int m_nextId = 1;
     bool m_listening = false;
 };

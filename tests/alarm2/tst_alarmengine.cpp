@@ -57,6 +57,11 @@ class TestAlarmEngine : public QObject
     // The newest of those that is still up.
     QString newestOpen(const QString &program, const QString &body, const QString &actions) const
     {
+        // Every call sent so far has been taken (the service takes them in
+        // order): a notification that replaces another is sent right after it.
+        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetServerInformation")));
         const QStringList ids = noted(program, body, actions);
         if (ids.isEmpty() || m_standIn.record().contains("close\t" + ids.last()))
             return QString();

@@ -415,9 +415,9 @@ private slots:
         rig.engine.startAlarm(QStringLiteral("6:30:00 AM"));
         // (No sound can be played here: the body may say so.)
         const Note sounding{"^Alarm set to 6:30:00 AM( No sound could be played: .*)?$", "stop=Stop,snooze=Snooze"};
-        QTRY_COMPARE_WITH_TIMEOUT(noted(sounding).size(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(sounding, rig.engine).isEmpty(), 5000);
 
-        invoke(noted(sounding).at(0), "snooze");
+        invoke(newestOpen(sounding, rig.engine), "snooze");
         QTRY_VERIFY_WITH_TIMEOUT(rig.engine.isSnoozed(), 5000);
         QVERIFY(!rig.engine.Oktoplay);
         const Note snoozed{"^Snoozed until 6:40:00 AM$", "stop=Stop"};
@@ -433,11 +433,11 @@ private slots:
         rig.engine.clockTick();
         QCOMPARE(started.count(), 1);
         QVERIFY(rig.engine.Oktoplay);
-        QTRY_COMPARE_WITH_TIMEOUT(noted(sounding).size(), 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(sounding, rig.engine).isEmpty(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(record().contains("close\t" + noted(snoozed).at(0)), 5000);
 
         // Snoozed again, then stopped from the snoozed notification.
-        invoke(noted(sounding).at(1), "snooze");
+        invoke(newestOpen(sounding, rig.engine), "snooze");
         const Note again{"^Snoozed until 6:50:00 AM$", "stop=Stop"};
         QTRY_COMPARE_WITH_TIMEOUT(noted(again).size(), 1, 5000);
         invoke(noted(again).at(0), "stop");
@@ -459,20 +459,22 @@ private slots:
         kh::Clock::setNow(monday(6, 30, 0));
         rig.engine.startAlarm(QStringLiteral("6:30:00 AM"));
         const Note plain{"^Alarm set to 6:30:00 AM( No sound could be played: .*)?$", "stop=Stop,snooze=Snooze"};
-        QTRY_COMPARE_WITH_TIMEOUT(noted(plain).size(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(plain, rig.engine).isEmpty(), 5000);
+        const QString before = newestOpen(plain, rig.engine);
+        const int told = record().filter(QRegularExpression("^notify\t")).size();
         emit rig.engine.MediaPlayer1->engine().outputRaised();
         emit rig.engine.MediaPlayer1->engine().outputRaised();
         const Note raised{"^Alarm set to 6:30:00 AM The sound was turned on for the alarm\\.( No sound .*)?$",
                           "stop=Stop,snooze=Snooze"};
         QTRY_COMPARE_WITH_TIMEOUT(noted(raised).size(), 1, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(record().contains("close\t" + noted(plain).at(0)), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(record().contains("close\t" + before), 5000);
         rig.engine.silence();
         emit rig.engine.MediaPlayer1->engine().outputRaised();
         serverBarrier();
-        QCOMPARE(record().filter(QRegularExpression("^notify\t")).size(), 2);
+        QCOMPARE(record().filter(QRegularExpression("^notify\t")).size(), told + 1);
         // The next alarm starts with a plain notification again.
         rig.engine.startAlarm(QStringLiteral("6:30:00 AM"));
-        QTRY_COMPARE_WITH_TIMEOUT(noted(plain).size(), 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(plain, rig.engine).isEmpty(), 5000);
         rig.engine.silence();
     }
 
@@ -495,6 +497,19 @@ private:
                 ids << f[1];
         }
         return ids;
+    }
+    // The newest of those still up, once the alarm has got its sound going
+    // (or found that it can play none): by then it has said all it will.
+    QString newestOpen(const Note &note, const AlarmEngine &engine) const
+    {
+        if (!engine.soundless() && engine.MediaPlayer1->playState() != 2)
+            return QString();
+        // A notification that replaces another is sent right after it.
+        serverBarrier();
+        const QStringList ids = noted(note);
+        if (ids.isEmpty() || record().contains("close\t" + ids.last()))
+            return QString();
+        return ids.last();
     }
     // The user chooses an action of a notification.
     static void invoke(const QString &id, const QString &key)
