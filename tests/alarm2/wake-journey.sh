@@ -157,9 +157,10 @@ snooze)
   wait_note "^notify\t\d+\t$prog\t$prog\tSnoozed until 12:10 AM\tstop=Stop\t0$" >/dev/null ||
     kh_fail "no snoozed notification: $(cat "$notes")"
   sleep 1
-  # The window says it too (read back from its picture).
+  # The window says it too, under the set time (read back from its picture).
   import -window "$win" "$KH_OUT/$prog-snoozed.png"
-  /usr/bin/convert "$KH_OUT/$prog-snoozed.png" -resize 300% -colorspace Gray -threshold 60% "$KH_OUT/$prog-snoozed-ocr.png"
+  /usr/bin/convert "$KH_OUT/$prog-snoozed.png" -crop 240x22+170+100 +repage -resize 400% -colorspace Gray \
+    -normalize "$KH_OUT/$prog-snoozed-ocr.png"
   read_back=$(tesseract "$KH_OUT/$prog-snoozed-ocr.png" - 2>/dev/null | tr '\n' ' ')
   kh_log "the window reads: $read_back"
   grep -q 'Snoozed until 12:10 AM' <<<"$read_back" || kh_fail "the window does not say until when: $read_back"
