@@ -15,6 +15,13 @@ namespace dawn {
 namespace {
 constexpr int kFullVolume = 100;
 constexpr int kSecondMs = 1000;
+
+// A moment in the wake time's own shape, "7:40 AM": these clocks show no seconds.
+QString minuteText(const QTime &time)
+{
+    const QString clock = kh::timeText(time);
+    return clock.left(clock.size() - 6) + clock.right(3);
+}
 } // namespace
 
 AlarmEngine::AlarmEngine(const Edition &edition, QObject *parent)
@@ -36,11 +43,16 @@ AlarmEngine::AlarmEngine(const Edition &edition, QObject *parent)
     Player = new kh::PercentPlayer(this);
     Player->setObjectName(QStringLiteral("Player"));
     connect(&Player->engine(), &kh::MediaEngine::soundUnavailable, this, &AlarmEngine::onSoundUnavailable);
+    connect(&Player->engine(), &kh::MediaEngine::outputRaised, this, &AlarmEngine::onOutputRaised);
 
     notifier = new kh::DesktopNotifier(this);
     connect(notifier, &kh::DesktopNotifier::actionInvoked, this, [this](int id, const QString &key) {
-        if (id == m_note && key == kh::DesktopNotifier::stopAction().first().key)
+        if (id != m_note)
+            return;
+        if (key == kh::DesktopNotifier::stopAction().first().key)
             Reset();
+        else if (key == kh::DesktopNotifier::snoozeKey())
+            snooze();
     });
     connect(notifier, &kh::DesktopNotifier::closed, this, [this](int id) {
         if (id == m_note)
@@ -93,6 +105,7 @@ void AlarmEngine::Timer1Tick()
         refresh(now);
         check(now);
     }
+    checkSnooze(now.at);
     m_last = now;
 }
 
@@ -128,10 +141,19 @@ void AlarmEngine::check(const Reading &reading)
 void AlarmEngine::fire(const QDateTime &minute, const QString &wake)
 {
     Alarm = false;
-    alarmisplaying = true;
     firedMinute = minute;
     m_firedWake = wake;
+    m_firedSong = filename;
+    m_firedRow = m_edition.playlist ? m_position->currentIndex().row() : 0;
+    ring();
+}
+
+void AlarmEngine::ring()
+{
+    endSnooze();
+    alarmisplaying = true;
     m_toldSoundless = false;
+    m_raised = false;
     // Only the build that fades ever has the fade on.
     if (AlarmFade)
         startFade();
@@ -143,11 +165,11 @@ void AlarmEngine::fire(const QDateTime &minute, const QString &wake)
 void AlarmEngine::startSounding()
 {
     if (!m_edition.playlist) {
-        m_song->setStringList({filename});
+        m_song->setStringList({m_firedSong});
         m_walker->start(0);
         return;
     }
-    m_walker->start(m_position->currentIndex().row());
+    m_walker->start(m_firedRow);
 }
 
 void AlarmEngine::startFade()
@@ -170,19 +192,36 @@ void AlarmEngine::onSoundUnavailable()
         tellSounding(true);
 }
 
+void AlarmEngine::onOutputRaised()
+{
+    if (!alarmisplaying || m_raised)
+        return;
+    m_raised = true;
+    if (m_note)
+        notifySounding();
+}
+
 void AlarmEngine::tellSounding(bool soundless)
 {
+    if (soundless)
+        m_toldSoundless = true;
+    notifySounding();
+    if (soundless)
+        emit mustBeSeen();
+}
+
+void AlarmEngine::notifySounding()
+{
+    // A notification that said less is replaced, with the same actions.
     if (m_note)
         notifier->withdraw(m_note);
-    const QString body = soundless
+    QString body = m_toldSoundless
         ? QStringLiteral("Wake time %1. No sound could be played.").arg(m_firedWake)
         : QStringLiteral("Wake time %1. The alarm is sounding.").arg(m_firedWake);
+    if (m_raised)
+        body += QStringLiteral(" The sound was turned on for the alarm.");
     m_note = notifier->notify(m_edition.program, m_edition.program, body,
-                              kh::DesktopNotifier::stopAction(), true);
-    if (!soundless)
-        return;
-    m_toldSoundless = true;
-    emit mustBeSeen();
+                              kh::DesktopNotifier::alarmActions(), true);
 }
 
 void AlarmEngine::Timer2Tick()
@@ -218,8 +257,16 @@ void AlarmEngine::Reset()
 {
     emit setTimeReset();
     Alarm = true;
+    endSnooze();
+    stopSounding();
+    emit silenced();
+}
+
+void AlarmEngine::stopSounding()
+{
     // Ends the sounding, so neither the next entry nor the alarm tone follows.
     alarmisplaying = false;
+    m_raised = false;
     m_walker->stop();
     Player->close();
     Timer2->stop();
@@ -228,7 +275,59 @@ void AlarmEngine::Reset()
         notifier->withdraw(m_note);
         m_note = 0;
     }
+}
+
+bool AlarmEngine::snooze()
+{
+    if (!alarmisplaying)
+        return false;
+    stopSounding();
+    m_snooze.start(kh::Clock::now());
+    // The notification stays, so the snooze can be called off from it.
+    m_note = notifier->notify(m_edition.program, m_edition.program, snoozeText(),
+                              kh::DesktopNotifier::stopAction(), true);
     emit silenced();
+    emit snoozeChanged();
+    return true;
+}
+
+QString AlarmEngine::snoozeText() const
+{
+    if (!m_snooze.isActive())
+        return QString();
+    return QStringLiteral("Snoozed until %1").arg(minuteText(m_snooze.until().time()));
+}
+
+void AlarmEngine::endSnooze()
+{
+    if (!m_snooze.isActive())
+        return;
+    m_snooze.cancel();
+    if (m_note) {
+        notifier->withdraw(m_note);
+        m_note = 0;
+    }
+    emit snoozeChanged();
+}
+
+void AlarmEngine::checkSnooze(const QDateTime &now)
+{
+    const QDateTime until = m_snooze.until();
+    switch (m_snooze.check(now)) {
+    case kh::Snooze::Verdict::Waiting:
+        return;
+    case kh::Snooze::Verdict::Ring:
+        ring();
+        return;
+    case kh::Snooze::Verdict::Missed: {
+        // Slept through it: told as a wake time passed too long ago is.
+        endSnooze();
+        const QString text = minuteText(until.time());
+        notifier->notifyMissed(m_edition.program, text, now, until.date());
+        emit missed(text, now, until.date());
+        return;
+    }
+    }
 }
 
 } // namespace dawn

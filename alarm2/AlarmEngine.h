@@ -3,6 +3,7 @@
 #include "Edition.h"
 #include "STAlarm.h"
 
+#include "common/Snooze.h"
 #include "common/WakeWatch.h"
 
 #include <QDateTime>
@@ -51,8 +52,17 @@ public:
 
     // The "Fade In" box changed.
     void setFade(bool on);
-    // Reset / "stop": silence, re-arm, and the set time back to 12:00 AM.
+    // Reset / "stop": silence, re-arm, and the set time back to 12:00 AM;
+    // a snoozed alarm is called off.
     void Reset();
+    // The notification's "Snooze": silences the sounding alarm, which rings
+    // again ten minutes from now with the same song (the playlist from the
+    // entry it started with) and the same fade; the set time and the arming
+    // stay as they are. False, changing nothing, when nothing sounds.
+    bool snooze();
+    bool isSnoozed() const { return m_snooze.isActive(); }
+    // "Snoozed until 7:40 AM"; empty while none is snoozed.
+    QString snoozeText() const;
 
     // Members
     QString filename;
@@ -87,6 +97,8 @@ signals:
     // The wake time passed too long ago to ring (the user has been told);
     // wakeDate is the day it belonged to.
     void missed(const QString &wakeText, const QDateTime &noticed, const QDate &wakeDate);
+    // An alarm was snoozed, or its snooze ended (it rang, or was called off).
+    void snoozeChanged();
 
 private:
     struct Reading
@@ -101,7 +113,13 @@ private:
     void startFade();
     void onSounded();
     void onSoundUnavailable();
+    void onOutputRaised();
     void tellSounding(bool soundless);
+    void notifySounding();
+    void stopSounding();
+    void ring();
+    void checkSnooze(const QDateTime &now);
+    void endSnooze();
 
     const Edition &m_edition;
     STAlarm::SetTime m_set;
@@ -114,7 +132,13 @@ private:
     QItemSelectionModel *m_position = nullptr;
     int m_note = 0;           // the notification of the sounding alarm
     bool m_toldSoundless = false;
+    // The output was muted or turned down and was raised for this alarm.
+    bool m_raised = false;
     QString m_firedWake;
+    // What the alarm started with, for a snoozed alarm to ring the same.
+    QString m_firedSong;
+    int m_firedRow = 0;
+    kh::Snooze m_snooze;
 };
 
 } // namespace dawn

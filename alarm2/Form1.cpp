@@ -128,6 +128,14 @@ void Form1::createControls()
     sMin->setAccessibleName(QStringLiteral("Alarm minute"));
     sSec->setAccessibleName(QStringLiteral("Alarm AM or PM"));
 
+    snoozeLabel = makeLabel(this, "snoozeLabel", QString(), 8.25, true, kh::rectUnits(2640, 1545, 3255, 225));
+    {
+        QPalette pal = snoozeLabel->palette();
+        pal.setColor(QPalette::WindowText, highlight);
+        snoozeLabel->setPalette(pal);
+    }
+    snoozeLabel->hide();
+
     Label1 = makeLabel(this, "Label1", QStringLiteral("No file Selected"), 12, false, kh::rectUnits(120, 1920, 5415, 255));
     Label2 = makeButtonLabel(this, "Label2", edition.addCaption, kh::rectUnits(120, 2400, 1695, 375));
     const QRect &stop = edition.stopPlace;
@@ -201,6 +209,10 @@ void Form1::showEngine()
         sSec->setEditText(QStringLiteral("AM"));
     });
     connect(engine, &AlarmEngine::silenced, this, [this] { ind1->setWidthUnits(0); });
+    connect(engine, &AlarmEngine::snoozeChanged, this, [this] {
+        snoozeLabel->setText(engine->snoozeText());
+        snoozeLabel->setVisible(engine->isSnoozed());
+    });
     connect(engine, &AlarmEngine::mustBeSeen, this, [this] {
         showNormal();
         raise();

@@ -59,6 +59,8 @@ public:
     QWidget *Line4 = nullptr;
     QCheckBox *Check1 = nullptr;
     QListWidget *sPlaylist = nullptr;
+    // "Snoozed until 7:40 AM" under the set time, shown only while snoozed.
+    QLabel *snoozeLabel = nullptr;
 
 signals:
     // Each alarm start and each start of a following playlist entry.

@@ -98,7 +98,13 @@ int sendToRunningCopy(const ProgramIdentity &program, const QString &command)
     }
     if (reply.answer == "idle") {
         for (const RemoteCommand &entry : program.commands) {
-            if (entry.name == command && !entry.idleNote.isEmpty())
+            if (entry.name != command)
+                continue;
+            if (entry.idleFails) {
+                std::fprintf(stderr, "%s: %s\n", asked.constData(), qPrintable(entry.idleNote));
+                return 1;
+            }
+            if (!entry.idleNote.isEmpty())
                 std::fprintf(stdout, "%s: %s\n", name.constData(), qPrintable(entry.idleNote));
         }
         std::fflush(stdout);

@@ -59,8 +59,8 @@ int endSecondStart(const SingleInstance &instance);
 // Sends `command` to the program's running copy, needing no display: 0 when
 // that copy took it (printing the command's idle note when it had nothing to
 // do); else 1 with the reason on standard error: no copy runs (none is
-// started), it does not answer, or it is a build that does not know the
-// command.
+// started), it does not answer, it is a build that does not know the
+// command, or it had nothing to do and the command says that fails.
 int sendToRunningCopy(const ProgramIdentity &program, const QString &command);
 
 // Common start-up of every program: names, font fallbacks, the title that

@@ -13,6 +13,9 @@ struct RemoteCommand
     QString name;     // the switch without its dashes, also the word sent
     QString help;     // its line in --help
     QString idleNote; // what is printed when the running copy had nothing to do
+    // Having nothing to do is a failure (exit status 1, note on standard
+    // error), as for a snooze with nothing sounding.
+    bool idleFails = false;
 };
 
 // The standard answers every program gives on its command line: --help (-h)

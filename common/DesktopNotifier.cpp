@@ -34,6 +34,11 @@ QList<DesktopNotifier::Action> DesktopNotifier::stopAction()
     return {{QStringLiteral("stop"), QStringLiteral("Stop")}};
 }
 
+QList<DesktopNotifier::Action> DesktopNotifier::alarmActions()
+{
+    return stopAction() << Action{snoozeKey(), QStringLiteral("Snooze")};
+}
+
 int DesktopNotifier::notify(const QString &appName, const QString &summary, const QString &body,
                             const QList<Action> &actions, bool lasting)
 {
@@ -86,6 +91,8 @@ void DesktopNotifier::answered(int id, QDBusPendingCallWatcher *watcher)
         return;
     if (reply.isError()) {
         m_notes.erase(it);
+        if (!awaitingAnswers())
+            m_early.clear();
         emit failed(id);
         return;
     }
@@ -94,28 +101,14 @@ void DesktopNotifier::answered(int id, QDBusPendingCallWatcher *watcher)
     if (it->withdrawWhenShown) {
         close(serverId);
         m_notes.erase(it);
+        replayEarly(0, serverId);
         return;
     }
     emit shown(id);
-
-    QList<Early> early;
-    for (auto e = m_early.begin(); e != m_early.end();) {
-        if (e->serverId == serverId) {
-            early << *e;
-            e = m_early.erase(e);
-        } else {
-            ++e;
-        }
-    }
-    for (const Early &e : std::as_const(early)) {
-        if (e.actionKey.isEmpty())
-            onClosed(serverId, 0);
-        else
-            onActionInvoked(serverId, e.actionKey);
-    }
+    replayEarly(id, serverId);
 }
 
-bool DesktopNotifier::awaitsReply() const
+bool DesktopNotifier::awaitingAnswers() const
 {
     for (const Note &note : m_notes)
         if (!note.serverId)
@@ -125,13 +118,38 @@ bool DesktopNotifier::awaitsReply() const
 
 void DesktopNotifier::keepEarly(const Early &early)
 {
-    // Only while one of ours waits for its id; anything else is another
-    // program's. A handful is plenty: the reply is at most a moment behind.
-    if (!awaitsReply())
+    // Only while one of ours has no server id yet; the rest are other programs'.
+    constexpr int kMostKept = 64;
+    if (awaitingAnswers() && m_early.size() < kMostKept)
+        m_early.append(early);
+}
+
+void DesktopNotifier::replayEarly(int id, uint serverId)
+{
+    QList<Early> mine;
+    for (auto it = m_early.begin(); it != m_early.end();) {
+        if (it->serverId == serverId) {
+            mine.append(*it);
+            it = m_early.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!awaitingAnswers())
+        m_early.clear();
+    if (!id)
         return;
-    if (m_early.size() >= 16)
-        m_early.removeFirst();
-    m_early << early;
+    for (const Early &early : std::as_const(mine)) {
+        // A handler may have withdrawn it meanwhile.
+        if (!m_notes.contains(id))
+            return;
+        if (early.closed) {
+            m_notes.remove(id);
+            emit closed(id);
+        } else {
+            emit actionInvoked(id, early.key);
+        }
+    }
 }
 
 void DesktopNotifier::withdraw(int id)
@@ -169,7 +187,7 @@ void DesktopNotifier::onActionInvoked(uint serverId, const QString &key)
     if (const int id = idOf(serverId))
         emit actionInvoked(id, key);
     else
-        keepEarly({serverId, key});
+        keepEarly({serverId, key, false});
 }
 
 void DesktopNotifier::onClosed(uint serverId, uint)
@@ -178,7 +196,7 @@ void DesktopNotifier::onClosed(uint serverId, uint)
         m_notes.remove(id);
         emit closed(id);
     } else {
-        keepEarly({serverId, QString()});
+        keepEarly({serverId, QString(), true});
     }
 }
 

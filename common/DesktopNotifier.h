@@ -45,6 +45,9 @@ public:
                      const QDate &wakeDate = QDate());
 
     static QList<Action> stopAction();
+    // A sounding alarm's actions: "Stop", then "Snooze".
+    static QList<Action> alarmActions();
+    static QString snoozeKey() { return QStringLiteral("snooze"); }
 
 signals:
     // The user chose an action of one of our notifications.
@@ -65,21 +68,24 @@ private:
         uint serverId = 0;
         bool withdrawWhenShown = false;
     };
-    // What the server said about an id it has not yet told us: a server may
-    // act before its reply reaches us, and a busy program may take the reply
-    // after the server's signals. Replayed when the reply comes.
+    // A signal about a server id no note has yet.
     struct Early
     {
         uint serverId = 0;
-        QString actionKey; // empty: the notification was closed
+        QString key;
+        bool closed = false;
     };
     void answered(int id, QDBusPendingCallWatcher *watcher);
     void close(uint serverId);
     int idOf(uint serverId) const;
-    bool awaitsReply() const;
+    bool awaitingAnswers() const;
     void keepEarly(const Early &early);
+    void replayEarly(int id, uint serverId);
 
     QHash<int, Note> m_notes;
+    // The server's signals reach us before its answer to Notify does: a
+    // choice made at once would otherwise be lost. Kept while answers are
+    // awaited.
     QList<Early> m_early;
     int m_nextId = 1;
     bool m_listening = false;

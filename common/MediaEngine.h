@@ -55,6 +55,7 @@ signals:
     void durationChanged(double seconds);
     // Each time a play() is found to make no sound, with the reason.
     void soundUnavailable(const QString &reason);
+    void outputRaised();
 
 private:
     void setState(State state);

@@ -47,9 +47,14 @@ AlarmEngine::AlarmEngine(QObject *parent)
 
     m_notifier = new kh::DesktopNotifier(this);
     connect(m_notifier, &kh::DesktopNotifier::actionInvoked, this, [this](int id, const QString &key) {
-        if (id == m_note && key == kh::DesktopNotifier::stopAction().constFirst().key)
+        if (id != m_note)
+            return;
+        if (key == kh::DesktopNotifier::stopAction().constFirst().key)
             emit stopRequested();
+        else if (key == kh::DesktopNotifier::snoozeKey() && Oktoplay)
+            emit snoozeRequested();
     });
+    connect(&MediaPlayer1->engine(), &kh::MediaEngine::outputRaised, this, &AlarmEngine::onOutputRaised);
 }
 
 void AlarmEngine::load(const QString &fadein)
@@ -88,6 +93,7 @@ void AlarmEngine::clockTick()
         week->dayTick();
     }
     checkTrigger();
+    checkSnooze();
     emit ticked();
 }
 
@@ -122,8 +128,11 @@ void AlarmEngine::startAlarm()
 
 void AlarmEngine::startAlarm(const QString &wakeText)
 {
+    // A wake time that comes round during a snooze rings now, instead.
+    endSnooze();
     Oktoplay = true;
     m_soundless = false;
+    m_raised = false;
     m_soundingWake = wakeText;
     emit soundingStarted();
     // Only a stored start level fades; without one the alarm keeps the
@@ -143,9 +152,21 @@ void AlarmEngine::startAlarm(const QString &wakeText)
 void AlarmEngine::notifySounding()
 {
     QString body = QStringLiteral("Alarm set to %1").arg(m_soundingWake);
+    if (m_raised)
+        body += QStringLiteral("\nThe sound was turned on for the alarm.");
     if (m_soundless)
         body += QStringLiteral("\nNo sound could be played: %1").arg(m_soundReason);
-    m_note = m_notifier->notify(kAppName, kAppName, body, kh::DesktopNotifier::stopAction(), true);
+    m_note = m_notifier->notify(kAppName, kAppName, body, kh::DesktopNotifier::alarmActions(), true);
+}
+
+void AlarmEngine::renotify()
+{
+    // Take down the notification that said less, keeping its actions.
+    if (m_note) {
+        m_notifier->withdraw(m_note);
+        m_note = 0;
+        notifySounding();
+    }
 }
 
 void AlarmEngine::onSoundUnavailable(const QString &reason)
@@ -154,13 +175,16 @@ void AlarmEngine::onSoundUnavailable(const QString &reason)
         return;
     m_soundless = true;
     m_soundReason = reason;
-    // Say it in the notification too: take down the one that promised sound.
-    if (m_note) {
-        m_notifier->withdraw(m_note);
-        m_note = 0;
-        notifySounding();
-    }
+    renotify();
     emit soundlessAlarm(reason);
+}
+
+void AlarmEngine::onOutputRaised()
+{
+    if (!Oktoplay || m_raised)
+        return;
+    m_raised = true;
+    renotify();
 }
 
 void AlarmEngine::fadeStep()
@@ -177,17 +201,80 @@ void AlarmEngine::fadeStep()
         Timer3->stop();
 }
 
-void AlarmEngine::silence()
+void AlarmEngine::stopSounding()
 {
     Timer3->stop();
     m_run->stop();
     Oktoplay = false;
     m_soundless = false;
+    m_raised = false;
     if (m_note) {
         m_notifier->withdraw(m_note);
         m_note = 0;
     }
+}
+
+void AlarmEngine::silence()
+{
+    endSnooze();
+    stopSounding();
     emit soundingStopped();
+}
+
+bool AlarmEngine::snooze()
+{
+    if (!Oktoplay)
+        return false;
+    stopSounding();
+    m_snooze.start(kh::Clock::now());
+    // The notification stays, so the snooze can be called off from it.
+    m_note = m_notifier->notify(kAppName, kAppName, snoozeText(), kh::DesktopNotifier::stopAction(), true);
+    emit soundingStopped();
+    emit snoozeChanged();
+    return true;
+}
+
+QString AlarmEngine::snoozeText() const
+{
+    if (!m_snooze.isActive())
+        return QString();
+    return QStringLiteral("Snoozed until %1").arg(kh::timeText(m_snooze.until().time()));
+}
+
+void AlarmEngine::endSnooze()
+{
+    if (!m_snooze.isActive())
+        return;
+    m_snooze.cancel();
+    if (m_note) {
+        m_notifier->withdraw(m_note);
+        m_note = 0;
+    }
+    emit snoozeChanged();
+}
+
+void AlarmEngine::checkSnooze()
+{
+    if (!m_snooze.isActive())
+        return;
+    const QDateTime now = kh::Clock::now();
+    const QDateTime until = m_snooze.until();
+    switch (m_snooze.check(now)) {
+    case kh::Snooze::Verdict::Waiting:
+        return;
+    case kh::Snooze::Verdict::Ring:
+        // The same alarm again: the first entry, the stored fade.
+        startAlarm(m_soundingWake);
+        return;
+    case kh::Snooze::Verdict::Missed: {
+        // Slept through it: told as a wake time passed too long ago is.
+        endSnooze();
+        const QString text = kh::timeText(until.time());
+        m_notifier->notifyMissed(kAppName, text, now, until.date());
+        emit alarmMissed(text, now, until.date());
+        return;
+    }
+    }
 }
 
 void AlarmEngine::applyDay(int weekday, const QString &text)

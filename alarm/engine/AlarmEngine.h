@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Snooze.h"
 #include "common/WakeWatch.h"
 
 #include <QDate>
@@ -59,7 +60,7 @@ public:
     void setWakeup(const QString &text);
 
     // Runs just after every wall-clock second: the date first (today's wake
-    // time may change), then the trigger.
+    // time may change), then the trigger, then a snoozed alarm.
     void clockTick();
     // Starts the alarm once when the clock reaches today's wake time (or
     // passed a wake time at most ten minutes ago); reports each one missed
@@ -72,8 +73,17 @@ public:
     void startAlarm(const QString &wakeText);
     // One fade step: 10 hundredths of a decibel louder.
     void fadeStep();
-    // Ends the sounding and withdraws its notification.
+    // Ends the sounding (or the snooze) and withdraws its notification.
     void silence();
+    // Silences the sounding alarm and has it ring again ten minutes from
+    // now, from the first entry with the same fade; false, changing
+    // nothing, when nothing sounds.
+    bool snooze();
+    bool isSnoozed() const { return m_snooze.isActive(); }
+    // When the snoozed alarm rings again; invalid while none is snoozed.
+    QDateTime snoozedUntil() const { return m_snooze.until(); }
+    // "Snoozed until 7:40:13 AM"; empty while none is snoozed.
+    QString snoozeText() const;
     // "Apply Changes": stores a day's wake time (1 = Sunday) and rereads
     // the week; today's wake time follows at once.
     void applyDay(int weekday, const QString &text);
@@ -105,13 +115,22 @@ signals:
     void soundlessAlarm(const QString &reason);
     // The user chose "Stop" on the alarm's desktop notification.
     void stopRequested();
+    // The user chose "Snooze" on it.
+    void snoozeRequested();
+    // An alarm was snoozed, or its snooze ended (it rang, or was cancelled).
+    void snoozeChanged();
 
 private:
     kh::SecondTimer *Timer1 = nullptr;
     QTimer *Timer3 = nullptr;
     kh::PlaylistWalker *m_run = nullptr;
     void onSoundUnavailable(const QString &reason);
+    void onOutputRaised();
     void notifySounding();
+    void renotify();
+    void stopSounding();
+    void endSnooze();
+    void checkSnooze();
 
     kh::WakeWatch m_watch{kh::WakeWatch::Precision::Second};
     QElapsedTimer m_mono; // the watch's steady clock
@@ -121,6 +140,9 @@ private:
     QString m_soundingWake; // the wake time that is sounding
     bool m_soundless = false;
     QString m_soundReason;
+    // The output was muted or turned down and was raised for this alarm.
+    bool m_raised = false;
+    kh::Snooze m_snooze;
     bool m_clockRunning = false;
     QDate m_tickDate; // date of the last clock tick
 };

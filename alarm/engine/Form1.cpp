@@ -59,6 +59,8 @@ Form1::Form1(QWidget *parent)
     // No tray, no window in sight: the notification's "Stop" silences as the
     // tray menu's item does.
     connect(engine, &AlarmEngine::stopRequested, this, [this] { shutUp(ClockFace::White); });
+    connect(engine, &AlarmEngine::snoozeRequested, this, &Form1::snoozeIfSounding);
+    connect(engine, &AlarmEngine::snoozeChanged, this, &Form1::showSnooze);
     // An alarm that cannot be heard is to be seen.
     connect(engine, &AlarmEngine::soundlessAlarm, this, &Form1::showFullScreenClock);
     connect(engine, &AlarmEngine::alarmMissed, this,
@@ -162,7 +164,9 @@ void Form1::clearMissed()
 void Form1::updateTrayTip()
 {
     // A missed alarm is told until the next one sounds or the window is seen.
-    const QString tip = m_missed.isEmpty() ? kTipPrefix + engine->wakeup : m_missed;
+    const QString tip = engine->isSnoozed() ? engine->snoozeText()
+                        : m_missed.isEmpty() ? kTipPrefix + engine->wakeup
+                                             : m_missed;
     if (cSysTray1->tip() != tip)
         cSysTray1->setTip(tip);
 }
@@ -197,8 +201,15 @@ void Form1::showSoundingDisplay()
 
 void Form1::showIdleDisplay(const QColor &clockColor)
 {
-    m_menus->setSounding(false);
+    m_menus->setSounding(engine && engine->isSnoozed());
     m_face->showIdle(clockColor);
+}
+
+void Form1::showSnooze()
+{
+    // "Shut this thing up!!" stays while snoozed: it calls the snooze off.
+    m_menus->setSounding(engine->Oktoplay || engine->isSnoozed());
+    updateTrayTip();
 }
 
 void Form1::shutUp(const QColor &clockColor)
@@ -209,10 +220,19 @@ void Form1::shutUp(const QColor &clockColor)
 
 bool Form1::shutUpIfSounding()
 {
-    if (!engine->Oktoplay)
+    if (!engine->Oktoplay && !engine->isSnoozed())
         return false;
     shutUp(ClockFace::White);
     return true;
+}
+
+bool Form1::snoozeIfSounding()
+{
+    if (!engine->Oktoplay)
+        return false;
+    // Silenced as from the tray: the clock goes white until it rings again.
+    showIdleDisplay(ClockFace::White);
+    return engine->snooze();
 }
 
 void Form1::showMainWindow()

@@ -78,9 +78,13 @@ public:
 
     // Silences the alarm; `clockColor` is the colour the clock keeps.
     void shutUp(const QColor &clockColor);
-    // Silences a sounding alarm as the tray menu's "Shut this thing up!!"
-    // does; false, changing nothing, when nothing sounds.
+    // Silences a sounding alarm, or calls off a snoozed one, as the tray
+    // menu's "Shut this thing up!!" does; false, changing nothing, when
+    // nothing sounds and nothing is snoozed.
     bool shutUpIfSounding();
+    // Snoozes a sounding alarm as its notification's "Snooze" does; false,
+    // changing nothing, when nothing sounds.
+    bool snoozeIfSounding();
     // Exit with confirmation.
     void exitWithConfirmation();
 
@@ -104,6 +108,7 @@ private:
     void buildMenus();
     void showSoundingDisplay();
     void showIdleDisplay(const QColor &clockColor);
+    void showSnooze();
     void updateTrayTip();
     void clearMissed();
 

@@ -20,7 +20,10 @@ int main(int argc, char *argv[])
         // For a desktop key binding, and for desktops without a tray.
         {{QStringLiteral("show"), QStringLiteral("Show the running alarm clock's main window."), QString()},
          {QStringLiteral("stop"), QStringLiteral("Silence the running alarm clock's sounding alarm."),
-          QStringLiteral("no alarm was sounding.")}}};
+          QStringLiteral("no alarm was sounding.")},
+         {QStringLiteral("snooze"),
+          QStringLiteral("Silence the running alarm clock's sounding alarm and have it ring again in 10 minutes."),
+          QStringLiteral("no alarm is sounding, so there is nothing to snooze."), true}}};
     return kh::runProgram(argc, argv, wakesong, [](QApplication &app) {
         // A second alarm clock would ring twice: a later start shows this one.
         kh::SingleInstance instance(QStringLiteral("wakesong"));
@@ -33,6 +36,9 @@ int main(int argc, char *argv[])
         QObject::connect(&instance, &kh::SingleInstance::activated, &form1, &wakesong::Form1::showMainWindow);
         instance.addCommand("stop", [&form1] {
             return form1.shutUpIfSounding() ? QByteArrayLiteral("stopped") : QByteArrayLiteral("idle");
+        });
+        instance.addCommand("snooze", [&form1] {
+            return form1.snoozeIfSounding() ? QByteArrayLiteral("snoozed") : QByteArrayLiteral("idle");
         });
         form1.load();
         // Back after the next login, until the user ends it with "Exit Wakesong".

@@ -1,10 +1,19 @@
 // The alarm of both builds without a window, driven through the clock seam:
-// late after a sleep or a jump of the clock, the days the clocks change, and
-// the fade box while the alarm sounds.
+// late after a sleep or a jump of the clock, the days the clocks change, the
+// fade box while the alarm sounds, and snoozing. Runs on a private session
+// bus with the stand-in notification service.
 #include "alarm2/AlarmEngine.h"
+
+#include "NotificationStandIn.h"
 
 #include "common/AttenuationPlayer.h"
 #include "common/Clock.h"
+#include "common/DesktopNotifier.h"
+#include "common/MediaEngine.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QRegularExpression>
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -29,6 +38,53 @@ QDateTime local(const char *iso)
 class TestAlarmEngine : public QObject
 {
     Q_OBJECT
+    NotificationStandIn m_standIn;
+
+    // The server ids of the program's lasting notifications with a body
+    // matching `body` and these actions.
+    QStringList noted(const QString &program, const QString &body, const QString &actions) const
+    {
+        const QRegularExpression pattern(body);
+        QStringList ids;
+        for (const QString &line : m_standIn.record()) {
+            const QStringList f = line.split('\t');
+            if (f.size() == 7 && f[0] == "notify" && f[2] == program && pattern.match(f[4]).hasMatch()
+                && f[5] == actions && f[6] == "0")
+                ids << f[1];
+        }
+        return ids;
+    }
+    // The newest of those that is still up.
+    QString newestOpen(const QString &program, const QString &body, const QString &actions) const
+    {
+        // Every call sent so far has been taken (the service takes them in
+        // order): a notification that replaces another is sent right after it.
+        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetServerInformation")));
+        const QStringList ids = noted(program, body, actions);
+        if (ids.isEmpty() || m_standIn.record().contains("close\t" + ids.last()))
+            return QString();
+        return ids.last();
+    }
+    // The user chooses an action of a notification.
+    static void invoke(const QString &id, const QString &key)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.kestrelholm.NotificationStandIn"), QStringLiteral("InvokeAction"));
+        call << id.toUInt() << key;
+        QDBusConnection::sessionBus().call(call);
+    }
+    // Ticks a second at a time until the alarm sounds (dawnchorus checks
+    // the tick before, so it sounds a tick later); false after `most` ticks.
+    static bool tickUntilSounding(AlarmEngine &engine, int most = 3)
+    {
+        for (int i = 0; i < most && !engine.alarmisplaying; ++i)
+            tickAfter(engine, 1000);
+        return engine.alarmisplaying;
+    }
+
 private:
     // One tick of the clock timer after the clock moved by `msecs`.
     static void tickAfter(AlarmEngine &engine, qint64 msecs)
@@ -48,7 +104,11 @@ private slots:
         tzset();
         // The daylight-saving days below rely on the zone's real rules.
         QCOMPARE(local("2027-03-28T01:59:59").addSecs(1).time(), QTime(3, 0));
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run it with dbus-run-session");
+        QVERIFY(m_standIn.start());
     }
+    void cleanupTestCase() { m_standIn.stop(); }
+    void init() { m_standIn.clearRecord(); }
     void cleanup() { kh::Clock::reset(); }
 
     void lateWakeTime_data()
@@ -250,6 +310,147 @@ private slots:
         engine.Reset();
         QVERIFY(!engine.Timer3->isActive());
         QVERIFY(!engine.alarmisplaying);
+    }
+
+    void snoozeFromTheNotification_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("dawnbell") << "dawnbell";
+        QTest::newRow("dawnchorus") << "dawnchorus";
+    }
+    // "Snooze" on the sounding alarm's notification silences it; the
+    // notification then says until when and offers "Stop"; ten minutes
+    // later it sounds again, with "Stop" and "Snooze"; "Stop" on the snoozed
+    // one calls the snooze off as Reset does.
+    void snoozeFromTheNotification()
+    {
+        QFETCH(QString, program);
+        AlarmEngine engine(editionNamed(program));
+        QSignalSpy snoozeChanged(&engine, &AlarmEngine::snoozeChanged);
+        QSignalSpy setTimeReset(&engine, &AlarmEngine::setTimeReset);
+        QSignalSpy sounded(&engine, &AlarmEngine::sounded);
+        arm(engine, "7", "30", "AM");
+        kh::Clock::setNow(local("2027-01-12T07:29:59"));
+        engine.Timer1Tick();
+        QVERIFY(tickUntilSounding(engine));
+        const QDateTime snoozedAt = kh::Clock::now();
+        // (No sound can be played here: the body may say so.)
+        const QString sounding = "^Wake time 7:30 AM\\. (The alarm is sounding|No sound could be played)\\.$";
+        const QString both = QStringLiteral("stop=Stop,snooze=Snooze");
+        // Once something plays (the tone here), the notification says all it will.
+        QTRY_VERIFY_WITH_TIMEOUT(sounded.count() > 0 && !newestOpen(program, sounding, both).isEmpty(), 5000);
+
+        invoke(newestOpen(program, sounding, both), "snooze");
+        QTRY_VERIFY_WITH_TIMEOUT(engine.isSnoozed(), 5000);
+        QVERIFY(!engine.alarmisplaying);
+        QCOMPARE(engine.Player->playState(), 6);
+        // Fired, not re-armed, and the set time stays.
+        QVERIFY(!engine.Alarm);
+        QCOMPARE(engine.wakeText(), QStringLiteral("7:30 AM"));
+        QCOMPARE(setTimeReset.count(), 0);
+        QCOMPARE(snoozeChanged.count(), 1);
+        QCOMPARE(engine.snoozeText(), QStringLiteral("Snoozed until 7:40 AM"));
+        QTRY_COMPARE_WITH_TIMEOUT(noted(program, "^Snoozed until 7:40 AM$", "stop=Stop").size(), 1, 5000);
+
+        kh::Clock::setNow(snoozedAt.addSecs(599));
+        engine.Timer1Tick();
+        QVERIFY(!engine.alarmisplaying);
+        tickAfter(engine, 1000);
+        QVERIFY(engine.alarmisplaying);
+        QVERIFY(!engine.isSnoozed());
+        QCOMPARE(snoozeChanged.count(), 2);
+        sounded.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(sounded.count() > 0 && !newestOpen(program, sounding, both).isEmpty(), 5000);
+        QVERIFY(m_standIn.record().contains("close\t" + noted(program, "^Snoozed until 7:40 AM$", "stop=Stop").at(0)));
+
+        invoke(newestOpen(program, sounding, both), "snooze");
+        QTRY_VERIFY_WITH_TIMEOUT(engine.isSnoozed(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(noted(program, "^Snoozed until 7:50 AM$", "stop=Stop").size(), 1, 5000);
+        invoke(noted(program, "^Snoozed until 7:50 AM$", "stop=Stop").at(0), "stop");
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.isSnoozed(), 5000);
+        QCOMPARE(setTimeReset.count(), 1);
+        QVERIFY(engine.Alarm);
+        for (int i = 0; i < 700; ++i)
+            tickAfter(engine, 1000);
+        QVERIFY(!engine.alarmisplaying);
+    }
+
+    void snoozeAcrossAClockJump_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("lateSecs");
+        QTest::addColumn<bool>("rings");
+        for (const char *program : {"dawnbell", "dawnchorus"}) {
+            const QString name = QString::fromLatin1(program);
+            QTest::newRow(qPrintable(name + " 4 minutes late rings")) << name << 4 * 60 << true;
+            QTest::newRow(qPrintable(name + " 10 minutes late rings")) << name << 10 * 60 << true;
+            QTest::newRow(qPrintable(name + " 15 minutes late is missed")) << name << 15 * 60 << false;
+        }
+    }
+    // The machine sleeps through the end of a snooze: it rings when it wakes
+    // at most ten minutes late, else it is told as a missed alarm.
+    void snoozeAcrossAClockJump()
+    {
+        QFETCH(QString, program);
+        QFETCH(int, lateSecs);
+        QFETCH(bool, rings);
+        AlarmEngine engine(editionNamed(program));
+        QSignalSpy missed(&engine, &AlarmEngine::missed);
+        arm(engine, "7", "30", "AM");
+        kh::Clock::setNow(local("2027-01-12T07:29:59"));
+        engine.Timer1Tick();
+        QVERIFY(tickUntilSounding(engine));
+        kh::Clock::setNow(local("2027-01-12T07:30:30"));
+        QVERIFY(engine.snooze());
+        QVERIFY(!engine.snooze()); // nothing sounds now
+        tickAfter(engine, 1000);
+        kh::Clock::setNow(local("2027-01-12T07:40:30").addSecs(lateSecs));
+        engine.Timer1Tick();
+        QCOMPARE(engine.alarmisplaying, rings);
+        QVERIFY(!engine.isSnoozed());
+        QCOMPARE(missed.count(), rings ? 0 : 1);
+        if (!rings) {
+            QCOMPARE(missed.first().at(0).toString(), QStringLiteral("7:40 AM"));
+            QCOMPARE(missed.first().at(1).toDateTime(), kh::Clock::now());
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !noted(program, "^" + QRegularExpression::escape(kh::missedAlarmBody("7:40 AM", kh::Clock::now())) + "$",
+                       QString()).isEmpty(), 5000);
+        }
+        engine.Reset();
+    }
+
+    void raisedOutputIsToldInTheNotification_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("dawnbell") << "dawnbell";
+        QTest::newRow("dawnchorus") << "dawnchorus";
+    }
+    // The player raised a muted or quiet output for the alarm: the
+    // notification says so, keeping "Stop" and "Snooze".
+    void raisedOutputIsToldInTheNotification()
+    {
+        QFETCH(QString, program);
+        AlarmEngine engine(editionNamed(program));
+        arm(engine, "7", "30", "AM");
+        kh::Clock::setNow(local("2027-01-12T07:29:59"));
+        engine.Timer1Tick();
+        // Not while silent.
+        emit engine.Player->engine().outputRaised();
+        QSignalSpy sounded(&engine, &AlarmEngine::sounded);
+        QVERIFY(tickUntilSounding(engine));
+        const QString both = QStringLiteral("stop=Stop,snooze=Snooze");
+        QTRY_VERIFY_WITH_TIMEOUT(sounded.count() > 0 && !newestOpen(program, "^Wake time 7:30 AM\\.", both).isEmpty(),
+                                 5000);
+        const QString before = newestOpen(program, "^Wake time 7:30 AM\\.", both);
+        const int told = noted(program, "^Wake time", both).size();
+        emit engine.Player->engine().outputRaised();
+        emit engine.Player->engine().outputRaised();
+        const QString raised = "^Wake time 7:30 AM\\. .* The sound was turned on for the alarm\\.$";
+        QTRY_COMPARE_WITH_TIMEOUT(noted(program, raised, both).size(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_standIn.record().contains("close\t" + before), 5000);
+        // Told once.
+        QCOMPARE(noted(program, "^Wake time", both).size(), told + 1);
+        engine.Reset();
     }
 };
 

@@ -298,6 +298,42 @@ private slots:
         QCOMPARE(form.engine->Player->url(), other);
     }
 
+    // Snoozed: the window says until when, and ten minutes later the same
+    // song sounds again, although another was chosen meanwhile. Reset
+    // during a snooze calls it off.
+    void snoozeSoundsTheSameSongAgain()
+    {
+        Form1 &form = makeForm();
+        form.show();
+        chooseSong(m_song);
+        tickAt(at(0, 0, 1));
+        QCOMPARE(form.engine->Player->url(), m_song);
+        QVERIFY(form.engine->snooze());
+        QVERIFY(form.snoozeLabel->isVisible());
+        QCOMPARE(form.snoozeLabel->text(), QStringLiteral("Snoozed until 12:10 AM"));
+        QCOMPARE(form.engine->Player->playState(), 6);
+        QCOMPARE(form.ind1->widthUnits(), 0.0);
+        const QString other = m_dir.filePath(QStringLiteral("other.wav"));
+        QVERIFY(dawntest::writeWav(other, 1.0));
+        chooseSong(other);
+        tickAt(at(0, 10, 0));
+        QVERIFY(!form.engine->alarmisplaying);
+        tickAt(at(0, 10, 1));
+        QVERIFY(form.engine->alarmisplaying);
+        QCOMPARE(form.engine->Player->url(), m_song);
+        QVERIFY(form.snoozeLabel->isHidden());
+
+        QVERIFY(form.engine->snooze());
+        form.Label3->click();
+        QVERIFY(form.snoozeLabel->isHidden());
+        tickAt(at(0, 20, 1));
+        tickAt(at(0, 20, 2));
+        QVERIFY(!form.engine->alarmisplaying);
+        // The next alarm plays the song chosen last.
+        tickAt(at(0, 0, 1, 15));
+        QCOMPARE(form.engine->Player->url(), other);
+    }
+
     void resetBeforeAnyAlarm()
     {
         Form1 &form = makeForm();

@@ -303,6 +303,54 @@ private slots:
         QCOMPARE(form.engine->Player->url(), entries[0]);
     }
 
+    // Snoozed while the second entry plays: sound and band stop and the
+    // window says until when; ten minutes later the playlist sounds again
+    // from the entry the alarm started with, fading in from silence.
+    // "stop" during a snooze calls it off.
+    void snoozeSoundsThePlaylistAgainFromItsFirstEntry()
+    {
+        const QStringList entries = {song("1.wav", 0.5, 440), song("2.wav", 3.0, 550), song("3.wav", 0.5, 660)};
+        Form1 &form = makeForm(entries);
+        form.show();
+        QVERIFY(form.snoozeLabel->isHidden());
+        fireAtMidnight();
+        QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 2, 10000);
+        QCOMPARE(m_started.at(1), entries[1]);
+        form.engine->Timer3Tick();
+        QVERIFY(form.engine->Player->volume() > 0);
+
+        QVERIFY(form.engine->snooze());
+        QVERIFY(form.snoozeLabel->isVisible());
+        QCOMPARE(form.snoozeLabel->text(), QStringLiteral("Snoozed until 12:10 AM"));
+        QCOMPARE(form.ind1->widthUnits(), 0.0);
+        QCOMPARE(form.engine->Player->playState(), 6);
+        QVERIFY(!form.engine->Timer3->isActive());
+        QSignalSpy sounded(&form, &Form1::alarmSounded);
+        QVERIFY(!sounded.wait(1200));
+
+        m_started.clear();
+        tickAt(at(0, 10, 0));
+        QVERIFY(!form.engine->alarmisplaying);
+        tickAt(at(0, 10, 1));
+        QVERIFY(form.engine->alarmisplaying);
+        QCOMPARE(form.engine->Player->volume(), 0);
+        QCOMPARE(form.ind1->heightUnits(), 0.0);
+        QVERIFY(form.engine->Timer3->isActive());
+        QVERIFY(form.snoozeLabel->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_started.isEmpty(), 5000);
+        QCOMPARE(m_started.first(), entries[0]);
+        QCOMPARE(form.sPlaylist->currentRow(), 0);
+
+        QVERIFY(form.engine->snooze());
+        QVERIFY(form.snoozeLabel->isVisible());
+        form.Label3->click();
+        QVERIFY(form.snoozeLabel->isHidden());
+        QVERIFY(form.engine->Alarm);
+        tickAt(at(0, 20, 1));
+        tickAt(at(0, 20, 2));
+        QVERIFY(!form.engine->alarmisplaying);
+    }
+
     void clickedEntryLeadsWhenTheSongEnds()
     {
         const QStringList entries = {song("1.wav", 0.6), song("2.wav", 0.6), song("3.wav", 0.6)};

@@ -4,6 +4,9 @@
 # stand-in notification service on a private session bus. $KH_CASE:
 #   late     4 minutes late: it rings within 2 s; its notification's "Stop"
 #            silences it
+#   snooze   its notification's "Snooze" silences it and the window says
+#            "Snoozed until 12:10 AM"; the clock jumped ten minutes on, it
+#            sounds again with a new notification
 #   missed   15 minutes late: silence, and a "Missed alarm" notification
 #   nosound  the sound server gone before the wake time: the minimized window
 #            comes up and is active; the notification says no sound played
@@ -124,7 +127,7 @@ late)
   tj=$(since)
   sleep_until "$(plus "$tj" 3.5)"
   kh_shot "$prog-late-sounding"
-  note=$(wait_note "^notify\t\d+\t$prog\t.*12:00 AM.*\tstop=Stop\t") || kh_fail "no notification with Stop: $(cat "$notes")"
+  note=$(wait_note "^notify\t\d+\t$prog\t.*12:00 AM.*\tstop=Stop,snooze=Snooze\t") || kh_fail "no notification with Stop and Snooze: $(cat "$notes")"
   id=$(cut -f2 <<<"$note")
   kh_log "notification $id: $note"
   dbus-send --session --type=method_call --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
@@ -139,6 +142,45 @@ late)
   kh_gt 0.005 "$before" || kh_fail "sound before the jump (RMS $before)"
   kh_gt "$ringing" 0.05 || kh_fail "not ringing 2 s after the jump (RMS $ringing)"
   kh_gt 0.005 "$after" || kh_fail "still sounding after Stop (RMS $after)"
+  ;;
+snooze)
+  # dawnchorus checks a tick after the display shows 12:00 AM: sounding by 12 s.
+  sleep_until 12
+  sounding="^notify\t\d+\t$prog\t$prog\tWake time 12:00 AM\. The alarm is sounding\.\tstop=Stop,snooze=Snooze\t0$"
+  note=$(wait_note "$sounding") || kh_fail "no notification with Stop and Snooze: $(cat "$notes")"
+  id=$(cut -f2 <<<"$note")
+  sleep_until 13
+  kh_log "Snooze on notification $id"
+  dbus-send --session --type=method_call --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
+    org.kestrelholm.NotificationStandIn.InvokeAction uint32:"$id" string:snooze
+  ts=$(since)
+  wait_note "^notify\t\d+\t$prog\t$prog\tSnoozed until 12:10 AM\tstop=Stop\t0$" >/dev/null ||
+    kh_fail "no snoozed notification: $(cat "$notes")"
+  sleep 1
+  # The window says it too, under the set time (read back from its picture).
+  import -window "$win" "$KH_OUT/$prog-snoozed.png"
+  /usr/bin/convert "$KH_OUT/$prog-snoozed.png" -crop 240x22+170+100 +repage -resize 400% -colorspace Gray \
+    -normalize "$KH_OUT/$prog-snoozed-ocr.png"
+  read_back=$(tesseract "$KH_OUT/$prog-snoozed-ocr.png" - 2>/dev/null | tr '\n' ' ')
+  kh_log "the window reads: $read_back"
+  grep -q 'Snoozed until 12:10 AM' <<<"$read_back" || kh_fail "the window does not say until when: $read_back"
+  sleep_until "$(plus "$ts" 3)"
+  jump 600
+  tj=$(since)
+  for _ in $(seq 40); do [ "$(grep -cP "$sounding" "$notes")" -ge 2 ] && break; sleep 0.1; done
+  [ "$(grep -cP "$sounding" "$notes")" -ge 2 ] || kh_fail "did not sound again: $(cat "$notes")"
+  kh_log "sounded again $(awk -v a="$(since)" -v b="$tj" 'BEGIN { printf "%.2f", a - b }') s after the jump"
+  sleep_until "$(plus "$tj" 3.5)"
+  kh_shot "$prog-snooze-again"
+  stop_recording
+  # dawnbell here has no song chosen: its alarm is one round of the tone.
+  before=$(loudest "$(plus "$ts" -3)" "$ts")
+  snoozed=$(rms "$(plus "$ts" 0.5)" 2)
+  again=$(loudest "$(plus "$tj" 1)" "$(plus "$tj" 3.5)")
+  kh_log "RMS before Snooze $before, snoozed $snoozed, after the jump $again"
+  kh_gt "$before" 0.05 || kh_fail "not sounding before Snooze (RMS $before)"
+  kh_gt 0.005 "$snoozed" || kh_fail "sound while snoozed (RMS $snoozed)"
+  kh_gt "$again" 0.05 || kh_fail "not sounding again after the jump (RMS $again)"
   ;;
 missed)
   sleep_until 5
@@ -178,7 +220,7 @@ nosound)
   xdotool search --onlyvisible --name '^Kestrelholm Alarm Clock 2\.0 Demo' | grep -qx "$win" \
     || kh_fail "the window did not come up"
   [ "$(xdotool getactivewindow)" = "$win" ] || kh_fail "the window is not active"
-  note=$(wait_note "^notify\t\d+\t$prog\t.*No sound could be played.*\tstop=Stop\t") \
+  note=$(wait_note "^notify\t\d+\t$prog\t.*No sound could be played.*\tstop=Stop,snooze=Snooze\t") \
     || kh_fail "the notification does not say no sound could be played: $(cat "$notes")"
   id=$(cut -f2 <<<"$note")
   kh_log "silencing in the window withdraws notification $id"

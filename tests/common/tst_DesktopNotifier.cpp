@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include "NotificationStandIn.h"
 
 #include <QtTest>
@@ -114,6 +115,43 @@ private slots:
         QCOMPARE(invoked.at(0).at(0).toInt(), id);
         QCOMPARE(invoked.at(0).at(1).toString(), QStringLiteral("stop"));
         QTRY_COMPARE(closed.size(), 1);
+        QVERIFY(!notifier.isOpen(id));
+    }
+
+    // The server's signals and its answers come through different queues: a
+    // choice made before the answer to Notify was taken in is kept for it,
+    // and other programs' signals of that moment stay ignored.
+    void actionChosenBeforeTheAnswerArrives()
+    {
+        if (!busUp())
+            QSKIP("needs a session bus");
+        QVERIFY(m_standIn.start());
+        DesktopNotifier notifier;
+        QSignalSpy shown(&notifier, &DesktopNotifier::shown);
+        QSignalSpy invoked(&notifier, &DesktopNotifier::actionInvoked);
+        QSignalSpy closed(&notifier, &DesktopNotifier::closed);
+        const int before = record().filter(QRegularExpression("^notify")).size();
+        const int id = notifier.notify("wakesong", "Alarm", "7:30:00 AM", DesktopNotifier::alarmActions(), true);
+        // The service has it; this thread has not taken its answer in yet.
+        QElapsedTimer waited;
+        waited.start();
+        while (record().filter(QRegularExpression("^notify")).size() == before && waited.elapsed() < 5000)
+            QThread::msleep(10);
+        const uint ours = serverId(before);
+        QVERIFY(ours > 0);
+        QCOMPARE(shown.size(), 0);
+        // As the service's signals are delivered: the user chose Snooze at once.
+        QVERIFY(QMetaObject::invokeMethod(&notifier, "onActionInvoked", Q_ARG(uint, ours + 1000),
+                                          Q_ARG(QString, QStringLiteral("stop"))));
+        QVERIFY(QMetaObject::invokeMethod(&notifier, "onActionInvoked", Q_ARG(uint, ours),
+                                          Q_ARG(QString, QStringLiteral("snooze"))));
+        QVERIFY(QMetaObject::invokeMethod(&notifier, "onClosed", Q_ARG(uint, ours), Q_ARG(uint, 2)));
+        QCOMPARE(invoked.size(), 0);
+        QTRY_COMPARE(shown.size(), 1);
+        QCOMPARE(invoked.size(), 1);
+        QCOMPARE(invoked.at(0).at(0).toInt(), id);
+        QCOMPARE(invoked.at(0).at(1).toString(), QStringLiteral("snooze"));
+        QCOMPARE(closed.size(), 1);
         QVERIFY(!notifier.isOpen(id));
     }
 

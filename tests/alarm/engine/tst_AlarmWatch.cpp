@@ -1,6 +1,8 @@
 #include "EngineTestSupport.h"
 
+#include "common/AttenuationPlayer.h"
 #include "common/DesktopNotifier.h"
+#include "common/MediaEngine.h"
 #include "common/WakeWatch.h"
 
 #include "NotificationStandIn.h"
@@ -383,7 +385,7 @@ private slots:
         const QStringList note = record().filter(QRegularExpression("^notify\t")).at(0).split('\t');
         QCOMPARE(note.at(2), QStringLiteral("Wakesong"));
         QVERIFY2(note.at(4).contains("6:30:00 AM"), qPrintable(note.at(4)));
-        QCOMPARE(note.at(5), QStringLiteral("stop=Stop"));
+        QCOMPARE(note.at(5), QStringLiteral("stop=Stop,snooze=Snooze"));
 
         QDBusMessage call = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
@@ -396,6 +398,135 @@ private slots:
         // Silenced in the program: the next alarm's notification goes away.
         QVERIFY(rig.look("6:30:00 AM", monday(6, 30, 0).addDays(1)));
         QTRY_VERIFY_WITH_TIMEOUT(!record().filter(QRegularExpression("^close\t")).isEmpty(), 5000);
+    }
+
+    // "Snooze" on the sounding alarm's notification: the alarm falls silent
+    // and the notification says until when, offering "Stop"; ten minutes
+    // later the alarm rings with "Stop" and "Snooze" again; "Stop" on a
+    // snoozed alarm's notification calls the snooze off.
+    void snoozeFromTheNotification()
+    {
+        Rig rig;
+        // What the main window does with the two choices.
+        connect(&rig.engine, &AlarmEngine::stopRequested, &rig.engine, &AlarmEngine::silence);
+        connect(&rig.engine, &AlarmEngine::snoozeRequested, &rig.engine, &AlarmEngine::snooze);
+        rig.start(monday(6, 29, 59));
+        kh::Clock::setNow(monday(6, 30, 0));
+        rig.engine.startAlarm(QStringLiteral("6:30:00 AM"));
+        // (No sound can be played here: the body may say so.)
+        const Note sounding{"^Alarm set to 6:30:00 AM( No sound could be played: .*)?$", "stop=Stop,snooze=Snooze"};
+        QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(sounding, rig.engine).isEmpty(), 5000);
+
+        invoke(newestOpen(sounding, rig.engine), "snooze");
+        QTRY_VERIFY_WITH_TIMEOUT(rig.engine.isSnoozed(), 5000);
+        QVERIFY(!rig.engine.Oktoplay);
+        const Note snoozed{"^Snoozed until 6:40:00 AM$", "stop=Stop"};
+        QTRY_COMPARE_WITH_TIMEOUT(noted(snoozed).size(), 1, 5000);
+
+        // Ten minutes on (by the clock's ticks) it rings again: the snoozed
+        // notification goes, the sounding one comes back.
+        QSignalSpy started(&rig.engine, &AlarmEngine::soundingStarted);
+        kh::Clock::setNow(monday(6, 39, 59, 2));
+        rig.engine.clockTick();
+        QCOMPARE(started.count(), 0);
+        kh::Clock::setNow(monday(6, 40, 0, 2));
+        rig.engine.clockTick();
+        QCOMPARE(started.count(), 1);
+        QVERIFY(rig.engine.Oktoplay);
+        QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(sounding, rig.engine).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(record().contains("close\t" + noted(snoozed).at(0)), 5000);
+
+        // Snoozed again, then stopped from the snoozed notification.
+        invoke(newestOpen(sounding, rig.engine), "snooze");
+        const Note again{"^Snoozed until 6:50:00 AM$", "stop=Stop"};
+        QTRY_COMPARE_WITH_TIMEOUT(noted(again).size(), 1, 5000);
+        invoke(noted(again).at(0), "stop");
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.engine.isSnoozed(), 5000);
+        kh::Clock::setNow(monday(6, 50, 0, 2));
+        rig.engine.clockTick();
+        kh::Clock::setNow(monday(6, 50, 1, 2));
+        rig.engine.clockTick();
+        QCOMPARE(started.count(), 1);
+        QVERIFY(!rig.engine.Oktoplay);
+    }
+
+    // The player raised a muted or quiet output for the alarm: the
+    // notification says so, once, keeping its actions; not when silent.
+    void raisedOutputIsToldInTheNotification()
+    {
+        Rig rig;
+        rig.start(monday(6, 29, 59));
+        kh::Clock::setNow(monday(6, 30, 0));
+        rig.engine.startAlarm(QStringLiteral("6:30:00 AM"));
+        const Note plain{"^Alarm set to 6:30:00 AM( No sound could be played: .*)?$", "stop=Stop,snooze=Snooze"};
+        QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(plain, rig.engine).isEmpty(), 5000);
+        const QString before = newestOpen(plain, rig.engine);
+        const int told = record().filter(QRegularExpression("^notify\t")).size();
+        emit rig.engine.MediaPlayer1->engine().outputRaised();
+        emit rig.engine.MediaPlayer1->engine().outputRaised();
+        const Note raised{"^Alarm set to 6:30:00 AM The sound was turned on for the alarm\\.( No sound .*)?$",
+                          "stop=Stop,snooze=Snooze"};
+        QTRY_COMPARE_WITH_TIMEOUT(noted(raised).size(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(record().contains("close\t" + before), 5000);
+        rig.engine.silence();
+        emit rig.engine.MediaPlayer1->engine().outputRaised();
+        serverBarrier();
+        QCOMPARE(record().filter(QRegularExpression("^notify\t")).size(), told + 1);
+        // The next alarm starts with a plain notification again.
+        rig.engine.startAlarm(QStringLiteral("6:30:00 AM"));
+        QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(plain, rig.engine).isEmpty(), 5000);
+        rig.engine.silence();
+    }
+
+private:
+    // A lasting notification of wakesong's, by its body and its actions.
+    struct Note
+    {
+        QString body; // a pattern
+        QString actions;
+    };
+    // The server ids of the notifications recorded so.
+    QStringList noted(const Note &note) const
+    {
+        const QRegularExpression body(note.body);
+        QStringList ids;
+        for (const QString &line : record()) {
+            const QStringList f = line.split('\t');
+            if (f.size() == 7 && f[0] == "notify" && f[2] == "Wakesong" && f[3] == "Wakesong"
+                && body.match(f[4]).hasMatch() && f[5] == note.actions && f[6] == "0")
+                ids << f[1];
+        }
+        return ids;
+    }
+    // The newest of those still up, once the alarm has got its sound going
+    // (or found that it can play none): by then it has said all it will.
+    QString newestOpen(const Note &note, const AlarmEngine &engine) const
+    {
+        if (!engine.soundless() && engine.MediaPlayer1->playState() != 2)
+            return QString();
+        // A notification that replaces another is sent right after it.
+        serverBarrier();
+        const QStringList ids = noted(note);
+        if (ids.isEmpty() || record().contains("close\t" + ids.last()))
+            return QString();
+        return ids.last();
+    }
+    // The user chooses an action of a notification.
+    static void invoke(const QString &id, const QString &key)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.kestrelholm.NotificationStandIn"), QStringLiteral("InvokeAction"));
+        call << id.toUInt() << key;
+        QDBusConnection::sessionBus().call(call);
+    }
+    // Every call sent before has been answered (the service takes them in order).
+    static void serverBarrier()
+    {
+        QCoreApplication::processEvents();
+        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetServerInformation")));
     }
 };
 

@@ -487,6 +487,126 @@ private slots:
         QCOMPARE(form->isVisible(), shown);
     }
 
+    // "Snooze" (from the notification, or "wakesong --snooze"): silence for
+    // ten minutes, then the alarm again from the first entry with the same
+    // fade. A clock that jumps over that moment (the machine slept) still
+    // rings it at most ten minutes late; later, it is told as missed.
+    void snoozeRingsAgainTenMinutesLater_data()
+    {
+        QTest::addColumn<int>("lateSecs"); // -1: the clock ticks through every second
+        QTest::addColumn<bool>("rings");
+        QTest::newRow("every second") << -1 << true;
+        QTest::newRow("clock jumps 4 min past it") << 240 << true;
+        QTest::newRow("clock jumps exactly 10 min past it") << 600 << true;
+        QTest::newRow("clock jumps 15 min past it") << 900 << false;
+    }
+    void snoozeRingsAgainTenMinutesLater()
+    {
+        QFETCH(int, lateSecs);
+        QFETCH(bool, rings);
+        Sandbox::storeDay("mon", "6:30:00 AM");
+        Sandbox::storeFade("-2000");
+        const QString second = writeWav(m_box->file("second.wav"), 4.0, 660);
+        QVERIFY(m_box->writePlaylist({m_song, second}));
+        auto form = loaded(monday(6, 29, 58));
+        tickThrough(*form, monday(6, 29, 59), monday(6, 30, 0));
+        QVERIFY(form->engine->Oktoplay);
+        // Snoozed while the second entry plays, part faded in.
+        QTRY_COMPARE_WITH_TIMEOUT(form->MediaPlayer1->fileName(), second, 8000);
+        QVERIFY(form->MediaPlayer1->volume() > -2000);
+
+        QVERIFY(form->snoozeIfSounding());
+        QVERIFY(!form->engine->Oktoplay);
+        QVERIFY(form->engine->isSnoozed());
+        QCOMPARE(form->MediaPlayer1->playState(), 0);
+        QCOMPARE(tray(*form)->tip(), QString("Snoozed until 6:40:00 AM"));
+        QCOMPARE(clockColor(*form), kWhite);
+        QVERIFY(!control(*form, "Label4")->isVisible());
+        // The tray menu's "Shut this thing up!!" stays: it calls the snooze off.
+        QVERIFY(menuItem(*form, "shutup")->isVisible());
+
+        QSignalSpy started(form->engine, &wakesong::AlarmEngine::soundingStarted);
+        const QDateTime due = monday(6, 40, 0);
+        const QDateTime woke = lateSecs < 0 ? due : due.addSecs(lateSecs);
+        if (lateSecs < 0) {
+            tickThrough(*form, monday(6, 30, 1), due.addSecs(-1));
+            QCOMPARE(started.count(), 0);
+            QCOMPARE(tray(*form)->tip(), QString("Snoozed until 6:40:00 AM"));
+        } else {
+            tickThrough(*form, monday(6, 30, 1), monday(6, 30, 3));
+        }
+        tickThrough(*form, woke, woke.addSecs(1));
+        QCOMPARE(form->engine->Oktoplay, rings);
+        QVERIFY(!form->engine->isSnoozed());
+        if (!rings) {
+            QCOMPARE(started.count(), 0);
+            QCOMPARE(tray(*form)->tip(), kh::missedAlarmSummary() + " - "
+                                             + kh::missedAlarmBody("6:40:00 AM", woke.addMSecs(2)));
+            QVERIFY(!menuItem(*form, "shutup")->isVisible());
+            return;
+        }
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(form->engine->List1->currentRow(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(form->MediaPlayer1->fileName(), m_song, 3000);
+        QCOMPARE(form->MediaPlayer1->volume(), -2000);
+        QVERIFY(form->findChild<QTimer *>("Timer3")->isActive());
+        QCOMPARE(clockColor(*form), kGreen);
+        QCOMPARE(tray(*form)->tip(), QString("Wakesong - Alarm set to 6:30:00 AM"));
+        QVERIFY(menuItem(*form, "shutup")->isVisible());
+    }
+
+    // Stop during the snooze calls it off: from the tray menu, "wakesong
+    // --stop", or the notification's "Stop".
+    void stoppingCallsTheSnoozeOff_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("tray menu") << "tray";
+        QTest::newRow("stop command") << "command";
+        QTest::newRow("notification") << "notification";
+    }
+    void stoppingCallsTheSnoozeOff()
+    {
+        QFETCH(QString, from);
+        Sandbox::storeDay("mon", "6:30:00 AM");
+        Sandbox::storeDay("tue", "6:30:00 AM");
+        auto form = loaded(monday(6, 29, 58));
+        tickThrough(*form, monday(6, 29, 59), monday(6, 30, 0));
+        QVERIFY(form->snoozeIfSounding());
+        tickThrough(*form, monday(6, 30, 1), monday(6, 30, 3));
+        if (from == "tray")
+            menuItem(*form, "shutup")->trigger();
+        else if (from == "command")
+            QVERIFY(form->shutUpIfSounding());
+        else
+            emit form->engine->stopRequested();
+        QVERIFY(!form->engine->isSnoozed());
+        QCOMPARE(tray(*form)->tip(), QString("Wakesong - Alarm set to 6:30:00 AM"));
+        QVERIFY(!menuItem(*form, "shutup")->isVisible());
+        QCOMPARE(clockColor(*form), kWhite);
+        tickThrough(*form, monday(6, 39, 58), monday(6, 40, 2));
+        QVERIFY(!form->engine->Oktoplay);
+        // The next morning rings as usual.
+        tickThrough(*form, monday(6, 29, 59).addDays(1), monday(6, 30, 0).addDays(1));
+        QVERIFY(form->engine->Oktoplay);
+    }
+
+    // "wakesong --snooze" with nothing sounding changes nothing, also while
+    // an alarm is snoozed.
+    void snoozeCommandWithNothingSounding()
+    {
+        auto form = loaded(monday(6, 0, 0));
+        QVERIFY(!form->snoozeIfSounding());
+        QVERIFY(!form->engine->isSnoozed());
+        QVERIFY(!menuItem(*form, "shutup")->isVisible());
+        QCOMPARE(tray(*form)->tip(), QString("Wakesong - Alarm set to "));
+        form->engine->startAlarm();
+        QVERIFY(form->snoozeIfSounding());
+        tickThrough(*form, monday(6, 0, 1), monday(6, 5, 0));
+        QVERIFY(!form->snoozeIfSounding());
+        QCOMPARE(form->engine->snoozedUntil(), monday(6, 10, 0));
+        QCOMPARE(tray(*form)->tip(), QString("Snoozed until 6:10:00 AM"));
+    }
+
     void closeBoxOnlyHides()
     {
         Sandbox::storeDay("mon", "6:30:00 AM");

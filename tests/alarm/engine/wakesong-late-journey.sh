@@ -20,7 +20,7 @@ ws_wait_note $'^notify\t[0-9]+\tWakesong\tWakesong\tAlarm set to 6:30:00 AM' 5 |
 rang=$(ws_since "$jumped")
 kh_log "rang ${rang} s after the jump"
 kh_gt 2 "$rang" || kh_fail "rang ${rang} s after the jump, not within 2 s"
-grep -q $'\tstop=Stop\t' "$WS_NOTES" || kh_fail "no Stop action: $(cat "$WS_NOTES")"
+grep -q $'\tstop=Stop,snooze=Snooze\t' "$WS_NOTES" || kh_fail "no Stop and Snooze actions: $(cat "$WS_NOTES")"
 sleep 2
 kh_shot wakesong-late-sounding
 
