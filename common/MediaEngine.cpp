@@ -315,6 +315,11 @@ void MediaEngine::failItem(const QString &reason)
 
 void MediaEngine::armWatch()
 {
+    // Already waiting on the helper: a new command does not move the
+    // deadline (a hung helper would otherwise be given more time by every
+    // entry the walk passes over).
+    if (m_watch.isActive() || m_confirm.isActive())
+        return;
     m_lastLine.start();
     m_watch.start();
     m_confirm.stop();
@@ -343,6 +348,8 @@ void MediaEngine::dropHelper()
     QProcess *helper = m_helper;
     m_helper = nullptr;
     m_pending.clear();
+    m_watch.stop();
+    m_confirm.stop();
     helper->disconnect(this);
     if (helper->state() == QProcess::NotRunning) {
         helper->deleteLater();
