@@ -135,6 +135,8 @@ void AlarmEngine::fire(const QDateTime &minute, const QString &wake)
     // Only the build that fades ever has the fade on.
     if (AlarmFade)
         startFade();
+    // An alarm: heard also on a muted or turned-down output.
+    Player->engine().setAlarmRole(true);
     startSounding();
     if (!m_toldSoundless)
         tellSounding(Player->engine().isSoundless());
@@ -222,6 +224,8 @@ void AlarmEngine::Reset()
     alarmisplaying = false;
     m_walker->stop();
     Player->close();
+    // The output goes back to how the user had it.
+    Player->engine().setAlarmRole(false);
     Timer2->stop();
     Timer3->stop();
     if (m_note) {
