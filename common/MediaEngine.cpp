@@ -27,24 +27,34 @@ MediaEngine::MediaEngine(QObject *parent)
     connect(&m_confirm, &QTimer::timeout, this, &MediaEngine::onWatch);
 }
 
+namespace {
+
+// A helper let go of is kept in a list of its own until it has ended: when
+// the program ends first, it is neither waited for nor reported as a leak.
+void letGo(QProcess *helper)
+{
+    static auto *lingering = new QList<QProcess *>;
+    helper->setParent(nullptr);
+    lingering->append(helper);
+    QObject::connect(helper, &QProcess::finished, helper, [helper] {
+        lingering->removeOne(helper);
+        helper->deleteLater();
+    });
+}
+
+} // namespace
+
 MediaEngine::~MediaEngine()
 {
     if (!m_helper)
         return;
     // The helper stops, puts the output back and ends when its input
-    // closes; nothing here waits for that. Until it has ended it is kept in
-    // a list of its own: when the program ends first, it is left to end by
-    // itself rather than killed (its output would stay raised) or waited for.
-    static auto *lingering = new QList<QProcess *>;
+    // closes; nothing here waits for that (nor kills it at once: the
+    // output would stay raised).
     QProcess *helper = m_helper;
     m_helper = nullptr;
     helper->disconnect(this);
-    helper->setParent(nullptr);
-    lingering->append(helper);
-    connect(helper, &QProcess::finished, helper, [helper] {
-        lingering->removeOne(helper);
-        helper->deleteLater();
-    });
+    letGo(helper);
     QTimer::singleShot(kReapMs, helper, &QProcess::kill);
     helper->closeWriteChannel();
 }
@@ -355,7 +365,7 @@ void MediaEngine::dropHelper()
         helper->deleteLater();
         return;
     }
-    connect(helper, &QProcess::finished, helper, &QObject::deleteLater);
+    letGo(helper);
     helper->kill();
 }
 
