@@ -157,6 +157,8 @@ void AlarmEngine::ring()
     // Only the build that fades ever has the fade on.
     if (AlarmFade)
         startFade();
+    // An alarm: heard also on a muted or turned-down output.
+    Player->engine().setAlarmRole(true);
     startSounding();
     if (!m_toldSoundless)
         tellSounding(Player->engine().isSoundless());
@@ -269,6 +271,8 @@ void AlarmEngine::stopSounding()
     m_raised = false;
     m_walker->stop();
     Player->close();
+    // The output goes back to how the user had it.
+    Player->engine().setAlarmRole(false);
     Timer2->stop();
     Timer3->stop();
     if (m_note) {

@@ -71,13 +71,15 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kestrelholm.org/")
 # exactly where this build says they are installed.
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
-# Depends is computed from the binaries by dpkg-shlibdeps. What Qt loads at
-# run time (the X11 and Wayland platforms, the sound backend, SVG pictures)
+# Depends is computed from the binaries by dpkg-shlibdeps. What is loaded at
+# run time (Qt's X11 and Wayland platforms, SVG pictures; the playback
+# helper's GStreamer elements: playbin, the decoders, the PulseAudio output)
 # is no library link, so it is recommended, which apt installs by default.
-# Wayland's platform is recommended rather than required: the Wayland
-# desktops of Debian 12 also offer Xwayland, where the programs run on the
-# X11 platform.
+# Without the GStreamer elements the built-in alarm tone still rings (the
+# helper writes it through libpulse itself). Wayland's platform is
+# recommended rather than required: the Wayland desktops of Debian 12 also
+# offer Xwayland, where the programs run on the X11 platform.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "qt6-qpa-plugins, qt6-wayland, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
+  "qt6-qpa-plugins, qt6-wayland, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-pulseaudio")
 include(CPack)

@@ -1,5 +1,7 @@
-# kh_add_test(NAME <name> SOURCES <files...> LIBS <libs...> [WRAP <command...>])
+# kh_add_test(NAME <name> SOURCES <files...> LIBS <libs...> [SOUND] [WRAP <command...>])
 # WRAP runs the test through another command, e.g. ${KH_PRIVATE_BUS_COMMAND}.
+# SOUND gives the test a PulseAudio server of its own with a null sink
+# (tests/support/with-sound-server): whatever it plays really plays.
 # A QtTest executable run headless on the offscreen platform, with its own
 # temporary XDG folders so that no test touches the real user's settings.
 # A private session bus for a test, one that starts no notification daemon
@@ -7,7 +9,10 @@
 set(KH_PRIVATE_BUS_COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/private-bus)
 
 function(kh_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;WRAP" ${ARGN})
+  cmake_parse_arguments(T "SOUND" "NAME" "SOURCES;LIBS;LABELS;WRAP" ${ARGN})
+  if(T_SOUND)
+    list(PREPEND T_WRAP ${CMAKE_SOURCE_DIR}/tests/support/with-sound-server)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Qt6::Test)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -19,7 +24,7 @@ function(kh_add_test)
   set_tests_properties(${T_NAME} PROPERTIES
     LABELS "${labels}"
     TIMEOUT 300
-    ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=120000;QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${T_NAME}/config;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-home/runtime;QT_LOGGING_RULES=qt.multimedia.*=false")
+    ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=120000;QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${T_NAME}/config;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-home/runtime")
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-home/runtime)
   # Qt insists on a runtime folder only its owner can enter.
   file(CHMOD ${CMAKE_BINARY_DIR}/test-home/runtime PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

@@ -1,43 +1,19 @@
 #include "AlarmTone.h"
 
-#include "SafeFile.h"
+#include "ToneSamples.h"
 #include "Wav.h"
 
-#include <QTemporaryDir>
-
-#include <memory>
+#include <QtEndian>
 
 namespace kh::AlarmTone {
 
-namespace {
-constexpr int kRate = 22050;
-} // namespace
-
 QByteArray wavBytes()
 {
-    QByteArray pcm;
-    for (int beep = 0; beep < 4; ++beep) {
-        appendSine(pcm, kRate, 880.0, 0.15, 0.7);
-        appendSine(pcm, kRate, 0.0, 0.10, 0.0);
-    }
-    appendSine(pcm, kRate, 0.0, 0.60, 0.0);
-    return wavFromPcm16(pcm, kRate);
-}
-
-QString file()
-{
-    static std::unique_ptr<QTemporaryDir> dir;
-    static QString path;
-    if (!path.isEmpty())
-        return path;
-    dir = std::make_unique<QTemporaryDir>();
-    if (!dir->isValid())
-        return QString();
-    const QString candidate = dir->filePath(QStringLiteral("alarm-tone.wav"));
-    if (!writeFileAtomically(candidate, wavBytes()))
-        return QString();
-    path = candidate;
-    return path;
+    const std::vector<int16_t> samples = ToneSamples::cycle();
+    QByteArray pcm(int(samples.size() * 2), Qt::Uninitialized);
+    for (size_t i = 0; i < samples.size(); ++i)
+        qToLittleEndian(samples[i], pcm.data() + 2 * i);
+    return wavFromPcm16(pcm, ToneSamples::kRate);
 }
 
 } // namespace kh::AlarmTone

@@ -141,6 +141,9 @@ void AlarmEngine::startAlarm(const QString &wakeText)
     const int level = Fadein.toInt(&numeric);
     if (numeric)
         MediaPlayer1->setVolume(level);
+    // An alarm: heard also on a muted or turned-down output. The editor's
+    // preview plays through the same player, as an alarm only while one sounds.
+    MediaPlayer1->engine().setAlarmRole(true);
     m_run->start(0);
     if (numeric && MediaPlayer1->volume() < 0)
         Timer3->start();
@@ -205,6 +208,8 @@ void AlarmEngine::stopSounding()
 {
     Timer3->stop();
     m_run->stop();
+    // The output goes back to how the user had it.
+    MediaPlayer1->engine().setAlarmRole(false);
     Oktoplay = false;
     m_soundless = false;
     m_raised = false;

@@ -7,8 +7,8 @@
 source "$KH_E2E_LIB"
 set -o pipefail
 
-app=$(mktemp -d)
-trap 'kh_cleanup; rm -rf "$app"' EXIT
+app=$(kh_program_dir)
+trap 'kh_cleanup; rm -rf "${app%/bin}"' EXIT
 cp "$KH_BIN/dawnchorus" "$app/"
 kh_tone "$app/one.wav" 6 440
 kh_tone "$app/two.wav" 6 550

@@ -26,8 +26,8 @@ set -o pipefail
 prog=$KH_PROGRAM
 case=$KH_CASE
 
-app=$(mktemp -d)
-trap 'kh_cleanup; rm -rf "$app"' EXIT
+app=$(kh_program_dir)
+trap 'kh_cleanup; rm -rf "${app%/bin}"' EXIT
 notes=$KH_OUT/notifications.txt
 : >"$notes"
 cp "$KH_BIN/$prog" "$app/"

@@ -296,7 +296,19 @@ kh_close_window() {
 # for a program that keeps its files beside itself; removed at the end,
 # after the journey's programs are ended.
 kh_program_home() {
-  home=$(mktemp -d)
-  trap 'kh_cleanup; sleep 0.3; rm -rf "$home"' EXIT
+  home=$(kh_program_dir)
+  trap 'kh_cleanup; sleep 0.3; rm -rf "${home%/bin}"' EXIT
   cp "$KH_BIN/$1" "$home/"
+}
+
+# kh_program_dir: prints a new temporary folder for a copy of a program,
+# .../bin, laid out as installed: beside it .../libexec holds the playback
+# helper where every program looks for it (its folder/../libexec/kestrelholm).
+# Remove the folder's parent to remove it all.
+kh_program_dir() {
+  local base
+  base=$(mktemp -d)
+  mkdir "$base/bin"
+  ln -s "$KH_BIN/../libexec" "$base/libexec"
+  echo "$base/bin"
 }

@@ -28,6 +28,8 @@ expected=$(
   # Where XScreenSaver looks for its display modes and their settings.
   echo libexec/xscreensaver/glimmerreel.scr
   echo share/xscreensaver/config/glimmerreel.xml
+  # The playback helper, where the programs look for it (beside bin/).
+  echo libexec/kestrelholm/kh-player
 )
 actual=$(find . -type f -printf '%P\n')
 diff <(sort <<<"$expected") <(sort <<<"$actual") || fail "the installed tree differs from the list above (< missing, > extra)"

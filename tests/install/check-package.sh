@@ -18,10 +18,14 @@ echo "$info" | grep -E '^ (Package|Version|Architecture|Depends|Recommends):'
 grep -q '^ Package: kestrelholm$' <<<"$info" || fail "package name"
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 # Libraries the programs link: a computed line names them with versions.
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libqt6network6 libqt6svg6 libjpeg62-turbo; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6svg6 libjpeg62-turbo \
+           libgstreamer1.0-0 libpulse0 libglib2.0-0; do
   awk -F', ' -v lib="$lib" '{ for (i = 1; i <= NF; i++) if (index($i, lib " (>= ") == 1) found = 1 }
     END { exit !found }' <<<"$depends" || fail "Depends lacks a computed $lib: $depends"
 done
+# Sound is played by the helper through GStreamer and libpulse: Qt Multimedia
+# is no longer needed.
+grep -q multimedia <<<"$depends" && fail "Depends still names Qt Multimedia: $depends"
 
 # What Qt loads at run time, X11 and Wayland among it, is recommended.
 recommends=$(sed -n 's/^ Recommends: //p' <<<"$info")
@@ -34,7 +38,8 @@ for f in bin/wakesong bin/dawnbell bin/dawnchorus bin/keymint bin/jotterly bin/g
          share/applications/org.kestrelholm.Jotterly.desktop \
          share/icons/hicolor/scalable/apps/org.kestrelholm.Jotterly.svg \
          share/metainfo/org.kestrelholm.Kestrelholm.metainfo.xml share/man/man1/jotterly.1 \
-         libexec/xscreensaver/glimmerreel.scr share/xscreensaver/config/glimmerreel.xml; do
+         libexec/xscreensaver/glimmerreel.scr share/xscreensaver/config/glimmerreel.xml \
+         libexec/kestrelholm/kh-player; do
   grep -qx "\\.$prefix/$f" <<<"$contents" || fail "the package lacks $prefix/$f"
 done
 # Stripped: no debugging sections shipped in the programs.

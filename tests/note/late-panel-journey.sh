@@ -9,8 +9,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/jotterly-lib.sh"
 kh_private_bus "$0" "$@"
 set -o pipefail
 
-jhome=$(mktemp -d) whome=$(mktemp -d)
-trap 'kh_cleanup; sleep 0.3; rm -rf "$jhome" "$whome"' EXIT
+jhome=$(mktemp -d) whome=$(kh_program_dir)
+trap 'kh_cleanup; sleep 0.3; rm -rf "$jhome" "${whome%/bin}"' EXIT
 cp "$KH_BIN/jotterly" "$jhome/"
 cp "$KH_BIN/wakesong" "$whome/"
 kh_tone "$whome/song.wav" 2 || kh_fail "no test audio"

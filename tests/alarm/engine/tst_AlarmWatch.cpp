@@ -79,6 +79,11 @@ private slots:
     }
     void cleanup()
     {
+        // Whatever a case told the service has reached it before the next
+        // case clears the record (the service answers calls in order).
+        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetServerInformation")));
         m_box.reset();
     }
 

@@ -7,8 +7,8 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
   exec "$KH_E2E_DIR/private-bus" bash "$0" "$@"
 fi
 
-WS_HOME=$(mktemp -d)
-trap 'kh_cleanup; sleep 0.3; rm -rf "$WS_HOME"' EXIT
+WS_HOME=$(kh_program_dir)
+trap 'kh_cleanup; sleep 0.3; rm -rf "${WS_HOME%/bin}"' EXIT
 WS_CLOCK=$WS_HOME/clock
 WS_NOTES=$KH_OUT/notifications.txt
 rm -f "$WS_NOTES"
