@@ -146,6 +146,13 @@ void killChildren()
             ::kill(pid, SIGKILL);
 }
 
+// Ended from outside (a time limit, Ctrl+C): take the server and the load along.
+void onTerminate(int signal)
+{
+    killChildren();
+    std::_Exit(128 + signal);
+}
+
 // Notices a loop that has stopped ticking for good, says where it stopped
 // (with every thread's stack when gdb is there) and ends the run, instead of
 // letting it hang until a time limit kills it without a word.
@@ -354,6 +361,8 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("qt.multimedia*=false"));
 
     QCoreApplication app(argc, argv);
+    std::signal(SIGTERM, onTerminate);
+    std::signal(SIGINT, onTerminate);
     QCommandLineParser options;
     options.addHelpOption();
     options.addOption({"cycles", "Open/play/stop cycles to run (default 15000).", "n", "15000"});
