@@ -1,6 +1,7 @@
 #include "FileDialog.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
 namespace kh {
 
@@ -19,8 +20,12 @@ QString FileDialog::getOpenFileName(QWidget *parent, const QString &preset, cons
     QFileDialog dialog(parent, title.isEmpty() ? QStringLiteral("Open") : title, folder);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (preset.contains(QLatin1Char('*')))
-        dialog.setNameFilters({preset, QStringLiteral("All files (*)")});
+    if (preset.contains(QLatin1Char('*'))) {
+        // Qt's listing filter takes patterns apart at spaces; the preset
+        // separates them with semicolons ("*.mp3; *.wav").
+        const QStringList patterns = preset.split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts);
+        dialog.setNameFilters({patterns.join(QLatin1Char(' ')), QStringLiteral("All files (*)")});
+    }
     else if (!preset.isEmpty())
         dialog.selectFile(preset);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
