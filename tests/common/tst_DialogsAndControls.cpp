@@ -83,34 +83,36 @@ private slots:
         QCOMPARE(shown[0].fileName, QStringLiteral("song.mp3"));
     }
 
-    // A pattern preset lists every type it names, and only those.
+    // A pattern preset lists every type it names, and only those; the rest
+    // are a choice of "All files (*)" away.
     void fileDialogListsThePresetTypes_data()
     {
         QTest::addColumn<QString>("preset");
         QTest::addColumn<QString>("file");
-        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QString>("listedUnder");
         const QString media = QStringLiteral("*.mp3; *.wav; *.wma; *.mid; *.midi");
-        QTest::newRow("mp3") << media << "song.mp3" << true;
-        QTest::newRow("wav") << media << "song.wav" << true;
-        QTest::newRow("midi") << media << "song.midi" << true;
-        QTest::newRow("text") << media << "notes.txt" << false;
-        QTest::newRow("one pattern") << "*.mp3" << "song.mp3" << true;
-        QTest::newRow("one pattern, other type") << "*.mp3" << "song.wav" << false;
+        const QString mediaFilter = QStringLiteral("*.mp3 *.wav *.wma *.mid *.midi");
+        const QString all = QStringLiteral("All files (*)");
+        QTest::newRow("mp3") << media << "song.mp3" << mediaFilter;
+        QTest::newRow("wav") << media << "song.wav" << mediaFilter;
+        QTest::newRow("midi") << media << "song.midi" << mediaFilter;
+        QTest::newRow("text") << media << "notes.txt" << all;
+        QTest::newRow("one pattern") << "*.mp3" << "song.mp3" << "*.mp3";
+        QTest::newRow("one pattern, other type") << "*.mp3" << "song.wav" << all;
     }
     void fileDialogListsThePresetTypes()
     {
         QFETCH(QString, preset);
         QFETCH(QString, file);
-        QFETCH(bool, listed);
+        QFETCH(QString, listedUnder);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QFile song(dir.filePath(file));
         QVERIFY(song.open(QIODevice::WriteOnly));
         song.close();
         khtest::DialogAnswerer::setNextFileName(song.fileName());
-        if (!listed)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not list"));
-        QCOMPARE(FileDialog::getOpenFileName(nullptr, preset), listed ? song.fileName() : QString());
+        QCOMPARE(FileDialog::getOpenFileName(nullptr, preset), song.fileName());
+        QCOMPARE(khtest::DialogAnswerer::fileDialogs().constFirst().listedUnder, listedUnder);
     }
 
     void clickLabelIsAKeyboardButton()

@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHash>
+#include <QSet>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -96,8 +98,23 @@ void answerBox(QMessageBox *box)
     button->click();
 }
 
+// The folders each open file dialog has read in full, from its first showing.
+QHash<const QObject *, QSet<QString>> g_foldersRead;
+
+void followReading(QFileDialog *dialog)
+{
+    auto *files = dialog->findChild<QFileSystemModel *>();
+    if (!files || g_foldersRead.contains(dialog))
+        return;
+    g_foldersRead.insert(dialog, {});
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, dialog,
+                     [dialog](const QString &path) { g_foldersRead[dialog].insert(QDir::cleanPath(path)); });
+    QObject::connect(dialog, &QObject::destroyed, [dialog] { g_foldersRead.remove(dialog); });
+}
+
 void answerFileDialog(QFileDialog *dialog)
 {
+    followReading(dialog);
     auto *nameEdit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     DialogAnswerer::FileDialog shown;
     shown.title = dialog->windowTitle();
@@ -119,14 +136,8 @@ void answerFileDialog(QFileDialog *dialog)
         // picked, and the dialog is cancelled instead.
         auto *listing = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
         QAbstractItemModel *model = listing ? listing->model() : nullptr;
-        auto *proxy = qobject_cast<QAbstractProxyModel *>(model);
-        auto *files = qobject_cast<QFileSystemModel *>(proxy ? proxy->sourceModel() : model);
         const QString folder = QFileInfo(shown.answer).absolutePath();
-        bool folderRead = false;
-        if (files) {
-            QObject::connect(files, &QFileSystemModel::directoryLoaded, dialog,
-                             [&folderRead, folder](const QString &path) { folderRead = folderRead || path == folder; });
-        }
+        const auto folderRead = [dialog, folder] { return g_foldersRead.value(dialog).contains(folder); };
         // Gone to its folder, not selected by name: selectFile() would show
         // the file even where the filter hides it.
         dialog->setDirectory(folder);
@@ -143,9 +154,19 @@ void answerFileDialog(QFileDialog *dialog)
             }
             return item.isValid();
         };
-        QTest::qWaitFor([&] { return listed() || folderRead; }, 5000);
+        QTest::qWaitFor([&] { return listed() || folderRead(); }, 5000);
+        // Not there: the other filters are tried in turn, as a user looking
+        // for the file would (say "All files (*)").
+        const QString firstFilter = dialog->selectedNameFilter();
+        for (const QString &filter : dialog->nameFilters()) {
+            if (listed() || filter == firstFilter)
+                continue;
+            dialog->selectNameFilter(filter);
+            QTest::qWaitFor(listed, 1000);
+        }
+        g_fileDialogs.last().listedUnder = item.isValid() ? dialog->selectedNameFilter() : QString();
         if (!listed()) {
-            qWarning("DialogAnswerer: the file dialog does not list \"%s\"", qPrintable(shown.answer));
+            qWarning("DialogAnswerer: the file dialog lists under no filter \"%s\"", qPrintable(shown.answer));
             g_fileDialogs.last().answer.clear();
             dialog->reject();
             return;
@@ -190,6 +211,7 @@ public:
             QMetaObject::invokeMethod(this, [guard] { if (guard && guard->isVisible()) answerBox(guard); },
                                       Qt::QueuedConnection);
         } else if (auto *dialog = qobject_cast<QFileDialog *>(watched)) {
+            followReading(dialog);
             QPointer<QFileDialog> guard(dialog);
             QMetaObject::invokeMethod(this, [guard] { if (guard && guard->isVisible()) answerFileDialog(guard); },
                                       Qt::QueuedConnection);

@@ -35,6 +35,7 @@ public:
         QStringList filters;
         QString fileName; // the text in the file-name box as it opened
         QString answer;   // empty: cancelled
+        QString listedUnder; // the filter that listed the file picked
     };
 
     // Starts (or stops) answering dialogs; starting forgets what was recorded.
