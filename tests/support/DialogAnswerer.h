@@ -50,7 +50,11 @@ public:
     static void setBoxHandler(std::function<kh::MsgBox::Answer(const Box &)> handler);
     static QList<Box> boxes();
 
-    // The next file dialog opens this file; empty text (or none queued) cancels.
+    // The next file dialog's answer. A file that exists is picked from the
+    // listing (under another filter if the first does not show it); a full
+    // path that does not exist comes back as typed, without the dialog's own
+    // check; other text is typed and Open pressed. Empty text (or none
+    // queued) cancels.
     static void setNextFileName(const QString &path);
     static QList<FileDialog> fileDialogs();
     static int fileDialogsShown() { return int(fileDialogs().size()); }
