@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
 namespace kh {
 
 // The modal file-open dialog. Returns the chosen full path, or empty text when
-// the user cancels. Tests queue the answers instead of showing the dialog.
+// the user cancels.
 class FileDialog
 {
 public:
@@ -16,12 +15,6 @@ public:
     // there also filters the listing.
     static QString getOpenFileName(QWidget *parent, const QString &preset = QString(),
                                    const QString &title = QString(), const QString &folder = QString());
-
-    // --- test seam ---
-    static void setTestMode(bool on);
-    static void setNextFileName(const QString &path); // empty text = cancel
-    static int timesShown();
-    static void clear();
 };
 
 } // namespace kh

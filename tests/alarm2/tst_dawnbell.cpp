@@ -9,9 +9,10 @@
 #include "common/AttenuationPlayer.h"
 #include "common/ClickLabel.h"
 #include "common/Clock.h"
-#include "common/FileDialog.h"
 #include "common/Layout.h"
 #include "common/SecondTimer.h"
+
+#include "DialogAnswerer.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -63,7 +64,7 @@ private:
     }
     void chooseSong(const QString &path)
     {
-        kh::FileDialog::setNextFileName(path);
+        khtest::DialogAnswerer::setNextFileName(path);
         m_form->Label2->click();
     }
 
@@ -71,7 +72,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        kh::FileDialog::setTestMode(true);
+        khtest::DialogAnswerer::start();
         m_song = m_dir.filePath(QStringLiteral("song.wav"));
         QVERIFY(dawntest::writeWav(m_song, 4.0));
     }
@@ -80,7 +81,7 @@ private slots:
         m_sounded.reset();
         m_form.reset();
         kh::Clock::reset();
-        kh::FileDialog::clear();
+        khtest::DialogAnswerer::clear();
     }
 
     void windowAtLoad()
@@ -261,7 +262,7 @@ private slots:
         QCOMPARE(path.size() == 12 || path.size() == 50, true);
         Form1 &form = makeForm();
         chooseSong(path);
-        QCOMPARE(kh::FileDialog::timesShown(), 1);
+        QCOMPARE(khtest::DialogAnswerer::fileDialogsShown(), 1);
         QCOMPARE(form.engine->filename, path);
         QCOMPARE(form.Label1->text(), shown);
         QVERIFY(form.engine->Alarm);
@@ -271,12 +272,12 @@ private slots:
     void cancelledChoiceKeepsTheSong()
     {
         Form1 &form = makeForm();
-        kh::FileDialog::setNextFileName(QString());
+        khtest::DialogAnswerer::setNextFileName(QString());
         form.Label2->click();
         QCOMPARE(form.engine->filename, QString());
         QCOMPARE(form.Label1->text(), QStringLiteral("No file Selected"));
         chooseSong(m_song);
-        kh::FileDialog::setNextFileName(QString());
+        khtest::DialogAnswerer::setNextFileName(QString());
         form.Label2->click();
         QCOMPARE(form.engine->filename, m_song);
         QVERIFY(form.Label1->text().endsWith(QStringLiteral("song.wav")));

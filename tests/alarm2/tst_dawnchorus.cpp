@@ -11,11 +11,11 @@
 #include "common/AttenuationPlayer.h"
 #include "common/ClickLabel.h"
 #include "common/Clock.h"
-#include "common/FileDialog.h"
 #include "common/Layout.h"
-#include "common/MsgBox.h"
 #include "common/ProgramFolder.h"
 #include "common/SecondTimer.h"
+
+#include "DialogAnswerer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,8 +102,7 @@ private:
 private slots:
     void initTestCase()
     {
-        kh::MsgBox::setTestMode(true);
-        kh::FileDialog::setTestMode(true);
+        khtest::DialogAnswerer::start();
     }
     void init()
     {
@@ -117,8 +116,7 @@ private slots:
         m_form.reset();
         kh::Clock::reset();
         kh::ProgramFolder::setPath(QString());
-        kh::MsgBox::clear();
-        kh::FileDialog::clear();
+        khtest::DialogAnswerer::clear();
     }
 
     void windowAtLoad()
@@ -371,7 +369,7 @@ private slots:
         fireAtMidnight();
         QCOMPARE(form.engine->Player->url(), entries[1]);
         const QString added = song("added.wav", 0.4);
-        kh::FileDialog::setNextFileName(added);
+        khtest::DialogAnswerer::setNextFileName(added);
         form.Label2->click();
         QCOMPARE(form.engine->Player->url(), entries[1]);
         QCOMPARE(form.engine->Player->playState(), 2);

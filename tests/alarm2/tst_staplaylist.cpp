@@ -5,9 +5,10 @@
 #include "alarm2/STAPlaylist.h"
 
 #include "common/ClickLabel.h"
-#include "common/FileDialog.h"
 #include "common/MsgBox.h"
 #include "common/ProgramFolder.h"
+
+#include "DialogAnswerer.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,8 +50,7 @@ private:
 private slots:
     void initTestCase()
     {
-        kh::MsgBox::setTestMode(true);
-        kh::FileDialog::setTestMode(true);
+        khtest::DialogAnswerer::start();
     }
     void init()
     {
@@ -61,8 +61,7 @@ private slots:
     void cleanup()
     {
         kh::ProgramFolder::setPath(QString());
-        kh::MsgBox::clear();
-        kh::FileDialog::clear();
+        khtest::DialogAnswerer::clear();
     }
 
     void pathBesideTheProgram_data()
@@ -127,14 +126,14 @@ private slots:
         Form1 form(Edition::dawnchorus());
         QCOMPARE(entriesOf(form.sPlaylist), (QStringList{"/x/1.mp3", "/x/2.mp3"}));
         QCOMPARE(form.sPlaylist->currentRow(), 0);
-        kh::FileDialog::setNextFileName(QStringLiteral("/x/3.mp3"));
+        khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/3.mp3"));
         form.Label2->click();
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n/x/2.mp3\r\n/x/3.mp3\r\n"));
         // The write leaves the last entry selected and current.
         QCOMPARE(form.sPlaylist->currentRow(), 2);
         QCOMPARE(form.engine->filename, QStringLiteral("/x/3.mp3"));
         QCOMPARE(form.Label1->text(), QStringLiteral(".../x/3.mp3"));
-        QVERIFY(kh::MsgBox::shown().isEmpty());
+        QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     }
 
     void missingFileStartsEmptyAndFirstAddCreatesIt()
@@ -142,11 +141,11 @@ private slots:
         QVERIFY(!QFile::exists(dat()));
         Form1 form(Edition::dawnchorus());
         QCOMPARE(form.sPlaylist->count(), 0);
-        QVERIFY(kh::MsgBox::shown().isEmpty());
+        QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
         QCOMPARE(form.engine->filename, QString());
         QCOMPARE(form.Label1->text(), QStringLiteral("No file Selected"));
         QVERIFY(!QFile::exists(dat()));
-        kh::FileDialog::setNextFileName(QStringLiteral("/x/first.mp3"));
+        khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/first.mp3"));
         form.Label2->click();
         QCOMPARE(bytesOf(dat()), QByteArray("/x/first.mp3\r\n"));
     }
@@ -155,9 +154,9 @@ private slots:
     {
         putBytes(dat(), "/x/1.mp3\r\n");
         Form1 form(Edition::dawnchorus());
-        kh::FileDialog::setNextFileName(QString());
+        khtest::DialogAnswerer::setNextFileName(QString());
         form.Label2->click();
-        QCOMPARE(kh::FileDialog::timesShown(), 1);
+        QCOMPARE(khtest::DialogAnswerer::fileDialogsShown(), 1);
         QCOMPARE(entriesOf(form.sPlaylist), QStringList{"/x/1.mp3"});
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n"));
         QCOMPARE(form.engine->filename, QStringLiteral("/x/1.mp3"));
@@ -167,10 +166,10 @@ private slots:
     {
         putBytes(dat(), "/x/1.mp3\r\n");
         Form1 form(Edition::dawnchorus());
-        kh::FileDialog::setNextFileName(QStringLiteral("/x/two\nlines.mp3"));
+        khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/two\nlines.mp3"));
         form.Label2->click();
-        QCOMPARE(kh::MsgBox::shown().size(), 1);
-        QCOMPARE(kh::MsgBox::shown().first().icon, kh::MsgBox::Exclamation);
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+        QCOMPARE(khtest::DialogAnswerer::boxes().first().icon, kh::MsgBox::Exclamation);
         QCOMPARE(entriesOf(form.sPlaylist), QStringList{"/x/1.mp3"});
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n"));
         QCOMPARE(form.engine->filename, QStringLiteral("/x/1.mp3"));
@@ -182,15 +181,15 @@ private slots:
         // A folder where the file should be cannot be read as one.
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("playlist.dat")));
         Form1 form(Edition::dawnchorus());
-        QCOMPARE(kh::MsgBox::shown().size(), 1);
-        QVERIFY(kh::MsgBox::shown().first().text.contains(QStringLiteral("could not be read")));
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+        QVERIFY(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("could not be read")));
         QCOMPARE(form.sPlaylist->count(), 0);
-        kh::MsgBox::clear();
-        kh::FileDialog::setNextFileName(QStringLiteral("/x/new.mp3"));
+        khtest::DialogAnswerer::clear();
+        khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/new.mp3"));
         form.Label2->click();
         QCOMPARE(entriesOf(form.sPlaylist), QStringList{"/x/new.mp3"});
-        QCOMPARE(kh::MsgBox::shown().size(), 1);
-        QVERIFY(kh::MsgBox::shown().first().text.contains(QStringLiteral("could not be saved")));
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+        QVERIFY(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("could not be saved")));
         QVERIFY(QFileInfo(dat()).isDir());
     }
 
@@ -200,15 +199,15 @@ private slots:
         Form1 form(Edition::dawnchorus());
         // The folder becomes a file path that cannot hold anything.
         kh::ProgramFolder::setPath(dat());
-        kh::FileDialog::setNextFileName(QStringLiteral("/x/2.mp3"));
+        khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/2.mp3"));
         form.Label2->click();
         QCOMPARE(entriesOf(form.sPlaylist), (QStringList{"/x/1.mp3", "/x/2.mp3"}));
-        QCOMPARE(kh::MsgBox::shown().size(), 1);
-        QCOMPARE(kh::MsgBox::shown().first().icon, kh::MsgBox::Exclamation);
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+        QCOMPARE(khtest::DialogAnswerer::boxes().first().icon, kh::MsgBox::Exclamation);
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n"));
         // Once the file can be written again, the next addition saves all.
         kh::ProgramFolder::setPath(m_dir->path());
-        kh::FileDialog::setNextFileName(QStringLiteral("/x/3.mp3"));
+        khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/3.mp3"));
         form.Label2->click();
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n/x/2.mp3\r\n/x/3.mp3\r\n"));
     }

@@ -4,6 +4,8 @@
 #include "common/TrayIcon.h"
 #include "common/WindowKit.h"
 
+#include "DialogAnswerer.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
@@ -21,20 +23,18 @@ private slots:
     void initTestCase()
     {
         QApplication::setApplicationDisplayName("Wakesong");
-        MsgBox::setTestMode(true);
-        FileDialog::setTestMode(true);
+        khtest::DialogAnswerer::start();
     }
     void init()
     {
-        MsgBox::clear();
-        FileDialog::clear();
+        khtest::DialogAnswerer::clear();
     }
 
     void messageBoxTitleDefaultsToProgramTitle()
     {
         QCOMPARE(MsgBox::show(nullptr, "-1990"), MsgBox::AnswerOk);
         QCOMPARE(MsgBox::show(nullptr, "text", "Error - No Playlist.", MsgBox::Exclamation), MsgBox::AnswerOk);
-        const auto shown = MsgBox::shown();
+        const auto shown = khtest::DialogAnswerer::boxes();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].title, QStringLiteral("Wakesong"));
         QCOMPARE(shown[0].icon, MsgBox::NoIcon);
@@ -44,26 +44,77 @@ private slots:
 
     void messageBoxAnswers()
     {
-        MsgBox::setNextAnswer(MsgBox::AnswerNo);
+        khtest::DialogAnswerer::setNextAnswer(MsgBox::AnswerNo);
         QCOMPARE(MsgBox::show(nullptr, "Exit?", "Sure?", MsgBox::Question, MsgBox::YesNo), MsgBox::AnswerNo);
         // With nothing queued the first button answers.
         QCOMPARE(MsgBox::show(nullptr, "Exit?", "Sure?", MsgBox::Question, MsgBox::YesNo), MsgBox::AnswerYes);
         QCOMPARE(MsgBox::show(nullptr, "Go?", "", MsgBox::Question, MsgBox::OkCancel), MsgBox::AnswerOk);
-        MsgBox::setHandler([](const MsgBox::Shown &s) {
+        khtest::DialogAnswerer::setBoxHandler([](const khtest::DialogAnswerer::Box &s) {
             return s.text.contains("cancel me") ? MsgBox::AnswerCancel : MsgBox::AnswerOk;
         });
         QCOMPARE(MsgBox::show(nullptr, "please cancel me", "", MsgBox::Question, MsgBox::OkCancel), MsgBox::AnswerCancel);
-        QCOMPARE(MsgBox::shown().last().answer, MsgBox::AnswerCancel);
+        QCOMPARE(khtest::DialogAnswerer::boxes().last().answer, MsgBox::AnswerCancel);
     }
 
     void fileDialogAnswers()
     {
-        FileDialog::setNextFileName("/music/a.mp3");
-        FileDialog::setNextFileName(QString());
+        khtest::DialogAnswerer::setNextFileName("/music/a.mp3");
+        khtest::DialogAnswerer::setNextFileName(QString());
         QCOMPARE(FileDialog::getOpenFileName(nullptr, "*.mp3"), QStringLiteral("/music/a.mp3"));
         QCOMPARE(FileDialog::getOpenFileName(nullptr, "*.mp3"), QString());
         QCOMPARE(FileDialog::getOpenFileName(nullptr), QString());
-        QCOMPARE(FileDialog::timesShown(), 3);
+        QCOMPARE(khtest::DialogAnswerer::fileDialogsShown(), 3);
+        const auto shown = khtest::DialogAnswerer::fileDialogs();
+        QCOMPARE(shown[0].title, QStringLiteral("Open"));
+        QCOMPARE(shown[0].filters, (QStringList{"*.mp3", "All files (*)"}));
+    }
+
+    void fileDialogOpensInTheFolderGivenWithTheNameGiven()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile song(dir.filePath("song.mp3"));
+        QVERIFY(song.open(QIODevice::WriteOnly));
+        song.close();
+        khtest::DialogAnswerer::setNextFileName(song.fileName());
+        QCOMPARE(FileDialog::getOpenFileName(nullptr, "song.mp3", "Choose a song", dir.path()), song.fileName());
+        const auto shown = khtest::DialogAnswerer::fileDialogs();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Choose a song"));
+        QCOMPARE(shown[0].folder, QDir(dir.path()).absolutePath());
+        QCOMPARE(shown[0].fileName, QStringLiteral("song.mp3"));
+    }
+
+    // A pattern preset lists every type it names, and only those; the rest
+    // are a choice of "All files (*)" away.
+    void fileDialogListsThePresetTypes_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("listedUnder");
+        const QString media = QStringLiteral("*.mp3; *.wav; *.wma; *.mid; *.midi");
+        const QString mediaFilter = QStringLiteral("*.mp3 *.wav *.wma *.mid *.midi");
+        const QString all = QStringLiteral("All files (*)");
+        QTest::newRow("mp3") << media << "song.mp3" << mediaFilter;
+        QTest::newRow("wav") << media << "song.wav" << mediaFilter;
+        QTest::newRow("midi") << media << "song.midi" << mediaFilter;
+        QTest::newRow("text") << media << "notes.txt" << all;
+        QTest::newRow("one pattern") << "*.mp3" << "song.mp3" << "*.mp3";
+        QTest::newRow("one pattern, other type") << "*.mp3" << "song.wav" << all;
+    }
+    void fileDialogListsThePresetTypes()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, file);
+        QFETCH(QString, listedUnder);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile song(dir.filePath(file));
+        QVERIFY(song.open(QIODevice::WriteOnly));
+        song.close();
+        khtest::DialogAnswerer::setNextFileName(song.fileName());
+        QCOMPARE(FileDialog::getOpenFileName(nullptr, preset), song.fileName());
+        QCOMPARE(khtest::DialogAnswerer::fileDialogs().constFirst().listedUnder, listedUnder);
     }
 
     void clickLabelIsAKeyboardButton()

@@ -2,6 +2,9 @@
 #include "common/MsgBox.h"
 #include "common/SingleInstance.h"
 
+#include "DialogAnswerer.h"
+
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
@@ -255,8 +258,7 @@ private slots:
         QVERIFY(holder.waitForReadyRead(10000));
         QCOMPARE(holder.readAll().trimmed(), QByteArray("holding"));
 
-        kh::MsgBox::setTestMode(true);
-        kh::MsgBox::clear();
+        khtest::DialogAnswerer::start();
         QElapsedTimer took;
         took.start();
         SingleInstance next(name);
@@ -265,17 +267,18 @@ private slots:
         QCOMPARE(next.otherCopyProcess(), holder.processId());
         QCOMPARE(kh::endSecondStart(next), 1);
         QVERIFY2(took.elapsed() < SingleInstance::kAnswerMsecs + 2000, qPrintable(QString::number(took.elapsed())));
-        // The copy did take the connection: it was not a missing socket.
-        QVERIFY(holder.waitForReadyRead(5000));
+        // The copy did take the connection: it was not a missing socket. (Its
+        // word may have come in while the message box was open.)
+        QVERIFY(holder.canReadLine() || holder.waitForReadyRead(5000));
         QCOMPARE(holder.readAll().trimmed(), QByteArray("knocked"));
         if (!::isatty(STDERR_FILENO)) {
-            QCOMPARE(kh::MsgBox::shown().size(), 1);
-            const kh::MsgBox::Shown box = kh::MsgBox::shown().constFirst();
+            QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+            const khtest::DialogAnswerer::Box box = khtest::DialogAnswerer::boxes().constFirst();
             QVERIFY2(box.text.contains("does not answer"), qPrintable(box.text));
             QVERIFY(box.text.contains(QString::number(holder.processId())));
             QCOMPARE(box.icon, kh::MsgBox::Exclamation);
         }
-        kh::MsgBox::setTestMode(false);
+        khtest::DialogAnswerer::stop();
         holder.kill();
         QVERIFY(holder.waitForFinished(5000));
     }
@@ -415,7 +418,8 @@ int main(int argc, char *argv[])
             return 99;
         });
     }
-    QCoreApplication app(argc, argv);
+    // Widgets: the test itself sees the message box of a copy that does not answer.
+    QApplication app(argc, argv);
     // A running copy: secondStartHandsOver knocks on it, crashedCopyDoesNotBlock kills it.
     if (argc == 3 && std::strcmp(argv[1], "--hold") == 0) {
         SingleInstance held(QString::fromLocal8Bit(argv[2]));

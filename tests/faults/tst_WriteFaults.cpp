@@ -16,11 +16,10 @@
 #include "note/NoteFile.h"
 
 #include "common/ClickLabel.h"
-#include "common/FileDialog.h"
-#include "common/MsgBox.h"
 #include "common/ProgramFolder.h"
 #include "common/SettingsStore.h"
 
+#include "DialogAnswerer.h"
 #include "Sandbox.h"
 
 #include <QElapsedTimer>
@@ -114,8 +113,7 @@ class TestWriteFaults : public QObject
 private slots:
     void initTestCase()
     {
-        kh::MsgBox::setTestMode(true);
-        kh::FileDialog::setTestMode(true);
+        khtest::DialogAnswerer::start();
     }
 
     void init()
@@ -200,9 +198,9 @@ private:
         note->show();
         note->text1()->setPlainText(kTyped);
         QVERIFY(!note->close());
-        QCOMPARE(kh::MsgBox::shown().size(), 1);
-        QVERIFY2(kh::MsgBox::shown().first().text.contains(QStringLiteral("could not be saved")),
-                 qPrintable(kh::MsgBox::shown().first().text));
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+        QVERIFY2(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("could not be saved")),
+                 qPrintable(khtest::DialogAnswerer::boxes().first().text));
         QVERIFY(note->isVisible());
         QCOMPARE(note->noteText(), kTyped);
         QCOMPARE(bytesOf(fileOf(Note)), m_old);
@@ -214,15 +212,15 @@ private:
     {
         wakesong::Form1 form1;
         wakesong::Form2 *editor = wakesong::Form2::showModeless(&form1);
-        kh::FileDialog::setNextFileName(kNewSong);
+        khtest::DialogAnswerer::setNextFileName(kNewSong);
         QTest::mouseClick(editor->findChild<kh::ClickLabel *>(QStringLiteral("Label1")), Qt::LeftButton);
         QCOMPARE(entriesOf(editor->findChild<QListWidget *>(QStringLiteral("List1"))),
                  QStringList({QStringLiteral("/music/old.mp3"), kNewSong}));
         QPointer<wakesong::Form2> alive(editor);
         editor->close();
-        QCOMPARE(kh::MsgBox::shown().size(), 1);
-        QVERIFY2(kh::MsgBox::shown().first().text.contains(QStringLiteral("could not be saved")),
-                 qPrintable(kh::MsgBox::shown().first().text));
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+        QVERIFY2(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("could not be saved")),
+                 qPrintable(khtest::DialogAnswerer::boxes().first().text));
         // The alarm plays the list as the user left it.
         QCOMPARE(form1.engine->List1->entries(), QStringList({QStringLiteral("/music/old.mp3"), kNewSong}));
         QTRY_VERIFY(!alive);
@@ -232,11 +230,11 @@ private:
     void chorusKeepsTheSong()
     {
         dawn::Form1 form(dawn::Edition::dawnchorus());
-        kh::FileDialog::setNextFileName(kNewSong);
+        khtest::DialogAnswerer::setNextFileName(kNewSong);
         form.Label2->click();
-        QCOMPARE(kh::MsgBox::shown().size(), 1);
-        QVERIFY2(kh::MsgBox::shown().first().text.contains(QStringLiteral("could not be saved")),
-                 qPrintable(kh::MsgBox::shown().first().text));
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+        QVERIFY2(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("could not be saved")),
+                 qPrintable(khtest::DialogAnswerer::boxes().first().text));
         QCOMPARE(entriesOf(form.sPlaylist), QStringList({QStringLiteral("/music/old.mp3"), kNewSong}));
         QCOMPARE(bytesOf(fileOf(ChorusPlaylist)), m_old);
     }
@@ -247,9 +245,9 @@ private:
         relocate.show();
         relocate.move(300, 200);
         relocate.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
-        QCOMPARE(kh::MsgBox::shown().size(), 1);
-        QVERIFY2(kh::MsgBox::shown().first().text.contains(QStringLiteral("could not be stored")),
-                 qPrintable(kh::MsgBox::shown().first().text));
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+        QVERIFY2(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("could not be stored")),
+                 qPrintable(khtest::DialogAnswerer::boxes().first().text));
         // The window stays where the user put it, to press "Done" again.
         QVERIFY(relocate.isVisible());
         QCOMPARE(relocate.pos(), QPoint(300, 200));

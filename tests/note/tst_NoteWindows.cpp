@@ -10,6 +10,7 @@
 #include "common/SettingsStore.h"
 #include "common/TrayIcon.h"
 
+#include "DialogAnswerer.h"
 #include "Sandbox.h"
 
 #include <QAction>
@@ -189,7 +190,7 @@ private slots:
         QVERIFY(m_program->form2()->isVisible());
         QVERIFY(!m_program->loader()->menu()->isVisible());
         QCOMPARE(noteBytes(), QByteArray("\"\"\r\n"));
-        QVERIFY(kh::MsgBox::shown().isEmpty());
+        QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
         const auto noNoteWindow = [] {
             const QWidgetList windows = QApplication::topLevelWidgets();
             return std::none_of(windows.cbegin(), windows.cend(), [](QWidget *w) { return qobject_cast<Form1 *>(w); });
@@ -394,7 +395,7 @@ private slots:
         m_program->loader()->findChild<QAction *>("MnuExit")->trigger();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(noteBytes(), QByteArray("\"Line one\r\nLine \"\"two\"\"\"\r\n"));
-        QVERIFY(kh::MsgBox::shown().isEmpty());
+        QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     }
 
     // What the user typed goes to the file as it is, odd characters included.
@@ -486,7 +487,7 @@ private slots:
         m_program->showNote();
         QVERIFY(m_program->form1()->isVisible());
         QVERIFY(m_program->form1()->text1()->toPlainText().isEmpty());
-        QVERIFY(kh::MsgBox::shown().isEmpty());
+        QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     }
 
     // An unreadable note is reported and kept until the user types.
@@ -495,8 +496,8 @@ private slots:
         QVERIFY(QDir(m_box->file("program")).mkdir("Notes.sts"));
         storePlace(1500, 1500, 4500, 3000);
         m_program->showNote();
-        QCOMPARE(kh::MsgBox::shown().size(), 1);
-        const kh::MsgBox::Shown box = kh::MsgBox::shown().first();
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+        const khtest::DialogAnswerer::Box box = khtest::DialogAnswerer::boxes().first();
         QVERIFY(box.text.contains("could not be read"));
         QVERIFY(box.text.contains(notePath()));
         QCOMPARE(box.icon, kh::MsgBox::Exclamation);
@@ -504,20 +505,20 @@ private slots:
         m_program->form1()->close();
         QTRY_VERIFY(!m_program->form1());
         QVERIFY(QFileInfo(notePath()).isDir());
-        QCOMPARE(kh::MsgBox::shown().size(), 1);
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
 
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
         m_program->showNote();
         m_program->loader()->findChild<QAction *>("MnuExit")->trigger();
         QVERIFY(QFileInfo(notePath()).isDir());
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(kh::MsgBox::shown().size(), 2);
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 2);
 
         // Once the user types, the note is written (here it still cannot be).
         type(m_program->form1()->text1(), "x");
         QVERIFY(!m_program->form1()->close());
-        QCOMPARE(kh::MsgBox::shown().size(), 3);
-        QVERIFY(kh::MsgBox::shown().last().text.contains("could not be saved"));
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 3);
+        QVERIFY(khtest::DialogAnswerer::boxes().last().text.contains("could not be saved"));
     }
 
     void unreadableFileIsReplacedWhenTheUserTypes()
@@ -528,7 +529,7 @@ private slots:
             QSKIP("running with rights that read any file");
         storePlace(1500, 1500, 4500, 3000);
         m_program->showNote();
-        QCOMPARE(kh::MsgBox::shown().size(), 1);
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
         type(m_program->form1()->text1(), "new");
         m_program->form1()->close();
         QTRY_VERIFY(!m_program->form1());
@@ -547,18 +548,18 @@ private slots:
         type(note->text1(), "precious");
 
         QVERIFY(QMetaObject::invokeMethod(note->findChild<QTimer *>("autosave"), "timeout"));
-        QCOMPARE(kh::MsgBox::shown().size(), 1);
-        QVERIFY(kh::MsgBox::shown().last().text.contains("could not be saved"));
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+        QVERIFY(khtest::DialogAnswerer::boxes().last().text.contains("could not be saved"));
 
         QVERIFY(!note->close());
         QCOMPARE(m_program->form1(), note);
-        QCOMPARE(kh::MsgBox::shown().size(), 2);
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 2);
 
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
-        kh::MsgBox::setNextAnswer(kh::MsgBox::AnswerNo);
+        khtest::DialogAnswerer::setNextAnswer(kh::MsgBox::AnswerNo);
         m_program->loader()->findChild<QAction *>("MnuExit")->trigger();
-        QCOMPARE(kh::MsgBox::shown().size(), 3);
-        QCOMPARE(kh::MsgBox::shown().last().buttons, kh::MsgBox::YesNo);
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 3);
+        QCOMPARE(khtest::DialogAnswerer::boxes().last().buttons, kh::MsgBox::YesNo);
         QCOMPARE(finished.count(), 0);
 
         QVERIFY(QDir(m_box->file("program")).rmdir("Notes.sts"));

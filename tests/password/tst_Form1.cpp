@@ -6,6 +6,8 @@
 #include "common/Layout.h"
 #include "common/MsgBox.h"
 
+#include "DialogAnswerer.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -98,8 +100,7 @@ private:
 
 void TestForm1::init()
 {
-    MsgBox::setTestMode(true);
-    MsgBox::clear();
+    khtest::DialogAnswerer::start();
     form = new keymint::Form1;
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -109,7 +110,7 @@ void TestForm1::cleanup()
 {
     delete form;
     form = nullptr;
-    MsgBox::clear();
+    khtest::DialogAnswerer::clear();
 }
 
 void TestForm1::opensAsDesigned()
@@ -215,7 +216,7 @@ void TestForm1::countOfOneGivesOneCharacterAndHidesTheBar()
     QVERIFY(!bar->isVisible());
     QCOMPARE(bar->maximum(), 1);
     QCOMPARE(bar->value(), 0);
-    QVERIFY(MsgBox::shown().isEmpty());
+    QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
 }
 
 void TestForm1::eachOptionKeepsItsAlphabet_data()
@@ -266,17 +267,17 @@ void TestForm1::runOrder()
         child<QRadioButton>("Option1(1)")->setChecked(true);
         child<QPlainTextEdit>("password")->setPlainText(before);
     }
-    MsgBox::setNextAnswer(MsgBox::Answer(answer));
+    khtest::DialogAnswerer::setNextAnswer(MsgBox::Answer(answer));
     ShowSpy bar(child<QProgressBar>("percent"));
     generate(count);
     // The bar shows only in a run that produces characters.
     QCOMPARE(bar.shows, lengthAfter > 0 ? 1 : 0);
 
     QStringList texts;
-    for (const MsgBox::Shown &box : MsgBox::shown())
+    for (const khtest::DialogAnswerer::Box &box : khtest::DialogAnswerer::boxes())
         texts << box.text;
     QCOMPARE(texts, messages);
-    for (const MsgBox::Shown &box : MsgBox::shown()) {
+    for (const khtest::DialogAnswerer::Box &box : khtest::DialogAnswerer::boxes()) {
         if (box.text == kDisgardText) {
             QCOMPARE(box.title, kDisgardTitle);
             QCOMPARE(box.icon, MsgBox::Question);
@@ -316,11 +317,11 @@ void TestForm1::refusedCountChangesNothing()
     QFETCH(QString, says);
 
     for (const QString &before : {QString(), QStringLiteral("KEEPME42")}) {
-        MsgBox::clear();
+        khtest::DialogAnswerer::clear();
         child<QPlainTextEdit>("password")->setPlainText(before);
         generate(count);
-        QCOMPARE(MsgBox::shown().size(), 1);
-        const MsgBox::Shown box = MsgBox::shown().first();
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+        const khtest::DialogAnswerer::Box box = khtest::DialogAnswerer::boxes().first();
         QVERIFY2(box.text.contains(says), qPrintable(box.text));
         QCOMPARE(box.icon, MsgBox::Exclamation);
         QCOMPARE(box.buttons, MsgBox::Ok);
@@ -336,10 +337,10 @@ void TestForm1::typedTextCountsAsAPassword()
     auto *box = child<QPlainTextEdit>("password");
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("x"));
-    MsgBox::setNextAnswer(MsgBox::AnswerCancel);
+    khtest::DialogAnswerer::setNextAnswer(MsgBox::AnswerCancel);
     generate(QStringLiteral("4"));
-    QCOMPARE(MsgBox::shown().size(), 1);
-    QCOMPARE(MsgBox::shown().first().text, kDisgardText);
+    QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+    QCOMPARE(khtest::DialogAnswerer::boxes().first().text, kDisgardText);
     QCOMPARE(passwordText(), QStringLiteral("x"));
 
     generate(QStringLiteral("4"));

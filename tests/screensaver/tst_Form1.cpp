@@ -6,6 +6,8 @@
 #include "common/MsgBox.h"
 #include "common/SettingsStore.h"
 
+#include "DialogAnswerer.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -56,14 +58,13 @@ void tst_Form1::init()
     m_settings = std::make_unique<QTemporaryDir>();
     m_pictures = std::make_unique<QTemporaryDir>();
     kh::SettingsStore::setFolder(m_settings->path());
-    kh::MsgBox::setTestMode(true);
-    kh::MsgBox::clear();
+    khtest::DialogAnswerer::start();
 }
 
 void tst_Form1::cleanup()
 {
     m_form.reset();
-    kh::MsgBox::clear();
+    khtest::DialogAnswerer::clear();
     kh::SettingsStore::setFolder(QString());
 }
 
@@ -183,14 +184,14 @@ void tst_Form1::ok()
     click("Image3");
 
     if (message.isEmpty()) {
-        QVERIFY(kh::MsgBox::shown().isEmpty());
+        QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
         QCOMPARE(m_form->result(), int(QDialog::Accepted));
         QVERIFY(!m_form->isVisible());
         QCOMPARE(Saver::path(), m_pictures->filePath("holiday"));
         QCOMPARE(Saver::intervalText(), seconds);
     } else {
-        QCOMPARE(kh::MsgBox::shown().size(), 1);
-        const kh::MsgBox::Shown shown = kh::MsgBox::shown().first();
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+        const khtest::DialogAnswerer::Box shown = khtest::DialogAnswerer::boxes().first();
         QCOMPARE(shown.text, message);
         QCOMPARE(shown.title, QStringLiteral("Kestrelholm Pictures"));
         QCOMPARE(shown.icon, kh::MsgBox::Information);
@@ -267,8 +268,8 @@ void tst_Form1::driveThatCannotBeRead()
     drives->addItem("/media/gone", m_pictures->filePath("no such volume"));
     drives->setCurrentIndex(drives->count() - 1);
 
-    QCOMPARE(kh::MsgBox::shown().size(), 1);
-    const kh::MsgBox::Shown shown = kh::MsgBox::shown().first();
+    QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+    const khtest::DialogAnswerer::Box shown = khtest::DialogAnswerer::boxes().first();
     QCOMPARE(shown.text, QStringLiteral("The Drive can not be accessed"));
     QCOMPARE(shown.title, QStringLiteral("Kestrelholm Picture Screen Saver"));
     QCOMPARE(shown.icon, kh::MsgBox::Critical);
@@ -283,7 +284,7 @@ void tst_Form1::driveChangeOpensItsFolder()
     auto *drives = child<QComboBox>("Drive1");
     drives->addItem("/media/stick", volume.path());
     drives->setCurrentIndex(drives->count() - 1);
-    QVERIFY(kh::MsgBox::shown().isEmpty());
+    QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     QCOMPARE(child<QLineEdit>("Text2")->text(), volume.path());
 }
 

@@ -1,8 +1,7 @@
 #include "Sandbox.h"
 
+#include "DialogAnswerer.h"
 #include "common/Clock.h"
-#include "common/FileDialog.h"
-#include "common/MsgBox.h"
 #include "common/ProgramFolder.h"
 #include "common/SettingsStore.h"
 
@@ -16,17 +15,13 @@ Sandbox::Sandbox()
     QDir(m_dir.path()).mkpath(QStringLiteral("config"));
     kh::ProgramFolder::setPath(m_dir.filePath(QStringLiteral("program")));
     kh::SettingsStore::setFolder(m_dir.filePath(QStringLiteral("config")));
-    kh::MsgBox::setTestMode(true);
-    kh::MsgBox::clear();
-    kh::FileDialog::setTestMode(true);
-    kh::FileDialog::clear();
+    khtest::DialogAnswerer::start();
 }
 
 Sandbox::~Sandbox()
 {
     kh::Clock::reset();
-    kh::MsgBox::clear();
-    kh::FileDialog::clear();
+    khtest::DialogAnswerer::clear();
     kh::ProgramFolder::setPath(QString());
     kh::SettingsStore::setFolder(QString());
 }

@@ -7,8 +7,8 @@ namespace khtest {
 
 // A temporary folder of the test's own holding the program folder
 // ("program") and the settings store ("config"), message boxes and file
-// dialogs answered without showing, and the clock given back to the wall
-// when the sandbox goes.
+// dialogs answered by the test (DialogAnswerer), and the clock given back to
+// the wall when the sandbox goes.
 class Sandbox
 {
 public:

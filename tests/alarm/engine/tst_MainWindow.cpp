@@ -12,6 +12,8 @@
 #include "common/TrayIcon.h"
 #include "common/WakeWatch.h"
 
+#include "DialogAnswerer.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -104,7 +106,7 @@ private slots:
         QVERIFY(!form->engine->Oktoplay);
         QVERIFY(form->form6);
         QVERIFY(!form->form6->isVisible());
-        QVERIFY(kh::MsgBox::shown().isEmpty());
+        QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
         QVERIFY(control(*form, "Label5")->isVisible() || !form->isVisible());
         QVERIFY(!control(*form, "Label4")->isVisibleTo(form.get()));
         QVERIFY(!menuItem(*form, "shutup")->isVisible());
@@ -117,17 +119,17 @@ private slots:
         QVERIFY(writeText(m_box->programFile("playlist.sts"), QByteArray()));
         auto form = loaded(monday(5, 0, 0));
         QCOMPARE(form->engine->List1->count(), 0);
-        QVERIFY(kh::MsgBox::shown().isEmpty());
+        QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     }
 
     void startupWithoutPlaylistAsksThenOpensTheEditorModally()
     {
         kh::Clock::setNow(monday(5, 0, 0));
         bool windowVisibleAtMessage = true;
-        kh::MsgBox::setHandler([&](const kh::MsgBox::Shown &) {
+        khtest::DialogAnswerer::setBoxHandler([&](const khtest::DialogAnswerer::Box &box) {
             windowVisibleAtMessage = false;
             for (QWidget *w : QApplication::topLevelWidgets())
-                windowVisibleAtMessage = windowVisibleAtMessage || w->isVisible();
+                windowVisibleAtMessage = windowVisibleAtMessage || (w != box.window && w->isVisible());
             return kh::MsgBox::AnswerOk;
         });
         bool editorWasModal = false;
@@ -147,7 +149,7 @@ private slots:
         Form1 form;
         form.load();
 
-        const auto shown = kh::MsgBox::shown();
+        const auto shown = khtest::DialogAnswerer::boxes();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QString("It appears you do not have a playlist. Please choose on now."));
         QCOMPARE(shown[0].title, QString("Error - No Playlist."));
@@ -631,9 +633,16 @@ private slots:
         QFETCH(bool, yes);
         auto form = loaded(monday(6, 0, 0));
         form->showMainWindow();
-        kh::MsgBox::setNextAnswer(yes ? kh::MsgBox::AnswerYes : kh::MsgBox::AnswerNo);
-        menuItem(*form, "exit")->trigger();
-        const auto shown = kh::MsgBox::shown();
+        khtest::DialogAnswerer::setNextAnswer(yes ? kh::MsgBox::AnswerYes : kh::MsgBox::AnswerNo);
+        // Chosen from the running program's event loop, as a user does: a Yes
+        // ends that loop (0); after a No the test ends it (1). Ending the loop
+        // the program's way also leaves later event loops free to run.
+        QTimer::singleShot(0, form.get(), [&form] {
+            menuItem(*form, "exit")->trigger();
+            QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
+        });
+        QCOMPARE(QCoreApplication::exec(), yes ? 0 : 1);
+        const auto shown = khtest::DialogAnswerer::boxes();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QString("Are you absolutly positive you want to exit Wakesong?"));
         QCOMPARE(shown[0].title, QString("Are you sure you want to exit?"));
@@ -791,7 +800,7 @@ private slots:
         form->engine->startAlarm();
         form->engine->fadeStep();
         QTest::mousePress(control(*form, "ProgressBar1"), Qt::LeftButton);
-        const auto shown = kh::MsgBox::shown();
+        const auto shown = khtest::DialogAnswerer::boxes();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QString("-1990"));
         QCOMPARE(shown[0].title, QString("Wakesong"));

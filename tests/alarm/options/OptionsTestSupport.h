@@ -5,7 +5,6 @@
 #include "TestFiles.h"
 
 #include "common/Clock.h"
-#include "common/FileDialog.h"
 #include "common/MsgBox.h"
 #include "common/ProgramFolder.h"
 #include "common/SettingsStore.h"

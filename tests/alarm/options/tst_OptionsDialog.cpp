@@ -8,6 +8,8 @@
 
 #include "common/ClickLabel.h"
 
+#include "DialogAnswerer.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -218,7 +220,7 @@ void TestOptionsDialog::daySelection()
     QCOMPARE(child<QComboBox>("Combo3")->currentText(), QStringLiteral("45"));
     QCOMPARE(child<QComboBox>("Combo4")->currentText(), QStringLiteral("PM"));
     QVERIFY(child<QCheckBox>("Check1")->isChecked());
-    QVERIFY(kh::MsgBox::shown().isEmpty());
+    QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
 }
 
 void TestOptionsDialog::applyShapesTheTime_data()
@@ -249,7 +251,7 @@ void TestOptionsDialog::applyShapesTheTime()
     setFields(hour, minute, second, marker);
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
 
-    QVERIFY(kh::MsgBox::shown().isEmpty());
+    QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     QCOMPARE(AlarmSettings::readDay(QStringLiteral("wen")), stored);
     QCOMPARE(week()->wen, stored);
     QCOMPARE(week()->today, stored);
@@ -297,10 +299,10 @@ void TestOptionsDialog::typedFieldsAreTakenAsTyped()
     }
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
     if (stored == QLatin1String("refused")) {
-        QCOMPARE(kh::MsgBox::shown().size(), 1);
+        QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
         QCOMPARE(AlarmSettings::readDay(QStringLiteral("mon")), QString());
     } else {
-        QVERIFY(kh::MsgBox::shown().isEmpty());
+        QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
         QCOMPARE(AlarmSettings::readDay(QStringLiteral("mon")), stored);
     }
 }
@@ -335,8 +337,8 @@ void TestOptionsDialog::applyRefusesATimeThatCannotExist()
     setFields(hour, minute, second, marker);
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
 
-    QCOMPARE(kh::MsgBox::shown().size(), 1);
-    const kh::MsgBox::Shown box = kh::MsgBox::shown().first();
+    QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+    const khtest::DialogAnswerer::Box box = khtest::DialogAnswerer::boxes().first();
     QCOMPARE(box.icon, kh::MsgBox::Exclamation);
     QCOMPARE(box.buttons, kh::MsgBox::Ok);
     QVERIFY2(box.text.contains(named), qPrintable(box.text));
@@ -361,7 +363,7 @@ void TestOptionsDialog::tickedBoxStoresDisabledWhateverTheFields()
     QVERIFY(child<QCheckBox>("Check1")->isChecked());
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
 
-    QVERIFY(kh::MsgBox::shown().isEmpty());
+    QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     QCOMPARE(AlarmSettings::readDay(QStringLiteral("fri")), QStringLiteral("0"));
     QCOMPARE(child<QLabel>("Label12")->text(), QStringLiteral("0"));
     QCOMPARE(gridLabel(6)->text(), QStringLiteral("Disabled"));
@@ -407,7 +409,7 @@ void TestOptionsDialog::applyWinsOverASectionStoredTwice()
     QTest::mouseClick(child<kh::ClickLabel>("Label6"), Qt::LeftButton); // Monday
     setFields(QStringLiteral("9"), QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("AM"));
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
-    QVERIFY(kh::MsgBox::shown().isEmpty());
+    QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     QCOMPARE(week()->mon, QStringLiteral("9:01:00 AM"));
     QCOMPARE(m_form1->engine->wakeup, QStringLiteral("9:01:00 AM"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("9:01:00 AM"));
@@ -479,12 +481,12 @@ void TestOptionsDialog::aStoreThatCannotBeWrittenIsReported()
     QVERIFY(writeBytes(blocked, "x"));
     kh::SettingsStore::setFolder(blocked + QStringLiteral("/config"));
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
-    QCOMPARE(kh::MsgBox::shown().size(), 1);
-    QVERIFY(kh::MsgBox::shown().first().text.contains(QStringLiteral("Sunday")));
-    QCOMPARE(kh::MsgBox::shown().first().icon, kh::MsgBox::Exclamation);
+    QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+    QVERIFY(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("Sunday")));
+    QCOMPARE(khtest::DialogAnswerer::boxes().first().icon, kh::MsgBox::Exclamation);
 
     child<QCheckBox>("Check2")->click();
-    QCOMPARE(kh::MsgBox::shown().size(), 2);
+    QCOMPARE(khtest::DialogAnswerer::boxes().size(), 2);
     QCOMPARE(m_form1->engine->Fadein, QStringLiteral("0"));
 }
 

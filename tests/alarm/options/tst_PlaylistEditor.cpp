@@ -10,6 +10,8 @@
 #include "common/AttenuationPlayer.h"
 #include "common/ClickLabel.h"
 
+#include "DialogAnswerer.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -126,38 +128,43 @@ void TestPlaylistEditor::loadReadsThePlaylistFile()
     QCOMPARE(editor->windowTitle(), QStringLiteral("Add/Remove Songs From Playlist"));
     QCOMPARE(entriesOf(child<QListWidget>(editor, "List1")), QStringList({m_songA, m_songB}));
     QCOMPARE(child<QListWidget>(editor, "List1")->currentRow(), -1);
-    QVERIFY(kh::MsgBox::shown().isEmpty());
+    QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
 }
 
 void TestPlaylistEditor::missingFileGivesEmptyListWithoutMessage()
 {
     Form2 *editor = openEditor();
     QCOMPARE(child<QListWidget>(editor, "List1")->count(), 0);
-    QVERIFY(kh::MsgBox::shown().isEmpty());
+    QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
 }
 
 void TestPlaylistEditor::addFile_data()
 {
+    // A song of that name picked in the dialog, or the text left in its name box.
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<bool>("added");
-    QTest::newRow("a file") << "/music/wake up.mp3" << true;
+    QTest::newRow("a file") << "wake up.mp3" << true;
     QTest::newRow("cancelled") << "" << false;
     QTest::newRow("pattern left in the name box") << "*.mp3; *.wav; *.wma; *.mid; *.midi" << false;
-    QTest::newRow("comma in the name") << "/music/Bach, Cello Suite 1.mp3" << true;
-    QTest::newRow("comma and quote in the name") << "/music/Bach, \"Air\".mp3" << false;
+    QTest::newRow("comma in the name") << "Bach, Cello Suite 1.mp3" << true;
+    QTest::newRow("comma and quote in the name") << "Bach, \"Air\".mp3" << false;
 }
 
 void TestPlaylistEditor::addFile()
 {
     QFETCH(QString, chosen);
     QFETCH(bool, added);
+    if (!chosen.isEmpty() && !chosen.contains(QLatin1Char('*'))) {
+        chosen = m_media.filePath(chosen);
+        QVERIFY(writeBytes(chosen, QByteArray("ID3")));
+    }
     QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")), (m_songA + "\r\n" + m_songB + "\r\n").toUtf8()));
     Form2 *editor = openEditor();
     auto *list = child<QListWidget>(editor, "List1");
     list->setCurrentRow(0);
-    kh::FileDialog::setNextFileName(chosen);
+    khtest::DialogAnswerer::setNextFileName(chosen);
     click(editor, "Label1");
-    QCOMPARE(kh::FileDialog::timesShown(), 1);
+    QCOMPARE(khtest::DialogAnswerer::fileDialogsShown(), 1);
     QStringList expected{m_songA, m_songB};
     if (added)
         expected << chosen;
@@ -165,17 +172,17 @@ void TestPlaylistEditor::addFile()
     QCOMPARE(list->currentRow(), 0); // the selection does not move
     // Only a name the file cannot keep is refused, and the user is told why.
     const bool refused = chosen.contains(QLatin1Char('"'));
-    QCOMPARE(kh::MsgBox::shown().size(), refused ? 1 : 0);
+    QCOMPARE(khtest::DialogAnswerer::boxes().size(), refused ? 1 : 0);
     if (refused)
-        QVERIFY(kh::MsgBox::shown().first().text.contains(QStringLiteral("comma and a double quote")));
+        QVERIFY(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("comma and a double quote")));
 }
 
 void TestPlaylistEditor::cancelAfterAnEarlierAddAddsNothing()
 {
     Form2 *editor = openEditor();
-    kh::FileDialog::setNextFileName(m_songA);
+    khtest::DialogAnswerer::setNextFileName(m_songA);
     click(editor, "Label1");
-    kh::FileDialog::setNextFileName(QString());
+    khtest::DialogAnswerer::setNextFileName(QString());
     click(editor, "Label1");
     QCOMPARE(entriesOf(child<QListWidget>(editor, "List1")), QStringList({m_songA}));
 }
@@ -258,7 +265,7 @@ void TestPlaylistEditor::playPreviewsThroughTheMainPlayer()
     // Real playback goes on without complaint.
     QTest::qWait(300);
     QCOMPARE(m_form1->MediaPlayer1->playState(), 2);
-    QVERIFY(kh::MsgBox::shown().isEmpty());
+    QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     QCOMPARE(list->count(), 2);
 }
 
@@ -280,8 +287,8 @@ void TestPlaylistEditor::playFailure()
     QCOMPARE(list->count(), 3);
     list->setCurrentRow(1);
     click(editor, "Label6");
-    QCOMPARE(kh::MsgBox::shown().size(), 1);
-    const kh::MsgBox::Shown box = kh::MsgBox::shown().first();
+    QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+    const khtest::DialogAnswerer::Box box = khtest::DialogAnswerer::boxes().first();
     QCOMPARE(box.text, kPlayError);
     QCOMPARE(box.title, kPlayErrorTitle);
     QCOMPARE(box.icon, kh::MsgBox::Information);
@@ -297,8 +304,8 @@ void TestPlaylistEditor::undecodableFileIsRemovedOnceThePlayerGivesUp()
     list->setCurrentRow(1);
     click(editor, "Label6");
     // The player takes the file and rejects it only once it has looked inside.
-    QTRY_COMPARE_WITH_TIMEOUT(kh::MsgBox::shown().size(), 1, 10000);
-    QCOMPARE(kh::MsgBox::shown().first().text, kPlayError);
+    QTRY_COMPARE_WITH_TIMEOUT(khtest::DialogAnswerer::boxes().size(), 1, 10000);
+    QCOMPARE(khtest::DialogAnswerer::boxes().first().text, kPlayError);
     QCOMPARE(entriesOf(list), QStringList({m_songA}));
 }
 
@@ -307,7 +314,7 @@ void TestPlaylistEditor::playWithNothingSelectedKeepsTheList()
     QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")), (m_songA + "\r\n").toUtf8()));
     Form2 *editor = openEditor();
     click(editor, "Label6");
-    QCOMPARE(kh::MsgBox::shown().size(), 1);
+    QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
     QCOMPARE(entriesOf(child<QListWidget>(editor, "List1")), QStringList({m_songA}));
 }
 
@@ -320,7 +327,7 @@ void TestPlaylistEditor::stopStopsTheMainPlayer()
     QCOMPARE(m_form1->MediaPlayer1->playState(), 2);
     click(editor, "Label7");
     QCOMPARE(m_form1->MediaPlayer1->playState(), 0);
-    QVERIFY(kh::MsgBox::shown().isEmpty());
+    QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
 }
 
 void TestPlaylistEditor::hoverCaption()
@@ -355,8 +362,8 @@ void TestPlaylistEditor::emptyListRefusesToClose()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(alive);
     QVERIFY(editor->isVisible());
-    QCOMPARE(kh::MsgBox::shown().size(), 1);
-    const kh::MsgBox::Shown box = kh::MsgBox::shown().first();
+    QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+    const khtest::DialogAnswerer::Box box = khtest::DialogAnswerer::boxes().first();
     QCOMPARE(box.text, QStringLiteral("There must be a Media File in the playlist for the alarm clock to work"));
     QCOMPARE(box.title, QStringLiteral("Error: No File in the playlist."));
     QCOMPARE(box.icon, kh::MsgBox::NoIcon);
@@ -364,12 +371,12 @@ void TestPlaylistEditor::emptyListRefusesToClose()
     QCOMPARE(readBytes(m_box->programFile(QStringLiteral("playlist.sts"))), QByteArray("<missing>"));
 
     // Removing the only entry brings the same refusal.
-    kh::FileDialog::setNextFileName(m_songA);
+    khtest::DialogAnswerer::setNextFileName(m_songA);
     click(editor, "Label1");
     child<QListWidget>(editor, "List1")->setCurrentRow(0);
     click(editor, "Label2");
     QVERIFY(!editor->close());
-    QCOMPARE(kh::MsgBox::shown().size(), 2);
+    QCOMPARE(khtest::DialogAnswerer::boxes().size(), 2);
 }
 
 void TestPlaylistEditor::closeSavesInCrLfAndRefillsTheMainList()
@@ -378,7 +385,7 @@ void TestPlaylistEditor::closeSavesInCrLfAndRefillsTheMainList()
     m_form1->engine->List1->setCurrentRow(1);
     Form2 *editor = openEditor();
     for (const QString &song : {m_songA, m_songB, m_songC}) {
-        kh::FileDialog::setNextFileName(song);
+        khtest::DialogAnswerer::setNextFileName(song);
         click(editor, "Label1");
     }
     child<QListWidget>(editor, "List1")->setCurrentRow(2);
@@ -395,7 +402,7 @@ void TestPlaylistEditor::closeSavesInCrLfAndRefillsTheMainList()
     QCOMPARE(m_form1->engine->List1->currentRow(), -1);
     // Closing stops whatever the main player was playing.
     QCOMPARE(m_form1->MediaPlayer1->playState(), 0);
-    QVERIFY(kh::MsgBox::shown().isEmpty());
+    QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
 }
 
 void TestPlaylistEditor::songWithACommaComesBackWhole()
@@ -403,7 +410,7 @@ void TestPlaylistEditor::songWithACommaComesBackWhole()
     const QString bach = QStringLiteral("/music/Bach, Cello Suite 1.mp3");
     Form2 *editor = openEditor();
     for (const QString &song : {m_songA, bach}) {
-        kh::FileDialog::setNextFileName(song);
+        khtest::DialogAnswerer::setNextFileName(song);
         click(editor, "Label1");
     }
     QPointer<Form2> alive(editor);
@@ -413,7 +420,7 @@ void TestPlaylistEditor::songWithACommaComesBackWhole()
     // And the next opening reads it as one entry again.
     editor = openEditor();
     QCOMPARE(entriesOf(child<QListWidget>(editor, "List1")), QStringList({m_songA, bach}));
-    QVERIFY(kh::MsgBox::shown().isEmpty());
+    QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
 }
 
 void TestPlaylistEditor::closeWithEscapeFollowsTheSameRules()
@@ -422,9 +429,9 @@ void TestPlaylistEditor::closeWithEscapeFollowsTheSameRules()
     QPointer<Form2> alive(editor);
     QTest::keyClick(editor, Qt::Key_Escape);
     QVERIFY(alive && editor->isVisible());
-    QCOMPARE(kh::MsgBox::shown().size(), 1);
+    QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
 
-    kh::FileDialog::setNextFileName(m_songB);
+    khtest::DialogAnswerer::setNextFileName(m_songB);
     click(editor, "Label1");
     QTest::keyClick(editor, Qt::Key_Escape);
     QTRY_VERIFY(!alive);
@@ -437,18 +444,18 @@ void TestPlaylistEditor::failedSaveNamesTheFileAndKeepsTheEntriesInMemory()
     QVERIFY(QDir().mkpath(m_box->programFile(QStringLiteral("playlist.sts"))));
     m_form1->engine->List1->append(QStringLiteral("stale"));
     Form2 *editor = openEditor();
-    QVERIFY(kh::MsgBox::shown().isEmpty());
+    QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     const QString withComma = m_media.filePath(QStringLiteral("Bach, Air.wav"));
     for (const QString &song : {m_songA, withComma}) {
-        kh::FileDialog::setNextFileName(song);
+        khtest::DialogAnswerer::setNextFileName(song);
         click(editor, "Label1");
     }
     QPointer<Form2> alive(editor);
     QVERIFY(editor->close());
     QTRY_VERIFY(!alive);
 
-    QCOMPARE(kh::MsgBox::shown().size(), 1);
-    const kh::MsgBox::Shown box = kh::MsgBox::shown().first();
+    QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
+    const khtest::DialogAnswerer::Box box = khtest::DialogAnswerer::boxes().first();
     QVERIFY2(box.text.contains(AlarmSettings::playlistPath()), qPrintable(box.text));
     QCOMPARE(box.icon, kh::MsgBox::Exclamation);
     // The reason follows the file name.
