@@ -30,21 +30,20 @@ function(kh_add_test)
   file(CHMOD ${CMAKE_BINARY_DIR}/test-home/runtime PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()
 
-# kh_add_e2e(NAME <name> SCRIPT <script> [DEPENDS targets...] [ENV VAR=value...])
-# A journey through the real binaries in a private X server with a window
-# manager, a tray host and a null sound sink (see tests/e2e/desktop-session).
-# A journey that finds a tool of the desktop missing exits 77: skipped.
-function(kh_add_e2e)
+# A journey: SCRIPT run by one of the desktop runners of tests/e2e, on the
+# real binaries. A journey that finds a tool of the desktop missing exits 77:
+# skipped. Journeys take the whole machine, one at a time.
+function(_kh_add_journey runner labels)
   cmake_parse_arguments(T "" "NAME;SCRIPT" "DEPENDS;ENV" ${ARGN})
   if(NOT KH_E2E)
     return()
   endif()
   add_test(NAME ${T_NAME}
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/desktop-session ${T_SCRIPT})
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/${runner} ${T_SCRIPT})
   set(env KH_BIN=${CMAKE_BINARY_DIR}/bin KH_OUT=${CMAKE_BINARY_DIR}/e2e/${T_NAME}
     KH_SRC=${CMAKE_SOURCE_DIR} ${T_ENV})
   set_tests_properties(${T_NAME} PROPERTIES
-    LABELS e2e
+    LABELS "${labels}"
     TIMEOUT 300
     RESOURCE_LOCK desktop
     PROCESSORS 2
@@ -52,24 +51,17 @@ function(kh_add_e2e)
     ENVIRONMENT "${env}")
 endfunction()
 
+# kh_add_e2e(NAME <name> SCRIPT <script> [DEPENDS targets...] [ENV VAR=value...])
+# A journey in a private X server with a window manager, a tray host and a
+# null sound sink (see tests/e2e/desktop-session).
+function(kh_add_e2e)
+  _kh_add_journey(desktop-session e2e ${ARGN})
+endfunction()
+
 # kh_add_sway_e2e(NAME <name> SCRIPT <script> [ENV VAR=value...])
 # A journey on Wayland: sway's headless backend with swaybar's tray and
 # Xwayland, run as an ordinary user (see tests/e2e/sway-session). Skipped
 # where sway cannot start.
 function(kh_add_sway_e2e)
-  cmake_parse_arguments(T "" "NAME;SCRIPT" "DEPENDS;ENV" ${ARGN})
-  if(NOT KH_E2E)
-    return()
-  endif()
-  add_test(NAME ${T_NAME}
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/sway-session ${T_SCRIPT})
-  set(env KH_BIN=${CMAKE_BINARY_DIR}/bin KH_OUT=${CMAKE_BINARY_DIR}/e2e/${T_NAME}
-    KH_SRC=${CMAKE_SOURCE_DIR} ${T_ENV})
-  set_tests_properties(${T_NAME} PROPERTIES
-    LABELS "e2e;wayland"
-    TIMEOUT 300
-    RESOURCE_LOCK desktop
-    PROCESSORS 2
-    SKIP_RETURN_CODE 77
-    ENVIRONMENT "${env}")
+  _kh_add_journey(sway-session "e2e;wayland" ${ARGN})
 endfunction()
