@@ -356,8 +356,18 @@ void dropPipeline()
     if (g.busWatch)
         g_source_remove(g.busWatch);
     g.busWatch = 0;
+    // NULL is reached before set_state returns, so the output and the file
+    // are let go now; the last reference goes a loop turn later, never from
+    // inside a bus callback or a failed state change that may still be
+    // unwinding in playbin.
     gst_element_set_state(g.pipeline, GST_STATE_NULL);
-    gst_object_unref(g.pipeline);
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer p) -> gboolean {
+            gst_object_unref(p);
+            return G_SOURCE_REMOVE;
+        },
+        g.pipeline, nullptr);
     g.pipeline = nullptr;
     g.sink = nullptr;
 }
@@ -403,6 +413,28 @@ void reportDuration()
     }
 }
 
+// Plays the pipeline only once it has prerolled, so that every state change
+// of playbin is asked for from this thread, one after another. Asked for
+// PLAYING while still prerolling, the bin finishes the change later from a
+// thread of GStreamer's pool, alongside a stop or a replacing open from here.
+void playWhenPrerolled()
+{
+    GstState state = GST_STATE_VOID_PENDING, pending = GST_STATE_VOID_PENDING;
+    const GstStateChangeReturn r = gst_element_get_state(g.pipeline, &state, &pending, 0);
+    if (r == GST_STATE_CHANGE_ASYNC)
+        return; // ASYNC_DONE comes back here
+    if (r == GST_STATE_CHANGE_FAILURE)
+        return; // the error is on its way
+    if (state == GST_STATE_PAUSED || state == GST_STATE_PLAYING) {
+        gst_element_set_state(g.pipeline, GST_STATE_PLAYING);
+        return;
+    }
+    // Stopped or at its end (READY): preroll again first.
+    const GstStateChangeReturn p = gst_element_set_state(g.pipeline, GST_STATE_PAUSED);
+    if (p != GST_STATE_CHANGE_FAILURE && p != GST_STATE_CHANGE_ASYNC)
+        gst_element_set_state(g.pipeline, GST_STATE_PLAYING);
+}
+
 gboolean onBus(GstBus *, GstMessage *msg, gpointer data)
 {
     if (GPOINTER_TO_UINT(data) != g.generation || !g.pipeline)
@@ -427,6 +459,10 @@ gboolean onBus(GstBus *, GstMessage *msg, gpointer data)
         send("end " + g.id);
         break;
     case GST_MESSAGE_ASYNC_DONE:
+        // Prerolled: a play that came while opening goes on from here.
+        if (g.playWanted)
+            playWhenPrerolled();
+        [[fallthrough]];
     case GST_MESSAGE_DURATION_CHANGED:
         if (g.phase == Phase::Opening)
             g.phase = Phase::Open;
@@ -434,8 +470,11 @@ gboolean onBus(GstBus *, GstMessage *msg, gpointer data)
         break;
     case GST_MESSAGE_STATE_CHANGED:
         if (GST_MESSAGE_SRC(msg) == GST_OBJECT(g.pipeline)) {
-            GstState now;
-            gst_message_parse_state_changed(msg, nullptr, &now, nullptr);
+            GstState now, pending;
+            gst_message_parse_state_changed(msg, nullptr, &now, &pending);
+            // Whichever of this and ASYNC_DONE comes after the preroll is committed starts the play.
+            if (now == GST_STATE_PAUSED && pending == GST_STATE_VOID_PENDING && g.playWanted)
+                playWhenPrerolled();
             if (now == GST_STATE_PLAYING && g.phase != Phase::Playing) {
                 g.phase = Phase::Playing;
                 send("started " + g.id);
@@ -479,7 +518,10 @@ void startPipeline()
                  g.volume, nullptr);
     GstBus *bus = gst_element_get_bus(g.pipeline);
     g.busWatch = gst_bus_add_watch(bus, onBus, GUINT_TO_POINTER(g.generation));
-    const GstStateChangeReturn r = gst_element_set_state(g.pipeline, g.playWanted ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+    // PAUSED first; a wanted play follows once it has prerolled.
+    const GstStateChangeReturn r = gst_element_set_state(g.pipeline, GST_STATE_PAUSED);
+    if (r != GST_STATE_CHANGE_FAILURE && r != GST_STATE_CHANGE_ASYNC && g.playWanted)
+        gst_element_set_state(g.pipeline, GST_STATE_PLAYING);
     if (r == GST_STATE_CHANGE_FAILURE) {
         // The error is on the bus already: take it now rather than a loop turn later.
         GstMessage *msg = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
@@ -536,7 +578,7 @@ void play(const std::string &id)
     if (g.phase == Phase::Idle)
         g.phase = Phase::Opening;
     if (g.pipeline)
-        gst_element_set_state(g.pipeline, GST_STATE_PLAYING);
+        playWhenPrerolled();
 }
 
 void open(const std::string &id, const std::string &uri)
