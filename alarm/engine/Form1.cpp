@@ -44,11 +44,11 @@ Form1::Form1(QWidget *parent)
     buildMenus();
     showIdleDisplay(ClockFace::Black);
     engine = new AlarmEngine(this);
-    MediaPlayer1 = engine->MediaPlayer1;
+    MediaPlayer1 = engine->player();
     // The current-file box follows the playback position, also while hidden.
-    connect(engine->List1, &Playlist::currentChanged, m_face, &ClockFace::showFile);
+    connect(engine->playlist(), &Playlist::currentChanged, m_face, &ClockFace::showFile);
     connect(engine, &AlarmEngine::ticked, this, &Form1::showClock);
-    connect(engine, &AlarmEngine::wakeupChanged, this, &Form1::updateTrayTip);
+    connect(engine, &AlarmEngine::wakeTimeChanged, this, &Form1::updateTrayTip);
     connect(engine, &AlarmEngine::soundingStarted, this, &Form1::showSoundingDisplay);
     // Silenced from elsewhere than this window: the clock goes black.
     connect(engine, &AlarmEngine::soundingStopped, this, [this] {
@@ -131,7 +131,7 @@ void Form1::load()
     engine->load(AlarmSettings::readFade());
     QDir::setCurrent(kh::ProgramFolder::currentFolder());
     cSysTray1->setInTray(true);
-    const bool havePlaylist = engine->List1->load();
+    const bool havePlaylist = engine->playlist()->load();
 
     // The clock starts only now, so an alarm due this very second finds the
     // fade level and the playlist in place and is not reset to idle; it
@@ -165,7 +165,7 @@ void Form1::updateTrayTip()
 {
     // A missed alarm is told until the next one sounds or the window is seen.
     const QString tip = engine->isSnoozed() ? engine->snoozeText()
-                        : m_missed.isEmpty() ? kTipPrefix + engine->wakeup
+                        : m_missed.isEmpty() ? kTipPrefix + engine->wakeTime()
                                              : m_missed;
     if (cSysTray1->tip() != tip)
         cSysTray1->setTip(tip);
@@ -208,7 +208,7 @@ void Form1::showIdleDisplay(const QColor &clockColor)
 void Form1::showSnooze()
 {
     // "Shut this thing up!!" stays while snoozed: it calls the snooze off.
-    m_menus->setSounding(engine->Oktoplay || engine->isSnoozed());
+    m_menus->setSounding(engine->isSounding() || engine->isSnoozed());
     updateTrayTip();
 }
 
@@ -220,7 +220,7 @@ void Form1::shutUp(const QColor &clockColor)
 
 bool Form1::shutUpIfSounding()
 {
-    if (!engine->Oktoplay && !engine->isSnoozed())
+    if (!engine->isSounding() && !engine->isSnoozed())
         return false;
     shutUp(ClockFace::White);
     return true;
@@ -228,7 +228,7 @@ bool Form1::shutUpIfSounding()
 
 bool Form1::snoozeIfSounding()
 {
-    if (!engine->Oktoplay)
+    if (!engine->isSounding())
         return false;
     // Silenced as from the tray: the clock goes white until it rings again.
     showIdleDisplay(ClockFace::White);

@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(shownPaths.mid(0, 4), started->mid(0, 4));
         QCOMPARE(started->mid(0, 4), (QStringList{m_a, m_b, m_c, m_a}));
         // The current-file box follows the selection, also while hidden.
-        QCOMPARE(text->text(), form->engine->List1->currentEntry());
+        QCOMPARE(text->text(), form->engine->playlist()->currentEntry());
     }
 
     // Nothing driven by hand: the clock runs on (faked, but moving with
@@ -90,8 +90,8 @@ private slots:
         connect(&running, &QTimer::timeout, this, [] { kh::Clock::advance(50); });
         running.start(50);
         QStringList *started = recordStarts(*form);
-        QVERIFY(!form->engine->Oktoplay);
-        QTRY_VERIFY_WITH_TIMEOUT(form->engine->Oktoplay, 6000);
+        QVERIFY(!form->engine->isSounding());
+        QTRY_VERIFY_WITH_TIMEOUT(form->engine->isSounding(), 6000);
         QTRY_VERIFY_WITH_TIMEOUT(!started->isEmpty(), 3000);
         QCOMPARE(started->first(), m_a);
         QTRY_VERIFY_WITH_TIMEOUT(form->MediaPlayer1->volume() > -1900, 3000);
@@ -105,7 +105,7 @@ private slots:
         form->engine->startAlarm();
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 3, 15000);
         QCOMPARE(started->mid(0, 3), (QStringList{m_a, m_a, m_a}));
-        QVERIFY(form->engine->Oktoplay);
+        QVERIFY(form->engine->isSounding());
     }
 
     void badEntryIsPassedOverToTheNext_data()
@@ -133,7 +133,7 @@ private slots:
         auto form = loaded({m_missing, m_b, m_c});
         QStringList *started = recordStarts(*form);
         form->engine->startAlarm();
-        QVERIFY(form->engine->Oktoplay);
+        QVERIFY(form->engine->isSounding());
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 15000);
         QCOMPARE(started->mid(0, 2), (QStringList{m_b, m_c}));
     }
@@ -150,7 +150,7 @@ private slots:
         QFETCH(QStringList, playlist);
         auto form = loaded(playlist);
         form->engine->startAlarm();
-        QVERIFY(form->engine->Oktoplay);
+        QVERIFY(form->engine->isSounding());
         QTRY_VERIFY_WITH_TIMEOUT(form->MediaPlayer1->isAlarmTone(), 5000);
         QCOMPARE(form->MediaPlayer1->playState(), 2);
         // It keeps sounding: the tone loops.
@@ -161,7 +161,7 @@ private slots:
         // Silenced, then the next alarm tries the playlist again.
         form->shutUp(Qt::black);
         QCOMPARE(form->MediaPlayer1->playState(), 0);
-        form->engine->List1->append(m_a);
+        form->engine->playlist()->append(m_a);
         QStringList *started = recordStarts(*form);
         form->engine->startAlarm();
         QTRY_VERIFY_WITH_TIMEOUT(!started->isEmpty(), 5000);
@@ -174,7 +174,7 @@ private slots:
         form->engine->startAlarm();
         QTRY_VERIFY(form->MediaPlayer1->isAlarmTone());
         // The editor saves a playable list and stops the player.
-        form->engine->List1->setEntries({m_b});
+        form->engine->playlist()->setEntries({m_b});
         QStringList *started = recordStarts(*form);
         form->MediaPlayer1->stop();
         QTRY_VERIFY_WITH_TIMEOUT(!started->isEmpty(), 5000);
@@ -190,7 +190,7 @@ private slots:
         form->MediaPlayer1->stop();
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 5000);
         QCOMPARE(started->at(1), m_b);
-        QVERIFY(form->engine->Oktoplay);
+        QVERIFY(form->engine->isSounding());
     }
 
     void editorCloseWhileSoundingContinuesFromTheFirstEntry()
@@ -203,10 +203,10 @@ private slots:
         QCOMPARE(started->at(1), longB);
         // What the editor's close does: stop, then refill the list unselected.
         form->MediaPlayer1->stop();
-        form->engine->List1->setEntries({m_c, m_a});
+        form->engine->playlist()->setEntries({m_c, m_a});
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 3, 5000);
         QCOMPARE(started->at(2), m_c);
-        QVERIFY(form->engine->Oktoplay);
+        QVERIFY(form->engine->isSounding());
     }
 
     void fadeGoesFromMinus2000ToFullIn200Steps()
@@ -293,11 +293,11 @@ private slots:
         QFETCH(QString, fade);
         auto form = loaded({m_a, m_b}, fade);
         if (!fade.isNull())
-            QCOMPARE(form->engine->Fadein, fade);
+            QCOMPARE(form->engine->fadeStart(), fade);
         form->MediaPlayer1->setVolume(-700);
         QStringList *started = recordStarts(*form);
         form->engine->startAlarm();
-        QCOMPARE(form->engine->List1->currentRow(), 0);
+        QCOMPARE(form->engine->playlist()->currentRow(), 0);
         QCOMPARE(form->MediaPlayer1->fileName(), m_a);
         QCOMPARE(form->MediaPlayer1->playState(), 2);
         QCOMPARE(form->MediaPlayer1->volume(), -700);
@@ -309,7 +309,7 @@ private slots:
     void optionsFadeClickReachesTheNextAlarm()
     {
         auto form = loaded({m_a}, "0");
-        form->engine->Fadein = "-2000"; // as the options dialog's fade box does
+        form->engine->setFadeStart("-2000"); // as the options dialog's fade box does
         form->engine->startAlarm();
         QCOMPARE(form->MediaPlayer1->volume(), -2000);
     }
@@ -323,7 +323,7 @@ private slots:
             kh::Clock::setNow(monday(6, 0, s, 2));
             form->engine->clockTick();
         }
-        QVERIFY(form->engine->Oktoplay);
+        QVERIFY(form->engine->isSounding());
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 5000);
         QCOMPARE(started->mid(0, 2), (QStringList{m_a, m_b}));
         QVERIFY(form->MediaPlayer1->volume() > -2000);
