@@ -29,24 +29,24 @@ AlarmEngine::AlarmEngine(const Edition &edition, QObject *parent)
     , m_edition(edition)
 {
     m_mono.start();
-    Timer1 = new kh::SecondTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &kh::SecondTimer::tick, this, &AlarmEngine::Timer1Tick);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(kSecondMs);
-    connect(Timer2, &QTimer::timeout, this, &AlarmEngine::Timer2Tick);
-    Timer3 = new QTimer(this);
-    Timer3->setObjectName(QStringLiteral("Timer3"));
-    connect(Timer3, &QTimer::timeout, this, &AlarmEngine::Timer3Tick);
+    m_clockTimer = new kh::SecondTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("Timer1"));
+    connect(m_clockTimer, &kh::SecondTimer::tick, this, &AlarmEngine::Timer1Tick);
+    m_bandTimer = new QTimer(this);
+    m_bandTimer->setObjectName(QStringLiteral("Timer2"));
+    m_bandTimer->setInterval(kSecondMs);
+    connect(m_bandTimer, &QTimer::timeout, this, &AlarmEngine::Timer2Tick);
+    m_fadeTimer = new QTimer(this);
+    m_fadeTimer->setObjectName(QStringLiteral("Timer3"));
+    connect(m_fadeTimer, &QTimer::timeout, this, &AlarmEngine::Timer3Tick);
 
-    Player = new kh::PercentPlayer(this);
-    Player->setObjectName(QStringLiteral("Player"));
-    connect(&Player->engine(), &kh::MediaEngine::soundUnavailable, this, &AlarmEngine::onSoundUnavailable);
-    connect(&Player->engine(), &kh::MediaEngine::outputRaised, this, &AlarmEngine::onOutputRaised);
+    m_player = new kh::PercentPlayer(this);
+    m_player->setObjectName(QStringLiteral("Player"));
+    connect(&m_player->engine(), &kh::MediaEngine::soundUnavailable, this, &AlarmEngine::onSoundUnavailable);
+    connect(&m_player->engine(), &kh::MediaEngine::outputRaised, this, &AlarmEngine::onOutputRaised);
 
-    notifier = new kh::DesktopNotifier(this);
-    connect(notifier, &kh::DesktopNotifier::actionInvoked, this, [this](int id, const QString &key) {
+    m_notifier = new kh::DesktopNotifier(this);
+    connect(m_notifier, &kh::DesktopNotifier::actionInvoked, this, [this](int id, const QString &key) {
         if (id != m_note)
             return;
         if (key == kh::DesktopNotifier::stopAction().first().key)
@@ -54,7 +54,7 @@ AlarmEngine::AlarmEngine(const Edition &edition, QObject *parent)
         else if (key == kh::DesktopNotifier::snoozeKey())
             snooze();
     });
-    connect(notifier, &kh::DesktopNotifier::closed, this, [this](int id) {
+    connect(m_notifier, &kh::DesktopNotifier::closed, this, [this](int id) {
         if (id == m_note)
             m_note = 0;
     });
@@ -64,8 +64,8 @@ AlarmEngine::AlarmEngine(const Edition &edition, QObject *parent)
     m_walker->setMode(kh::PlaylistWalker::Mode::Once);
 
     if (m_edition.fades) {
-        AlarmFade = true;
-        Player->setVolume(0);
+        m_fades = true;
+        m_player->setVolume(0);
     }
 }
 
@@ -75,7 +75,7 @@ void AlarmEngine::usePlaylist(QItemSelectionModel *playlist)
 {
     delete m_walker;
     m_position = playlist;
-    m_walker = new kh::PlaylistWalker(&Player->engine(), playlist, this);
+    m_walker = new kh::PlaylistWalker(&m_player->engine(), playlist, this);
     connect(m_walker, &kh::PlaylistWalker::started, this, &AlarmEngine::onSounded);
 }
 
@@ -111,8 +111,8 @@ void AlarmEngine::Timer1Tick()
 
 void AlarmEngine::refresh(const Reading &reading)
 {
-    shown = STAlarm::faceAt(reading.at);
-    emit clockShown(shown);
+    m_shown = STAlarm::faceAt(reading.at);
+    emit clockShown(m_shown);
 }
 
 void AlarmEngine::check(const Reading &reading)
@@ -121,29 +121,29 @@ void AlarmEngine::check(const Reading &reading)
     // from the tick before it.
     const QString wake = wakeText();
     const kh::WakeWatch::Result result = m_watch.check(reading.at, reading.mono, wake);
-    if (!Alarm)
+    if (!m_armed)
         return;
     // The set time recurs every day: a step over several days may pass it
     // more than once, and each time too long ago is told with its date.
     for (const kh::WakeWatch::Passed &miss : result.missed) {
-        notifier->notifyMissed(m_edition.program, miss.wakeText, result.noticed, miss.wakeDate);
+        m_notifier->notifyMissed(m_edition.program, miss.wakeText, result.noticed, miss.wakeDate);
         emit missed(miss.wakeText, result.noticed, miss.wakeDate);
     }
     if (result.verdict != kh::WakeWatch::Verdict::Ring)
         return;
     const QDateTime minute = STAlarm::faceAt(reading.at).minuteStart;
     // Re-armed inside the minute it fired in (Reset puts back 12:00 AM): not again.
-    if (minute == firedMinute)
+    if (minute == m_firedMinute)
         return;
     fire(minute, wake);
 }
 
 void AlarmEngine::fire(const QDateTime &minute, const QString &wake)
 {
-    Alarm = false;
-    firedMinute = minute;
+    m_armed = false;
+    m_firedMinute = minute;
     m_firedWake = wake;
-    m_firedSong = filename;
+    m_firedSong = m_songFile;
     m_firedRow = m_edition.playlist ? m_position->currentIndex().row() : 0;
     ring();
 }
@@ -151,17 +151,17 @@ void AlarmEngine::fire(const QDateTime &minute, const QString &wake)
 void AlarmEngine::ring()
 {
     endSnooze();
-    alarmisplaying = true;
+    m_sounding = true;
     m_toldSoundless = false;
     m_raised = false;
     // Only the build that fades ever has the fade on.
-    if (AlarmFade)
+    if (m_fades)
         startFade();
     // An alarm: heard also on a muted or turned-down output.
-    Player->engine().setAlarmRole(true);
+    m_player->engine().setAlarmRole(true);
     startSounding();
     if (!m_toldSoundless)
-        tellSounding(Player->engine().isSoundless());
+        tellSounding(m_player->engine().isSoundless());
 }
 
 void AlarmEngine::startSounding()
@@ -176,27 +176,27 @@ void AlarmEngine::startSounding()
 
 void AlarmEngine::startFade()
 {
-    Player->setVolume(0);
-    if (!Timer3->isActive())
-        Timer3->start(FadeInc);
+    m_player->setVolume(0);
+    if (!m_fadeTimer->isActive())
+        m_fadeTimer->start(m_fadeStep);
     emit fadeStarted();
 }
 
 void AlarmEngine::onSounded()
 {
-    Timer2->start();
+    m_bandTimer->start();
     emit sounded();
 }
 
 void AlarmEngine::onSoundUnavailable()
 {
-    if (alarmisplaying && !m_toldSoundless)
+    if (m_sounding && !m_toldSoundless)
         tellSounding(true);
 }
 
 void AlarmEngine::onOutputRaised()
 {
-    if (!alarmisplaying || m_raised)
+    if (!m_sounding || m_raised)
         return;
     m_raised = true;
     if (m_note)
@@ -216,13 +216,13 @@ void AlarmEngine::notifySounding()
 {
     // A notification that said less is replaced, with the same actions.
     if (m_note)
-        notifier->withdraw(m_note);
+        m_notifier->withdraw(m_note);
     QString body = m_toldSoundless
         ? QStringLiteral("Wake time %1. No sound could be played.").arg(m_firedWake)
         : QStringLiteral("Wake time %1. The alarm is sounding.").arg(m_firedWake);
     if (m_raised)
         body += QStringLiteral(" The sound was turned on for the alarm.");
-    m_note = notifier->notify(m_edition.program, m_edition.program, body,
+    m_note = m_notifier->notify(m_edition.program, m_edition.program, body,
                               kh::DesktopNotifier::alarmActions(), true);
 }
 
@@ -230,35 +230,35 @@ void AlarmEngine::Timer2Tick()
 {
     double duration = 0;
     // The built-in tone is no song: the band shows a song's progress only.
-    if (Player->isAlarmTone() || !Player->currentMediaDuration(&duration))
+    if (m_player->isAlarmTone() || !m_player->currentMediaDuration(&duration))
         return;
     emit songSecond(duration);
 }
 
 void AlarmEngine::Timer3Tick()
 {
-    if (!alarmisplaying || !AlarmFade)
+    if (!m_sounding || !m_fades)
         return;
-    if (Player->volume() < kFullVolume)
-        Player->setVolume(Player->volume() + 1);
+    if (m_player->volume() < kFullVolume)
+        m_player->setVolume(m_player->volume() + 1);
     emit fadeStepped();
 }
 
 void AlarmEngine::setFade(bool on)
 {
-    AlarmFade = on;
-    Player->setVolume(on ? 0 : kFullVolume);
+    m_fades = on;
+    m_player->setVolume(on ? 0 : kFullVolume);
     // The fade timer runs exactly while the fade is on and the alarm sounds.
     if (!on)
-        Timer3->stop();
-    else if (alarmisplaying)
+        m_fadeTimer->stop();
+    else if (m_sounding)
         startFade();
 }
 
 void AlarmEngine::Reset()
 {
     emit setTimeReset();
-    Alarm = true;
+    m_armed = true;
     endSnooze();
     stopSounding();
     emit silenced();
@@ -267,28 +267,28 @@ void AlarmEngine::Reset()
 void AlarmEngine::stopSounding()
 {
     // Ends the sounding, so neither the next entry nor the alarm tone follows.
-    alarmisplaying = false;
+    m_sounding = false;
     m_raised = false;
     m_walker->stop();
-    Player->close();
+    m_player->close();
     // The output goes back to how the user had it.
-    Player->engine().setAlarmRole(false);
-    Timer2->stop();
-    Timer3->stop();
+    m_player->engine().setAlarmRole(false);
+    m_bandTimer->stop();
+    m_fadeTimer->stop();
     if (m_note) {
-        notifier->withdraw(m_note);
+        m_notifier->withdraw(m_note);
         m_note = 0;
     }
 }
 
 bool AlarmEngine::snooze()
 {
-    if (!alarmisplaying)
+    if (!m_sounding)
         return false;
     stopSounding();
     m_snooze.start(kh::Clock::now());
     // The notification stays, so the snooze can be called off from it.
-    m_note = notifier->notify(m_edition.program, m_edition.program, snoozeText(),
+    m_note = m_notifier->notify(m_edition.program, m_edition.program, snoozeText(),
                               kh::DesktopNotifier::stopAction(), true);
     emit silenced();
     emit snoozeChanged();
@@ -308,7 +308,7 @@ void AlarmEngine::endSnooze()
         return;
     m_snooze.cancel();
     if (m_note) {
-        notifier->withdraw(m_note);
+        m_notifier->withdraw(m_note);
         m_note = 0;
     }
     emit snoozeChanged();
@@ -327,7 +327,7 @@ void AlarmEngine::checkSnooze(const QDateTime &now)
         // Slept through it: told as a wake time passed too long ago is.
         endSnooze();
         const QString text = minuteText(until.time());
-        notifier->notifyMissed(m_edition.program, text, now, until.date());
+        m_notifier->notifyMissed(m_edition.program, text, now, until.date());
         emit missed(text, now, until.date());
         return;
     }

@@ -64,20 +64,25 @@ public:
     // "Snoozed until 7:40 AM"; empty while none is snoozed.
     QString snoozeText() const;
 
-    // Members
-    QString filename;
-    bool Alarm = true;
-    bool alarmisplaying = false;
-    bool AlarmFade = false;
-    qint16 FadeInc = 1000;
-    STAlarm::Face shown;   // the display as the last refresh left it
-    QDateTime firedMinute; // the minute in which the alarm last fired
+    // The song the next alarm plays (the chosen file, or a playlist's entry).
+    QString songFile() const { return m_songFile; }
+    void setSongFile(const QString &path) { m_songFile = path; }
+    // The alarm is armed: the set time rings once, then disarms.
+    bool isArmed() const { return m_armed; }
+    bool isSounding() const { return m_sounding; }
+    // The alarm fades in from silence.
+    bool fades() const { return m_fades; }
+    qint16 fadeStep() const { return m_fadeStep; }
+    // The display as the last refresh left it.
+    STAlarm::Face face() const { return m_shown; }
+    // The minute in which the alarm last fired.
+    QDateTime firedMinute() const { return m_firedMinute; }
 
-    kh::SecondTimer *Timer1 = nullptr;
-    QTimer *Timer2 = nullptr;
-    QTimer *Timer3 = nullptr;
-    kh::PercentPlayer *Player = nullptr;
-    kh::DesktopNotifier *notifier = nullptr;
+    kh::SecondTimer *clockTimer() const { return m_clockTimer; }
+    QTimer *bandTimer() const { return m_bandTimer; }
+    QTimer *fadeTimer() const { return m_fadeTimer; }
+    kh::PercentPlayer *player() const { return m_player; }
+    kh::DesktopNotifier *notifier() const { return m_notifier; }
 
 signals:
     void clockShown(const dawn::STAlarm::Face &face);
@@ -101,6 +106,18 @@ signals:
     void snoozeChanged();
 
 private:
+    QString m_songFile;
+    bool m_armed = true;
+    bool m_sounding = false;
+    bool m_fades = false;
+    qint16 m_fadeStep = 1000;
+    STAlarm::Face m_shown;
+    QDateTime m_firedMinute;
+    kh::SecondTimer *m_clockTimer = nullptr;
+    QTimer *m_bandTimer = nullptr;
+    QTimer *m_fadeTimer = nullptr;
+    kh::PercentPlayer *m_player = nullptr;
+    kh::DesktopNotifier *m_notifier = nullptr;
     struct Reading
     {
         QDateTime at;

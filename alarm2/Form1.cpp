@@ -92,7 +92,7 @@ Form1::Form1(const Edition &edition, QWidget *parent)
     createControls();
     showEngine();
     load();
-    engine->Timer1->start();
+    engine->clockTimer()->start();
 }
 
 Form1::~Form1() = default;
@@ -244,7 +244,7 @@ void Form1::LoadDefaults()
     // An empty playlist has no first entry; the song stays unchosen.
     if (sPlaylist->count() > 0) {
         sPlaylist->setCurrentRow(0);
-        engine->filename = sPlaylist->currentItem()->text();
+        engine->setSongFile(sPlaylist->currentItem()->text());
     }
 }
 
@@ -285,7 +285,7 @@ void Form1::Label2Click()
                          QString(), kh::MsgBox::Exclamation);
         return;
     }
-    engine->filename = chosen;
+    engine->setSongFile(chosen);
     Label1->setText(STAlarm::shortPath(chosen));
     if (!playlist)
         return;
@@ -302,8 +302,8 @@ void Form1::sPlaylistClick()
 {
     if (!sPlaylist->currentItem())
         return;
-    engine->filename = sPlaylist->currentItem()->text();
-    Label1->setText(STAlarm::shortPath(engine->filename));
+    engine->setSongFile(sPlaylist->currentItem()->text());
+    Label1->setText(STAlarm::shortPath(engine->songFile()));
 }
 
 } // namespace dawn

@@ -25,10 +25,10 @@ AlarmEngine::AlarmEngine(QObject *parent)
 {
     setObjectName(QStringLiteral("AlarmEngine"));
     m_mono.start();
-    MediaPlayer1 = new kh::AttenuationPlayer(this);
-    MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
-    List1 = new Playlist(this);
-    m_run = new kh::PlaylistWalker(&MediaPlayer1->engine(), List1->selection(), this);
+    m_player = new kh::AttenuationPlayer(this);
+    m_player->setObjectName(QStringLiteral("MediaPlayer1"));
+    m_playlist = new Playlist(this);
+    m_run = new kh::PlaylistWalker(&m_player->engine(), m_playlist->selection(), this);
 
     Timer1 = new kh::SecondTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -38,12 +38,12 @@ AlarmEngine::AlarmEngine(QObject *parent)
     Timer3->setInterval(kFadeStepMs);
     connect(Timer3, &QTimer::timeout, this, &AlarmEngine::fadeStep);
 
-    connect(&MediaPlayer1->engine(), &kh::MediaEngine::soundUnavailable, this,
+    connect(&m_player->engine(), &kh::MediaEngine::soundUnavailable, this,
             &AlarmEngine::onSoundUnavailable);
-    week = new WeekTable(this);
-    connect(week, &WeekTable::todaysValue, this, &AlarmEngine::setWakeup);
-    connect(week, &WeekTable::dayValueChanged, this, &AlarmEngine::dayValueChanged);
-    connect(week, &WeekTable::dayNotSaved, this, &AlarmEngine::dayNotSaved);
+    m_week = new WeekTable(this);
+    connect(m_week, &WeekTable::todaysValue, this, &AlarmEngine::setWakeTime);
+    connect(m_week, &WeekTable::dayValueChanged, this, &AlarmEngine::dayValueChanged);
+    connect(m_week, &WeekTable::dayNotSaved, this, &AlarmEngine::dayNotSaved);
 
     m_notifier = new kh::DesktopNotifier(this);
     connect(m_notifier, &kh::DesktopNotifier::actionInvoked, this, [this](int id, const QString &key) {
@@ -51,18 +51,18 @@ AlarmEngine::AlarmEngine(QObject *parent)
             return;
         if (key == kh::DesktopNotifier::stopAction().constFirst().key)
             emit stopRequested();
-        else if (key == kh::DesktopNotifier::snoozeKey() && Oktoplay)
+        else if (key == kh::DesktopNotifier::snoozeKey() && m_sounding)
             emit snoozeRequested();
     });
-    connect(&MediaPlayer1->engine(), &kh::MediaEngine::outputRaised, this, &AlarmEngine::onOutputRaised);
+    connect(&m_player->engine(), &kh::MediaEngine::outputRaised, this, &AlarmEngine::onOutputRaised);
 }
 
 void AlarmEngine::load(const QString &fadein)
 {
-    week->start();
-    Fadein = fadein;
-    MediaPlayer1->setVolume(0);
-    Oktoplay = false;
+    m_week->start();
+    m_fadeStart = fadein;
+    m_player->setVolume(0);
+    m_sounding = false;
 }
 
 void AlarmEngine::startClock()
@@ -73,13 +73,18 @@ void AlarmEngine::startClock()
     clockTick();
 }
 
-void AlarmEngine::setWakeup(const QString &text)
+void AlarmEngine::setWakeTime(const QString &text)
 {
-    const bool changed = text != wakeup;
-    wakeup = text;
-    emit wakeupChanged(wakeup);
+    const bool changed = text != m_wakeTime;
+    m_wakeTime = text;
+    emit wakeTimeChanged(m_wakeTime);
     if (changed && m_clockRunning)
         checkTrigger();
+}
+
+void AlarmEngine::setFadeStart(const QString &level)
+{
+    m_fadeStart = level;
 }
 
 void AlarmEngine::clockTick()
@@ -90,7 +95,7 @@ void AlarmEngine::clockTick()
     const QDate today = kh::Clock::date();
     if (today != m_tickDate) {
         m_tickDate = today;
-        week->dayTick();
+        m_week->dayTick();
     }
     checkTrigger();
     checkSnooze();
@@ -103,7 +108,7 @@ void AlarmEngine::checkTrigger()
     // Today's wake time is the one the engine holds (just applied, perhaps);
     // a reading that crossed midnight judges the days before by their own.
     const kh::WakeWatch::Result seen = m_watch.check(now, m_mono.elapsed(), [&](const QDate &day) {
-        return day == now.date() ? wakeup : week->dayValue(kh::Clock::weekday(day));
+        return day == now.date() ? m_wakeTime : m_week->dayValue(kh::Clock::weekday(day));
     });
     const qint64 second = seen.noticed.toSecsSinceEpoch();
     // The clock set back before the last start: that wake time may come again.
@@ -123,14 +128,14 @@ void AlarmEngine::checkTrigger()
 
 void AlarmEngine::startAlarm()
 {
-    startAlarm(wakeup);
+    startAlarm(m_wakeTime);
 }
 
 void AlarmEngine::startAlarm(const QString &wakeText)
 {
     // A wake time that comes round during a snooze rings now, instead.
     endSnooze();
-    Oktoplay = true;
+    m_sounding = true;
     m_soundless = false;
     m_raised = false;
     m_soundingWake = wakeText;
@@ -138,17 +143,17 @@ void AlarmEngine::startAlarm(const QString &wakeText)
     // Only a stored start level fades; without one the alarm keeps the
     // volume the player already has.
     bool numeric = false;
-    const int level = Fadein.toInt(&numeric);
+    const int level = m_fadeStart.toInt(&numeric);
     if (numeric)
-        MediaPlayer1->setVolume(level);
+        m_player->setVolume(level);
     // An alarm: heard also on a muted or turned-down output. The editor's
     // preview plays through the same player, as an alarm only while one sounds.
-    MediaPlayer1->engine().setAlarmRole(true);
+    m_player->engine().setAlarmRole(true);
     m_run->start(0);
-    if (numeric && MediaPlayer1->volume() < 0)
+    if (numeric && m_player->volume() < 0)
         Timer3->start();
     // After the first play: a machine with no audio output says so at once.
-    if (Oktoplay && !m_note)
+    if (m_sounding && !m_note)
         notifySounding();
 }
 
@@ -174,7 +179,7 @@ void AlarmEngine::renotify()
 
 void AlarmEngine::onSoundUnavailable(const QString &reason)
 {
-    if (!Oktoplay || m_soundless)
+    if (!m_sounding || m_soundless)
         return;
     m_soundless = true;
     m_soundReason = reason;
@@ -184,7 +189,7 @@ void AlarmEngine::onSoundUnavailable(const QString &reason)
 
 void AlarmEngine::onOutputRaised()
 {
-    if (!Oktoplay || m_raised)
+    if (!m_sounding || m_raised)
         return;
     m_raised = true;
     renotify();
@@ -192,15 +197,15 @@ void AlarmEngine::onOutputRaised()
 
 void AlarmEngine::fadeStep()
 {
-    const int volume = MediaPlayer1->volume();
-    if (!Oktoplay || volume >= 0) {
+    const int volume = m_player->volume();
+    if (!m_sounding || volume >= 0) {
         Timer3->stop();
         return;
     }
     // A hand-edited start level off the 10-step grid lands on 0, not past it.
-    MediaPlayer1->setVolume(qMin(volume + 10, 0));
-    emit volumeChanged(MediaPlayer1->volume());
-    if (MediaPlayer1->volume() >= 0)
+    m_player->setVolume(qMin(volume + 10, 0));
+    emit volumeChanged(m_player->volume());
+    if (m_player->volume() >= 0)
         Timer3->stop();
 }
 
@@ -209,8 +214,8 @@ void AlarmEngine::stopSounding()
     Timer3->stop();
     m_run->stop();
     // The output goes back to how the user had it.
-    MediaPlayer1->engine().setAlarmRole(false);
-    Oktoplay = false;
+    m_player->engine().setAlarmRole(false);
+    m_sounding = false;
     m_soundless = false;
     m_raised = false;
     if (m_note) {
@@ -228,7 +233,7 @@ void AlarmEngine::silence()
 
 bool AlarmEngine::snooze()
 {
-    if (!Oktoplay)
+    if (!m_sounding)
         return false;
     stopSounding();
     m_snooze.start(kh::Clock::now());
@@ -284,12 +289,12 @@ void AlarmEngine::checkSnooze()
 
 void AlarmEngine::applyDay(int weekday, const QString &text)
 {
-    week->apply(weekday, text);
+    m_week->apply(weekday, text);
 }
 
 bool AlarmEngine::applyFade(const QString &level)
 {
-    Fadein = level;
+    setFadeStart(level);
     return AlarmSettings::storeFade(level);
 }
 

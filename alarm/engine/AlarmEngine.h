@@ -35,29 +35,32 @@ public:
     explicit AlarmEngine(QObject *parent = nullptr);
 
     // Today's wake time as clock text, "0" for a day switched off, empty for
-    // a day never set. Change it through setWakeup(); read it freely.
-    QString wakeup;
+    // a day never set.
+    QString wakeTime() const { return m_wakeTime; }
     // The alarm's start volume as decimal text ("-2000" fade, "0" none,
     // empty when never stored).
-    QString Fadein;
+    QString fadeStart() const { return m_fadeStart; }
     // The alarm is sounding.
-    bool Oktoplay = false;
+    bool isSounding() const { return m_sounding; }
 
     // The one player, shared with the editor (preview) and the full-screen
     // clock (flashing while it plays).
-    kh::AttenuationPlayer *MediaPlayer1 = nullptr;
+    kh::AttenuationPlayer *player() const { return m_player; }
     // The playlist and the playback position; the editor refills it.
-    Playlist *List1 = nullptr;
-    // The week's stored wake times; today's becomes `wakeup` each day.
-    WeekTable *week = nullptr;
+    Playlist *playlist() const { return m_playlist; }
+    // The week's stored wake times; today's becomes the wake time each day.
+    WeekTable *week() const { return m_week; }
 
     // Reads the week (today's wake time at once), sets the fade level and
     // a silent, idle player.
     void load(const QString &fadein);
     // Starts the clock: wake times from this second on fire.
     void startClock();
-    // Lets a wake time that arrives a moment late within its second fire.
-    void setWakeup(const QString &text);
+    // Today's wake time; a changed one is judged at once while the clock
+    // runs (a wake time that arrives a moment late within its second fires).
+    void setWakeTime(const QString &text);
+    // The start volume for this run only (applyFade() also stores it).
+    void setFadeStart(const QString &level);
 
     // Runs just after every wall-clock second: the date first (today's wake
     // time may change), then the trigger, then a snoozed alarm.
@@ -93,7 +96,7 @@ public:
 
     // The sounding alarm could play no sound (no audio output, or no sound
     // server): it is to be shown instead.
-    bool soundless() const { return Oktoplay && m_soundless; }
+    bool soundless() const { return m_sounding && m_soundless; }
 
 signals:
     // A day's stored wake time (1 = Sunday), when it changed.
@@ -102,7 +105,7 @@ signals:
     void dayNotSaved(int weekday);
     // After the clock has moved on to a new second.
     void ticked();
-    void wakeupChanged(const QString &wakeup);
+    void wakeTimeChanged(const QString &wakeTime);
     void soundingStarted();
     void soundingStopped();
     // The alarm's volume after a fade step, in hundredths of a decibel.
@@ -121,6 +124,12 @@ signals:
     void snoozeChanged();
 
 private:
+    QString m_wakeTime;
+    QString m_fadeStart;
+    bool m_sounding = false;
+    kh::AttenuationPlayer *m_player = nullptr;
+    Playlist *m_playlist = nullptr;
+    WeekTable *m_week = nullptr;
     kh::SecondTimer *Timer1 = nullptr;
     QTimer *Timer3 = nullptr;
     kh::PlaylistWalker *m_run = nullptr;

@@ -43,33 +43,33 @@ Form1::Form1(QWidget *parent)
     buildWindow();
     buildMenus();
     showIdleDisplay(ClockFace::Black);
-    engine = new AlarmEngine(this);
-    MediaPlayer1 = engine->MediaPlayer1;
+    m_engine = new AlarmEngine(this);
+    m_player = m_engine->player();
     // The current-file box follows the playback position, also while hidden.
-    connect(engine->List1, &Playlist::currentChanged, m_face, &ClockFace::showFile);
-    connect(engine, &AlarmEngine::ticked, this, &Form1::showClock);
-    connect(engine, &AlarmEngine::wakeupChanged, this, &Form1::updateTrayTip);
-    connect(engine, &AlarmEngine::soundingStarted, this, &Form1::showSoundingDisplay);
+    connect(m_engine->playlist(), &Playlist::currentChanged, m_face, &ClockFace::showFile);
+    connect(m_engine, &AlarmEngine::ticked, this, &Form1::showClock);
+    connect(m_engine, &AlarmEngine::wakeTimeChanged, this, &Form1::updateTrayTip);
+    connect(m_engine, &AlarmEngine::soundingStarted, this, &Form1::showSoundingDisplay);
     // Silenced from elsewhere than this window: the clock goes black.
-    connect(engine, &AlarmEngine::soundingStopped, this, [this] {
+    connect(m_engine, &AlarmEngine::soundingStopped, this, [this] {
         if (m_face->isSounding())
             showIdleDisplay(ClockFace::Black);
     });
-    connect(engine, &AlarmEngine::volumeChanged, m_face, &ClockFace::showVolume);
+    connect(m_engine, &AlarmEngine::volumeChanged, m_face, &ClockFace::showVolume);
     // No tray, no window in sight: the notification's "Stop" silences as the
     // tray menu's item does.
-    connect(engine, &AlarmEngine::stopRequested, this, [this] { shutUp(ClockFace::White); });
-    connect(engine, &AlarmEngine::snoozeRequested, this, &Form1::snoozeIfSounding);
-    connect(engine, &AlarmEngine::snoozeChanged, this, &Form1::showSnooze);
+    connect(m_engine, &AlarmEngine::stopRequested, this, [this] { shutUp(ClockFace::White); });
+    connect(m_engine, &AlarmEngine::snoozeRequested, this, &Form1::snoozeIfSounding);
+    connect(m_engine, &AlarmEngine::snoozeChanged, this, &Form1::showSnooze);
     // An alarm that cannot be heard is to be seen.
-    connect(engine, &AlarmEngine::soundlessAlarm, this, &Form1::showFullScreenClock);
-    connect(engine, &AlarmEngine::alarmMissed, this,
+    connect(m_engine, &AlarmEngine::soundlessAlarm, this, &Form1::showFullScreenClock);
+    connect(m_engine, &AlarmEngine::alarmMissed, this,
             [this](const QString &wakeText, const QDateTime &noticed, const QDate &wakeDate) {
         m_missed = kh::missedAlarmSummary() + QStringLiteral(" - ")
                    + kh::missedAlarmBody(wakeText, noticed, wakeDate);
         updateTrayTip();
     });
-    connect(engine, &AlarmEngine::dayValueChanged, m_grid, &WeekGrid::showDay);
+    connect(m_engine, &AlarmEngine::dayValueChanged, m_grid, &WeekGrid::showDay);
 }
 
 Form1::~Form1()
@@ -93,7 +93,7 @@ void Form1::buildWindow()
     connect(m_face, &ClockFace::aboutClicked, this, &Form1::showAbout);
     connect(m_face, &ClockFace::shutUpClicked, this, [this] { shutUp(ClockFace::Black); });
     connect(m_face, &ClockFace::fadeBarPressed, this, [this] {
-        kh::MsgBox::show(this, QString::number(MediaPlayer1->volume()), QStringLiteral("Wakesong"));
+        kh::MsgBox::show(this, QString::number(m_player->volume()), QStringLiteral("Wakesong"));
     });
 
     m_grid = new WeekGrid(this);
@@ -128,15 +128,15 @@ void Form1::load()
 {
     form6 = new Form6(this);
     // The week first, so today's wake time is known before the clock runs.
-    engine->load(AlarmSettings::readFade());
+    m_engine->load(AlarmSettings::readFade());
     QDir::setCurrent(kh::ProgramFolder::currentFolder());
     cSysTray1->setInTray(true);
-    const bool havePlaylist = engine->List1->load();
+    const bool havePlaylist = m_engine->playlist()->load();
 
     // The clock starts only now, so an alarm due this very second finds the
     // fade level and the playlist in place and is not reset to idle; it
     // runs on while the editor below asks for a playlist.
-    engine->startClock();
+    m_engine->startClock();
 
     if (!havePlaylist)
         askForPlaylist();
@@ -164,8 +164,8 @@ void Form1::clearMissed()
 void Form1::updateTrayTip()
 {
     // A missed alarm is told until the next one sounds or the window is seen.
-    const QString tip = engine->isSnoozed() ? engine->snoozeText()
-                        : m_missed.isEmpty() ? kTipPrefix + engine->wakeup
+    const QString tip = m_engine->isSnoozed() ? m_engine->snoozeText()
+                        : m_missed.isEmpty() ? kTipPrefix + m_engine->wakeTime()
                                              : m_missed;
     if (cSysTray1->tip() != tip)
         cSysTray1->setTip(tip);
@@ -201,26 +201,26 @@ void Form1::showSoundingDisplay()
 
 void Form1::showIdleDisplay(const QColor &clockColor)
 {
-    m_menus->setSounding(engine && engine->isSnoozed());
+    m_menus->setSounding(m_engine && m_engine->isSnoozed());
     m_face->showIdle(clockColor);
 }
 
 void Form1::showSnooze()
 {
     // "Shut this thing up!!" stays while snoozed: it calls the snooze off.
-    m_menus->setSounding(engine->Oktoplay || engine->isSnoozed());
+    m_menus->setSounding(m_engine->isSounding() || m_engine->isSnoozed());
     updateTrayTip();
 }
 
 void Form1::shutUp(const QColor &clockColor)
 {
     showIdleDisplay(clockColor);
-    engine->silence();
+    m_engine->silence();
 }
 
 bool Form1::shutUpIfSounding()
 {
-    if (!engine->Oktoplay && !engine->isSnoozed())
+    if (!m_engine->isSounding() && !m_engine->isSnoozed())
         return false;
     shutUp(ClockFace::White);
     return true;
@@ -228,11 +228,11 @@ bool Form1::shutUpIfSounding()
 
 bool Form1::snoozeIfSounding()
 {
-    if (!engine->Oktoplay)
+    if (!m_engine->isSounding())
         return false;
     // Silenced as from the tray: the clock goes white until it rings again.
     showIdleDisplay(ClockFace::White);
-    return engine->snooze();
+    return m_engine->snooze();
 }
 
 void Form1::showMainWindow()

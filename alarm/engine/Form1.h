@@ -44,14 +44,6 @@ public:
     // there is none (modal editor). Called once, after construction.
     void load();
 
-    // The alarm clock this window shows: the week and today's wake time,
-    // the fade level, the playlist, sounding, the player and the timers.
-    AlarmEngine *engine = nullptr;
-
-    // The engine's player, shared with the editor (preview) and the
-    // full-screen clock (flashing while it plays).
-    kh::AttenuationPlayer *MediaPlayer1 = nullptr;
-
     // The options dialog, created hidden by load() and never destroyed.
     Form6 *form6 = nullptr;
 
@@ -90,8 +82,12 @@ public:
 
     // ---- what the other windows see of this one ----
     QWidget *mainWindow() override { return this; }
-    AlarmEngine *alarmEngine() const override { return engine; }
-    kh::AttenuationPlayer *player() const override { return MediaPlayer1; }
+    // The alarm clock this window shows: the week and today's wake time,
+    // the fade level, the playlist, sounding, the player and the timers.
+    AlarmEngine *alarmEngine() const override { return m_engine; }
+    // The engine's player, shared with the editor (preview) and the
+    // full-screen clock (flashing while it plays).
+    kh::AttenuationPlayer *player() const override { return m_player; }
     QString clockText() const override;
     QMenu *fullScreenMenu() const override { return mnurc; }
 
@@ -104,6 +100,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    AlarmEngine *m_engine = nullptr;
+    kh::AttenuationPlayer *m_player = nullptr;
     void buildWindow();
     void buildMenus();
     void showSoundingDisplay();

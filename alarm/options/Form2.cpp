@@ -228,7 +228,7 @@ bool Form2::saveOnClose()
     for (int i = 0; i < List1->count(); ++i)
         entries << List1->item(i)->text();
     QString error;
-    Playlist *playlist = m_form1->alarmEngine()->List1;
+    Playlist *playlist = m_form1->alarmEngine()->playlist();
     if (!playlist->save(entries, &error)) {
         // The list the user built still reaches the alarm, for this run.
         kh::MsgBox::show(this,

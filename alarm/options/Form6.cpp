@@ -225,7 +225,7 @@ void Form6::selectDay(const QString &dayName)
     for (int i = 0; i < 7; ++i)
         fillBackground(m_dayPictures[i], i == chosen ? kSelectedDay : kOtherDay);
     Label1->setText(dayName);
-    Label12->setText(m_form1->alarmEngine()->week->dayValue(chosen + 1));
+    Label12->setText(m_form1->alarmEngine()->week()->dayValue(chosen + 1));
 }
 
 void Form6::applyChanges()
@@ -245,7 +245,7 @@ void Form6::applyChanges()
     }
     AlarmEngine *engine = m_form1->alarmEngine();
     engine->applyDay(AlarmSettings::dayNames().indexOf(Label1->text()) + 1, composed);
-    Label12->setText(engine->week->today);
+    Label12->setText(engine->week()->today);
 }
 
 void Form6::dayNotSaved(int weekday)

@@ -80,9 +80,9 @@ class TestAlarmEngine : public QObject
     // the tick before, so it sounds a tick later); false after `most` ticks.
     static bool tickUntilSounding(AlarmEngine &engine, int most = 3)
     {
-        for (int i = 0; i < most && !engine.alarmisplaying; ++i)
+        for (int i = 0; i < most && !engine.isSounding(); ++i)
             tickAfter(engine, 1000);
-        return engine.alarmisplaying;
+        return engine.isSounding();
     }
 
 private:
@@ -138,8 +138,8 @@ private slots:
         tickAfter(engine, 1000 + qint64(lateSeconds) * 1000);
         // dawnchorus checks the reading of the tick before: one tick more.
         tickAfter(engine, 1000);
-        QCOMPARE(engine.alarmisplaying, rings);
-        QCOMPARE(engine.Alarm, !rings);
+        QCOMPARE(engine.isSounding(), rings);
+        QCOMPARE(engine.isArmed(), !rings);
         QCOMPARE(missed.count(), rings ? 0 : 1);
         if (!rings) {
             QCOMPARE(missed.first().at(0).toString(), QStringLiteral("7:30 AM"));
@@ -148,7 +148,7 @@ private slots:
             kh::Clock::setNow(local("2027-01-13T07:30:00"));
             engine.Timer1Tick();
             tickAfter(engine, 1000);
-            QVERIFY(engine.alarmisplaying);
+            QVERIFY(engine.isSounding());
         }
         engine.Reset();
     }
@@ -203,7 +203,7 @@ private slots:
         // dawnchorus checks the reading of the tick before: one tick more.
         for (int i = 0; i < 3; ++i)
             tickAfter(engine, 1000);
-        QCOMPARE(engine.alarmisplaying, rings);
+        QCOMPARE(engine.isSounding(), rings);
         QList<QDate> told;
         for (const QList<QVariant> &call : missed) {
             QCOMPARE(call.at(0).toString(), engine.wakeText());
@@ -221,8 +221,8 @@ private slots:
         kh::Clock::setNow(local("2027-01-12T07:45:00"));
         for (int i = 0; i < 5; ++i)
             tickAfter(engine, 1000);
-        QVERIFY(!engine.alarmisplaying);
-        QVERIFY(engine.Alarm);
+        QVERIFY(!engine.isSounding());
+        QVERIFY(engine.isArmed());
         QCOMPARE(missed.count(), 0);
     }
 
@@ -244,14 +244,14 @@ private slots:
         engine.Timer1Tick();
         tickAfter(engine, 1000);
         tickAfter(engine, 1000);
-        QVERIFY(!engine.alarmisplaying);
+        QVERIFY(!engine.isSounding());
         tickAfter(engine, 1000);
         QCOMPARE(kh::Clock::now().time(), QTime(3, 0));
         for (int i = 0; i < ticksAfterGap; ++i) {
-            QVERIFY(!engine.alarmisplaying);
+            QVERIFY(!engine.isSounding());
             tickAfter(engine, 1000);
         }
-        QVERIFY(engine.alarmisplaying);
+        QVERIFY(engine.isSounding());
         engine.Reset();
     }
 
@@ -268,7 +268,7 @@ private slots:
         const int seconds = 31 * 60 + 32 * 60;
         for (int s = 0; s < seconds; ++s) {
             tickAfter(engine, 1000);
-            if (engine.alarmisplaying) {
+            if (engine.isSounding()) {
                 ++rings;
                 // Silenced and set to 2:30 AM again at once.
                 engine.Reset();
@@ -287,29 +287,29 @@ private slots:
         QSignalSpy fadeStarted(&engine, &AlarmEngine::fadeStarted);
         arm(engine, "12", "00", "AM");
         engine.setFade(false);
-        QCOMPARE(engine.Player->volume(), 100);
+        QCOMPARE(engine.player()->volume(), 100);
         kh::Clock::setNow(local("2027-01-12T23:59:59"));
         engine.Timer1Tick();
         tickAfter(engine, 1000);
         tickAfter(engine, 1000);
-        QVERIFY(engine.alarmisplaying);
-        QCOMPARE(engine.Player->volume(), 100);
-        QVERIFY(!engine.Timer3->isActive());
+        QVERIFY(engine.isSounding());
+        QCOMPARE(engine.player()->volume(), 100);
+        QVERIFY(!engine.fadeTimer()->isActive());
         QCOMPARE(fadeStarted.count(), 0);
 
         engine.setFade(true);
-        QCOMPARE(engine.Player->volume(), 0);
-        QVERIFY(engine.Timer3->isActive());
-        QCOMPARE(engine.Timer3->interval(), 1000);
+        QCOMPARE(engine.player()->volume(), 0);
+        QVERIFY(engine.fadeTimer()->isActive());
+        QCOMPARE(engine.fadeTimer()->interval(), 1000);
         QCOMPARE(fadeStarted.count(), 1);
         // Each tick of the running fade timer raises it one step.
         for (int tick = 1; tick <= 5; ++tick) {
             engine.Timer3Tick();
-            QCOMPARE(engine.Player->volume(), tick);
+            QCOMPARE(engine.player()->volume(), tick);
         }
         engine.Reset();
-        QVERIFY(!engine.Timer3->isActive());
-        QVERIFY(!engine.alarmisplaying);
+        QVERIFY(!engine.fadeTimer()->isActive());
+        QVERIFY(!engine.isSounding());
     }
 
     void snoozeFromTheNotification_data()
@@ -342,10 +342,10 @@ private slots:
 
         invoke(newestOpen(program, sounding, both), "snooze");
         QTRY_VERIFY_WITH_TIMEOUT(engine.isSnoozed(), 5000);
-        QVERIFY(!engine.alarmisplaying);
-        QCOMPARE(engine.Player->playState(), 6);
+        QVERIFY(!engine.isSounding());
+        QCOMPARE(engine.player()->playState(), 6);
         // Fired, not re-armed, and the set time stays.
-        QVERIFY(!engine.Alarm);
+        QVERIFY(!engine.isArmed());
         QCOMPARE(engine.wakeText(), QStringLiteral("7:30 AM"));
         QCOMPARE(setTimeReset.count(), 0);
         QCOMPARE(snoozeChanged.count(), 1);
@@ -354,9 +354,9 @@ private slots:
 
         kh::Clock::setNow(snoozedAt.addSecs(599));
         engine.Timer1Tick();
-        QVERIFY(!engine.alarmisplaying);
+        QVERIFY(!engine.isSounding());
         tickAfter(engine, 1000);
-        QVERIFY(engine.alarmisplaying);
+        QVERIFY(engine.isSounding());
         QVERIFY(!engine.isSnoozed());
         QCOMPARE(snoozeChanged.count(), 2);
         sounded.clear();
@@ -369,10 +369,10 @@ private slots:
         invoke(noted(program, "^Snoozed until 7:50 AM$", "stop=Stop").at(0), "stop");
         QTRY_VERIFY_WITH_TIMEOUT(!engine.isSnoozed(), 5000);
         QCOMPARE(setTimeReset.count(), 1);
-        QVERIFY(engine.Alarm);
+        QVERIFY(engine.isArmed());
         for (int i = 0; i < 700; ++i)
             tickAfter(engine, 1000);
-        QVERIFY(!engine.alarmisplaying);
+        QVERIFY(!engine.isSounding());
     }
 
     void snoozeAcrossAClockJump_data()
@@ -406,7 +406,7 @@ private slots:
         tickAfter(engine, 1000);
         kh::Clock::setNow(local("2027-01-12T07:40:30").addSecs(lateSecs));
         engine.Timer1Tick();
-        QCOMPARE(engine.alarmisplaying, rings);
+        QCOMPARE(engine.isSounding(), rings);
         QVERIFY(!engine.isSnoozed());
         QCOMPARE(missed.count(), rings ? 0 : 1);
         if (!rings) {
@@ -435,7 +435,7 @@ private slots:
         kh::Clock::setNow(local("2027-01-12T07:29:59"));
         engine.Timer1Tick();
         // Not while silent.
-        emit engine.Player->engine().outputRaised();
+        emit engine.player()->engine().outputRaised();
         QSignalSpy sounded(&engine, &AlarmEngine::sounded);
         QVERIFY(tickUntilSounding(engine));
         const QString both = QStringLiteral("stop=Stop,snooze=Snooze");
@@ -443,8 +443,8 @@ private slots:
                                  5000);
         const QString before = newestOpen(program, "^Wake time 7:30 AM\\.", both);
         const int told = noted(program, "^Wake time", both).size();
-        emit engine.Player->engine().outputRaised();
-        emit engine.Player->engine().outputRaised();
+        emit engine.player()->engine().outputRaised();
+        emit engine.player()->engine().outputRaised();
         const QString raised = "^Wake time 7:30 AM\\. .* The sound was turned on for the alarm\\.$";
         QTRY_COMPARE_WITH_TIMEOUT(noted(program, raised, both).size(), 1, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(m_standIn.record().contains("close\t" + before), 5000);

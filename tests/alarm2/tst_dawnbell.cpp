@@ -47,7 +47,7 @@ private:
     Form1 &makeForm()
     {
         m_form = std::make_unique<Form1>(Edition::dawnbell());
-        m_form->engine->Timer1->stop();
+        m_form->engine->clockTimer()->stop();
         m_sounded = std::make_unique<QSignalSpy>(m_form.get(), &Form1::alarmSounded);
         return *m_form;
     }
@@ -89,7 +89,7 @@ private slots:
         Form1 &form = makeForm();
         QCOMPARE(form.windowTitle(), QStringLiteral("Kestrelholm Alarm Clock 2.0 Demo"));
         QCOMPARE(form.size(), kh::sizeUnits(6000, 2775));
-        QVERIFY(form.engine->Alarm);
+        QVERIFY(form.engine->isArmed());
         QCOMPARE(form.sHour->count(), 12);
         QCOMPARE(form.sHour->itemText(0), QStringLiteral("1"));
         QCOMPARE(form.sHour->itemText(11), QStringLiteral("12"));
@@ -110,8 +110,8 @@ private slots:
         QVERIFY(!form.findChild<QWidget *>(QStringLiteral("Check1")));
         QVERIFY(form.ind1->isHidden());
         QCOMPARE(form.ind1->widthUnits(), 0.0);
-        QVERIFY(!form.engine->Timer2->isActive());
-        QCOMPARE(form.engine->Player->volume(), 50);
+        QVERIFY(!form.engine->bandTimer()->isActive());
+        QCOMPARE(form.engine->player()->volume(), 50);
 
         QCOMPARE(form.findChild<QLabel *>("dHour")->geometry(), kh::rectUnits(0, 240, 1455, 1335));
         QCOMPARE(form.findChild<QComboBox *>("sHour")->geometry(), kh::rectUnits(2640, 240, 1815, 1290));
@@ -130,7 +130,7 @@ private slots:
     void clockRunsOnTheSecond()
     {
         Form1 form(Edition::dawnbell());
-        QVERIFY(form.engine->Timer1->isActive());
+        QVERIFY(form.engine->clockTimer()->isActive());
         // The display follows the real clock within a second.
         QTRY_VERIFY_WITH_TIMEOUT(!form.dSec->text().isEmpty(), 3000);
     }
@@ -144,9 +144,9 @@ private slots:
         QCOMPARE(m_sounded->count(), 0);
         tickAt(at(7, 30, 0));
         QCOMPARE(m_sounded->count(), 1);
-        QVERIFY(!form.engine->Alarm);
-        QCOMPARE(form.engine->Player->url(), m_song);
-        QVERIFY(form.engine->Timer2->isActive());
+        QVERIFY(!form.engine->isArmed());
+        QCOMPARE(form.engine->player()->url(), m_song);
+        QVERIFY(form.engine->bandTimer()->isActive());
         QVERIFY(!form.ind1->isHidden());
         for (int s = 1; s < 60; s += 7)
             tickAt(at(7, 30, s));
@@ -166,7 +166,7 @@ private slots:
         // Reset puts back 12:00 AM and re-arms; not again in this minute.
         tickAt(at(0, 0, 20, 15));
         form.Label3->click();
-        QVERIFY(form.engine->Alarm);
+        QVERIFY(form.engine->isArmed());
         for (int s = 21; s < 60; s += 5)
             tickAt(at(0, 0, s, 15));
         QCOMPARE(m_sounded->count(), 1);
@@ -183,10 +183,10 @@ private slots:
         form.show();
         chooseSong(m_song);
         khtest::RunningClock clock(at(23, 59, 59).addMSecs(300));
-        form.engine->Timer1->start();
+        form.engine->clockTimer()->start();
         QTRY_COMPARE_WITH_TIMEOUT(m_sounded->count(), 1, 6000);
-        QVERIFY(!form.engine->Alarm);
-        QCOMPARE(form.engine->Player->url(), m_song);
+        QVERIFY(!form.engine->isArmed());
+        QCOMPARE(form.engine->player()->url(), m_song);
         QTRY_VERIFY_WITH_TIMEOUT(form.ind1->widthUnits() > 0, 5000);
         QCOMPARE(m_sounded->count(), 1);
     }
@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(m_sounded->count(), 0);
         tickAt(at(9, 15, 21));
         QCOMPARE(m_sounded->count(), 1);
-        QVERIFY(!form.engine->Alarm);
+        QVERIFY(!form.engine->isArmed());
     }
 
     void typedTimeMatchesAsATime()
@@ -241,7 +241,7 @@ private slots:
         for (int m = 0; m < 24 * 60; ++m, t = t.addSecs(60))
             tickAt(t);
         QCOMPARE(m_sounded->count(), 0);
-        QVERIFY(form.engine->Alarm);
+        QVERIFY(form.engine->isArmed());
         // Put right, the colour comes back.
         setLists("1", "00", "PM");
         QCOMPARE(form.sHour->lineEdit()->palette().color(QPalette::Text), form.palette().color(QPalette::Highlight));
@@ -263,10 +263,10 @@ private slots:
         Form1 &form = makeForm();
         chooseSong(path);
         QCOMPARE(khtest::DialogAnswerer::fileDialogsShown(), 1);
-        QCOMPARE(form.engine->filename, path);
+        QCOMPARE(form.engine->songFile(), path);
         QCOMPARE(form.Label1->text(), shown);
-        QVERIFY(form.engine->Alarm);
-        QCOMPARE(form.engine->Player->playState(), 6);
+        QVERIFY(form.engine->isArmed());
+        QCOMPARE(form.engine->player()->playState(), 6);
     }
 
     void cancelledChoiceKeepsTheSong()
@@ -274,12 +274,12 @@ private slots:
         Form1 &form = makeForm();
         khtest::DialogAnswerer::setNextFileName(QString());
         form.Label2->click();
-        QCOMPARE(form.engine->filename, QString());
+        QCOMPARE(form.engine->songFile(), QString());
         QCOMPARE(form.Label1->text(), QStringLiteral("No file Selected"));
         chooseSong(m_song);
         khtest::DialogAnswerer::setNextFileName(QString());
         form.Label2->click();
-        QCOMPARE(form.engine->filename, m_song);
+        QCOMPARE(form.engine->songFile(), m_song);
         QVERIFY(form.Label1->text().endsWith(QStringLiteral("song.wav")));
     }
 
@@ -288,15 +288,15 @@ private slots:
         Form1 &form = makeForm();
         chooseSong(m_song);
         tickAt(at(0, 0, 1));
-        QCOMPARE(form.engine->Player->url(), m_song);
+        QCOMPARE(form.engine->player()->url(), m_song);
         const QString other = m_dir.filePath(QStringLiteral("other.wav"));
         QVERIFY(dawntest::writeWav(other, 1.0));
         chooseSong(other);
-        QCOMPARE(form.engine->Player->url(), m_song);
-        QCOMPARE(form.engine->Player->playState(), 2);
+        QCOMPARE(form.engine->player()->url(), m_song);
+        QCOMPARE(form.engine->player()->playState(), 2);
         form.Label3->click();
         tickAt(at(0, 0, 1, 15));
-        QCOMPARE(form.engine->Player->url(), other);
+        QCOMPARE(form.engine->player()->url(), other);
     }
 
     // Snoozed: the window says until when, and ten minutes later the same
@@ -308,20 +308,20 @@ private slots:
         form.show();
         chooseSong(m_song);
         tickAt(at(0, 0, 1));
-        QCOMPARE(form.engine->Player->url(), m_song);
+        QCOMPARE(form.engine->player()->url(), m_song);
         QVERIFY(form.engine->snooze());
         QVERIFY(form.snoozeLabel->isVisible());
         QCOMPARE(form.snoozeLabel->text(), QStringLiteral("Snoozed until 12:10 AM"));
-        QCOMPARE(form.engine->Player->playState(), 6);
+        QCOMPARE(form.engine->player()->playState(), 6);
         QCOMPARE(form.ind1->widthUnits(), 0.0);
         const QString other = m_dir.filePath(QStringLiteral("other.wav"));
         QVERIFY(dawntest::writeWav(other, 1.0));
         chooseSong(other);
         tickAt(at(0, 10, 0));
-        QVERIFY(!form.engine->alarmisplaying);
+        QVERIFY(!form.engine->isSounding());
         tickAt(at(0, 10, 1));
-        QVERIFY(form.engine->alarmisplaying);
-        QCOMPARE(form.engine->Player->url(), m_song);
+        QVERIFY(form.engine->isSounding());
+        QCOMPARE(form.engine->player()->url(), m_song);
         QVERIFY(form.snoozeLabel->isHidden());
 
         QVERIFY(form.engine->snooze());
@@ -329,10 +329,10 @@ private slots:
         QVERIFY(form.snoozeLabel->isHidden());
         tickAt(at(0, 20, 1));
         tickAt(at(0, 20, 2));
-        QVERIFY(!form.engine->alarmisplaying);
+        QVERIFY(!form.engine->isSounding());
         // The next alarm plays the song chosen last.
         tickAt(at(0, 0, 1, 15));
-        QCOMPARE(form.engine->Player->url(), other);
+        QCOMPARE(form.engine->player()->url(), other);
     }
 
     void resetBeforeAnyAlarm()
@@ -341,10 +341,10 @@ private slots:
         setLists("5", "45", "PM");
         form.Label3->click();
         QCOMPARE(form.sHour->currentText() + form.sMin->currentText() + form.sSec->currentText(), QStringLiteral("1200AM"));
-        QVERIFY(form.engine->Alarm);
-        QCOMPARE(form.engine->Player->playState(), 6);
+        QVERIFY(form.engine->isArmed());
+        QCOMPARE(form.engine->player()->playState(), 6);
         QVERIFY(form.ind1->isHidden());
-        QVERIFY(!form.engine->Timer2->isActive());
+        QVERIFY(!form.engine->bandTimer()->isActive());
     }
 
     void resetSilencesAndKeepsTheSong()
@@ -354,21 +354,21 @@ private slots:
         chooseSong(m_song);
         setLists("6", "00", "AM");
         tickAt(at(6, 0, 0));
-        QTRY_VERIFY(form.engine->Player->currentPosition() > 0);
+        QTRY_VERIFY(form.engine->player()->currentPosition() > 0);
         // The band grows only once the song's length is known.
         double duration = 0;
-        QTRY_VERIFY(form.engine->Player->currentMediaDuration(&duration) && duration > 0);
+        QTRY_VERIFY(form.engine->player()->currentMediaDuration(&duration) && duration > 0);
         form.engine->Timer2Tick();
         QVERIFY(form.ind1->widthUnits() > 0);
         form.Label3->click();
-        QCOMPARE(form.engine->Player->playState(), 6);
-        QVERIFY(!form.engine->Timer2->isActive());
+        QCOMPARE(form.engine->player()->playState(), 6);
+        QVERIFY(!form.engine->bandTimer()->isActive());
         QCOMPARE(form.ind1->widthUnits(), 0.0);
         QVERIFY(form.ind1->isVisible());
-        QCOMPARE(form.engine->filename, m_song);
+        QCOMPARE(form.engine->songFile(), m_song);
         QVERIFY(form.Label1->text().endsWith(QStringLiteral("song.wav")));
         QCOMPARE(form.sHour->currentText() + form.sMin->currentText() + form.sSec->currentText(), QStringLiteral("1200AM"));
-        QVERIFY(form.engine->Alarm);
+        QVERIFY(form.engine->isArmed());
     }
 
     void bandGrowsByTheSongsLengthEachSecond()
@@ -379,7 +379,7 @@ private slots:
         tickAt(at(0, 0, 0));
         QCOMPARE(form.ind1->widthUnits(), 0.0);
         double duration = 0;
-        QTRY_VERIFY(form.engine->Player->currentMediaDuration(&duration) && duration > 0);
+        QTRY_VERIFY(form.engine->player()->currentMediaDuration(&duration) && duration > 0);
         QVERIFY(qAbs(duration - 4.0) < 0.05);
         const double step = kh::units(form.frameGeometry().width()) / duration;
         form.engine->Timer2Tick();
@@ -391,7 +391,7 @@ private slots:
         for (int i = 0; i < 6; ++i)
             form.engine->Timer2Tick();
         QVERIFY(form.ind1->widthUnits() > kh::units(form.frameGeometry().width()));
-        QCOMPARE(form.engine->Player->volume(), 50);
+        QCOMPARE(form.engine->player()->volume(), 50);
     }
 
     void bandDrawsMergePenNot()
@@ -419,15 +419,15 @@ private slots:
         Form1 &form = makeForm();
         tickAt(at(0, 0, 0));
         QCOMPARE(m_sounded->count(), 1);
-        QVERIFY(form.engine->Player->isAlarmTone());
-        QCOMPARE(form.engine->Player->playState(), 2);
+        QVERIFY(form.engine->player()->isAlarmTone());
+        QCOMPARE(form.engine->player()->playState(), 2);
         QVERIFY(!form.ind1->isHidden());
         form.engine->Timer2Tick();
         QCOMPARE(form.ind1->widthUnits(), 0.0);
-        QTRY_VERIFY(form.engine->Player->currentPosition() > 0);
+        QTRY_VERIFY(form.engine->player()->currentPosition() > 0);
         form.Label3->click();
-        QVERIFY(!form.engine->Player->isAlarmTone());
-        QCOMPARE(form.engine->Player->playState(), 6);
+        QVERIFY(!form.engine->player()->isAlarmTone());
+        QCOMPARE(form.engine->player()->playState(), 6);
     }
 
     void unplayableSongSoundsTheAlarmTone_data()
@@ -451,8 +451,8 @@ private slots:
         Form1 &form = makeForm();
         chooseSong(path);
         tickAt(at(0, 0, 0));
-        QTRY_VERIFY(form.engine->Player->isAlarmTone());
-        QTRY_COMPARE(form.engine->Player->playState(), 2);
+        QTRY_VERIFY(form.engine->player()->isAlarmTone());
+        QTRY_COMPARE(form.engine->player()->playState(), 2);
     }
 };
 

@@ -77,10 +77,10 @@ private:
         if (!entries.isEmpty())
             STAPlaylist::writeEntries(STAPlaylist::filePath(), entries, nullptr);
         m_form = std::make_unique<Form1>(Edition::dawnchorus());
-        m_form->engine->Timer1->stop();
+        m_form->engine->clockTimer()->stop();
         m_started.clear();
         m_watch = connect(m_form.get(), &Form1::alarmSounded, this, [this] {
-            m_started << (m_form->engine->Player->isAlarmTone() ? QStringLiteral("<tone>") : m_form->engine->Player->url());
+            m_started << (m_form->engine->player()->isAlarmTone() ? QStringLiteral("<tone>") : m_form->engine->player()->url());
         });
         return *m_form;
     }
@@ -94,9 +94,9 @@ private:
     {
         tickAt(at(23, 59, 59, 13));
         tickAt(at(0, 0, 0));
-        QVERIFY(m_form->engine->Alarm);
+        QVERIFY(m_form->engine->isArmed());
         tickAt(at(0, 0, 1));
-        QVERIFY(!m_form->engine->Alarm);
+        QVERIFY(!m_form->engine->isArmed());
     }
 
 private slots:
@@ -138,12 +138,12 @@ private slots:
         QVERIFY(form.ind1->isHidden());
         // The box starts clear although the fade is on.
         QVERIFY(!form.Check1->isChecked());
-        QVERIFY(form.engine->AlarmFade);
-        QCOMPARE(form.engine->FadeInc, qint16(1000));
-        QCOMPARE(form.engine->Player->volume(), 0);
-        QVERIFY(!form.engine->Timer3->isActive());
+        QVERIFY(form.engine->fades());
+        QCOMPARE(form.engine->fadeStep(), qint16(1000));
+        QCOMPARE(form.engine->player()->volume(), 0);
+        QVERIFY(!form.engine->fadeTimer()->isActive());
         QCOMPARE(form.sPlaylist->currentRow(), 0);
-        QCOMPARE(form.engine->filename, first);
+        QCOMPARE(form.engine->songFile(), first);
         QCOMPARE(form.Label1->text(), "..." + first.right(30));
         QCOMPARE(form.sMin->count(), 60);
     }
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(sounded.count(), 0);
         tickAt(at(18, 15, 1));
         QCOMPARE(sounded.count(), 1);
-        QVERIFY(form.engine->alarmisplaying);
+        QVERIFY(form.engine->isSounding());
     }
 
     void playsTheEntriesInTurnRoundAndRound()
@@ -170,7 +170,7 @@ private slots:
         form.show();
         fireAtMidnight();
         double duration = 0;
-        QTRY_VERIFY(form.engine->Player->currentMediaDuration(&duration) && duration > 0);
+        QTRY_VERIFY(form.engine->player()->currentMediaDuration(&duration) && duration > 0);
         form.engine->Timer2Tick();
         const double width = form.ind1->widthUnits();
         QVERIFY(width > 0);
@@ -193,12 +193,12 @@ private slots:
         QTimer running;
         connect(&running, &QTimer::timeout, this, [] { kh::Clock::advance(50); });
         running.start(50);
-        form.engine->Timer1->start();
+        form.engine->clockTimer()->start();
         QTRY_VERIFY_WITH_TIMEOUT(!m_started.isEmpty(), 6000);
         QCOMPARE(m_started.first(), only);
-        QVERIFY(form.engine->alarmisplaying);
-        QVERIFY(form.engine->Timer3->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(form.engine->Player->volume() > 0, 3000);
+        QVERIFY(form.engine->isSounding());
+        QVERIFY(form.engine->fadeTimer()->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(form.engine->player()->volume() > 0, 3000);
     }
 
     void oneEntryPlaysAgain()
@@ -220,7 +220,7 @@ private slots:
         fireAtMidnight();
         QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 5, 10000);
         QCOMPARE(m_started.mid(0, 5), (QStringList{good1, bad, empty, good2, good1}));
-        QVERIFY(!form.engine->Player->isAlarmTone());
+        QVERIFY(!form.engine->player()->isAlarmTone());
     }
 
     // What a real disk can hold before the one good song: each is passed
@@ -266,15 +266,15 @@ private slots:
         form.Check1->click();
         form.Check1->click(); // full volume
         fireAtMidnight();
-        QTRY_VERIFY_WITH_TIMEOUT(form.engine->Player->isAlarmTone(), 5000);
-        QTRY_VERIFY(form.engine->Player->currentPosition() > 0);
-        QCOMPARE(form.engine->Player->playState(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(form.engine->player()->isAlarmTone(), 5000);
+        QTRY_VERIFY(form.engine->player()->currentPosition() > 0);
+        QCOMPARE(form.engine->player()->playState(), 2);
         QVERIFY(!form.ind1->isHidden());
         // Each entry was tried once, not over and over.
         QVERIFY(m_started.size() <= entries.size() + 1);
         form.Label3->click();
-        QCOMPARE(form.engine->Player->playState(), 6);
-        QVERIFY(!form.engine->Player->isAlarmTone());
+        QCOMPARE(form.engine->player()->playState(), 6);
+        QVERIFY(!form.engine->player()->isAlarmTone());
     }
 
     void stopEndsThePlaylistAndRearms()
@@ -282,14 +282,14 @@ private slots:
         const QStringList entries = {song("1.wav", 0.5), song("2.wav", 0.5)};
         Form1 &form = makeForm(entries);
         fireAtMidnight();
-        QTRY_VERIFY(form.engine->Player->currentPosition() > 0);
+        QTRY_VERIFY(form.engine->player()->currentPosition() > 0);
         form.sHour->setEditText(QStringLiteral("7"));
         form.Label3->click();
         QCOMPARE(form.sHour->currentText() + form.sMin->currentText() + form.sSec->currentText(), QStringLiteral("1200AM"));
-        QVERIFY(form.engine->Alarm);
-        QVERIFY(!form.engine->Timer2->isActive());
+        QVERIFY(form.engine->isArmed());
+        QVERIFY(!form.engine->bandTimer()->isActive());
         QCOMPARE(form.ind1->widthUnits(), 0.0);
-        QCOMPARE(form.engine->Player->playState(), 6);
+        QCOMPARE(form.engine->player()->playState(), 6);
         QSignalSpy sounded(&form, &Form1::alarmSounded);
         QVERIFY(!sounded.wait(1500));
         // Re-armed at 12:00 AM inside the minute it fired in: not again now, but the next night.
@@ -298,7 +298,7 @@ private slots:
         tickAt(at(0, 0, 0, 15));
         tickAt(at(0, 0, 1, 15));
         QCOMPARE(sounded.count(), 1);
-        QCOMPARE(form.engine->Player->url(), entries[0]);
+        QCOMPARE(form.engine->player()->url(), entries[0]);
     }
 
     // Snoozed while the second entry plays: sound and band stop and the
@@ -315,25 +315,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 2, 10000);
         QCOMPARE(m_started.at(1), entries[1]);
         form.engine->Timer3Tick();
-        QVERIFY(form.engine->Player->volume() > 0);
+        QVERIFY(form.engine->player()->volume() > 0);
 
         QVERIFY(form.engine->snooze());
         QVERIFY(form.snoozeLabel->isVisible());
         QCOMPARE(form.snoozeLabel->text(), QStringLiteral("Snoozed until 12:10 AM"));
         QCOMPARE(form.ind1->widthUnits(), 0.0);
-        QCOMPARE(form.engine->Player->playState(), 6);
-        QVERIFY(!form.engine->Timer3->isActive());
+        QCOMPARE(form.engine->player()->playState(), 6);
+        QVERIFY(!form.engine->fadeTimer()->isActive());
         QSignalSpy sounded(&form, &Form1::alarmSounded);
         QVERIFY(!sounded.wait(1200));
 
         m_started.clear();
         tickAt(at(0, 10, 0));
-        QVERIFY(!form.engine->alarmisplaying);
+        QVERIFY(!form.engine->isSounding());
         tickAt(at(0, 10, 1));
-        QVERIFY(form.engine->alarmisplaying);
-        QCOMPARE(form.engine->Player->volume(), 0);
+        QVERIFY(form.engine->isSounding());
+        QCOMPARE(form.engine->player()->volume(), 0);
         QCOMPARE(form.ind1->heightUnits(), 0.0);
-        QVERIFY(form.engine->Timer3->isActive());
+        QVERIFY(form.engine->fadeTimer()->isActive());
         QVERIFY(form.snoozeLabel->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(!m_started.isEmpty(), 5000);
         QCOMPARE(m_started.first(), entries[0]);
@@ -343,10 +343,10 @@ private slots:
         QVERIFY(form.snoozeLabel->isVisible());
         form.Label3->click();
         QVERIFY(form.snoozeLabel->isHidden());
-        QVERIFY(form.engine->Alarm);
+        QVERIFY(form.engine->isArmed());
         tickAt(at(0, 20, 1));
         tickAt(at(0, 20, 2));
-        QVERIFY(!form.engine->alarmisplaying);
+        QVERIFY(!form.engine->isSounding());
     }
 
     void clickedEntryLeadsWhenTheSongEnds()
@@ -355,8 +355,8 @@ private slots:
         Form1 &form = makeForm(entries);
         fireAtMidnight();
         form.sPlaylist->setCurrentRow(1);
-        QCOMPARE(form.engine->Player->url(), entries[0]);
-        QCOMPARE(form.engine->filename, entries[1]);
+        QCOMPARE(form.engine->player()->url(), entries[0]);
+        QCOMPARE(form.engine->songFile(), entries[1]);
         QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 2, 5000);
         QCOMPARE(m_started.at(1), entries[2]);
     }
@@ -367,12 +367,12 @@ private slots:
         Form1 &form = makeForm(entries);
         form.sPlaylist->setCurrentRow(1);
         fireAtMidnight();
-        QCOMPARE(form.engine->Player->url(), entries[1]);
+        QCOMPARE(form.engine->player()->url(), entries[1]);
         const QString added = song("added.wav", 0.4);
         khtest::DialogAnswerer::setNextFileName(added);
         form.Label2->click();
-        QCOMPARE(form.engine->Player->url(), entries[1]);
-        QCOMPARE(form.engine->Player->playState(), 2);
+        QCOMPARE(form.engine->player()->url(), entries[1]);
+        QCOMPARE(form.engine->player()->playState(), 2);
         QCOMPARE(form.sPlaylist->currentRow(), 2);
         QFile dat(STAPlaylist::filePath());
         QVERIFY(dat.open(QIODevice::ReadOnly));
@@ -385,15 +385,15 @@ private slots:
     void fadeRisesOneStepPerTick()
     {
         Form1 &form = makeForm({song("long.wav", 3.0)});
-        form.engine->Player->setVolume(70);
+        form.engine->player()->setVolume(70);
         fireAtMidnight();
-        QCOMPARE(form.engine->Player->volume(), 0);
+        QCOMPARE(form.engine->player()->volume(), 0);
         QCOMPARE(form.ind1->heightUnits(), 0.0);
-        QVERIFY(form.engine->Timer3->isActive());
-        QCOMPARE(form.engine->Timer3->interval(), 1000);
+        QVERIFY(form.engine->fadeTimer()->isActive());
+        QCOMPARE(form.engine->fadeTimer()->interval(), 1000);
         for (int tick = 1; tick <= 120; ++tick) {
             form.engine->Timer3Tick();
-            QCOMPARE(form.engine->Player->volume(), qMin(tick, 100));
+            QCOMPARE(form.engine->player()->volume(), qMin(tick, 100));
             if (tick == 50)
                 QVERIFY(qAbs(form.ind1->heightUnits() - 247.5) < 1e-6);
             if (tick == 100)
@@ -409,26 +409,26 @@ private slots:
         // The first click ticks the box; the fade stays on.
         form.Check1->click();
         QVERIFY(form.Check1->isChecked());
-        QVERIFY(form.engine->AlarmFade);
-        QCOMPARE(form.engine->Player->volume(), 0);
+        QVERIFY(form.engine->fades());
+        QCOMPARE(form.engine->player()->volume(), 0);
         fireAtMidnight();
         for (int i = 0; i < 30; ++i)
             form.engine->Timer3Tick();
-        QCOMPARE(form.engine->Player->volume(), 30);
+        QCOMPARE(form.engine->player()->volume(), 30);
         // Clearing it mid-fade: full volume at once, and the fade stops.
         form.Check1->click();
-        QVERIFY(!form.engine->AlarmFade);
-        QCOMPARE(form.engine->Player->volume(), 100);
+        QVERIFY(!form.engine->fades());
+        QCOMPARE(form.engine->player()->volume(), 100);
         const double height = form.ind1->heightUnits();
         form.engine->Timer3Tick();
-        QCOMPARE(form.engine->Player->volume(), 100);
+        QCOMPARE(form.engine->player()->volume(), 100);
         QCOMPARE(form.ind1->heightUnits(), height);
         // Ticking it again while it sounds starts the fade from 0.
         form.Check1->click();
-        QCOMPARE(form.engine->Player->volume(), 0);
+        QCOMPARE(form.engine->player()->volume(), 0);
         form.engine->Timer3Tick();
         form.engine->Timer3Tick();
-        QCOMPARE(form.engine->Player->volume(), 2);
+        QCOMPARE(form.engine->player()->volume(), 2);
     }
 
     void fadeOffAtTheAlarmKeepsVolumeAndBand()
@@ -436,11 +436,11 @@ private slots:
         Form1 &form = makeForm({song("long.wav", 3.0)});
         form.Check1->click();
         form.Check1->click();
-        QCOMPARE(form.engine->Player->volume(), 100);
+        QCOMPARE(form.engine->player()->volume(), 100);
         fireAtMidnight();
-        QCOMPARE(form.engine->Player->volume(), 100);
+        QCOMPARE(form.engine->player()->volume(), 100);
         QCOMPARE(form.ind1->heightUnits(), Band::kFullHeight);
-        QVERIFY(!form.engine->Timer3->isActive());
+        QVERIFY(!form.engine->fadeTimer()->isActive());
     }
 };
 

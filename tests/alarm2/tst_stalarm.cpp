@@ -39,7 +39,7 @@ private slots:
         QFETCH(QString, marker);
         kh::Clock::setNow(QDateTime(QDate(2026, 3, 14), time));
         Form1 form(Edition::dawnbell());
-        form.engine->Timer1->stop();
+        form.engine->clockTimer()->stop();
         form.engine->Timer1Tick();
         QCOMPARE(form.dHour->text(), hour);
         QCOMPARE(form.dMin->text(), minute);
@@ -50,7 +50,7 @@ private slots:
     {
         kh::Clock::setNow(QDateTime(QDate(2026, 3, 14), QTime(11, 59, 59)));
         Form1 form(Edition::dawnchorus());
-        form.engine->Timer1->stop();
+        form.engine->clockTimer()->stop();
         form.engine->Timer1Tick();
         QCOMPARE(form.dSec->text(), QStringLiteral("AM"));
         kh::Clock::advance(1000);

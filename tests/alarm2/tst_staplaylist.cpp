@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n/x/2.mp3\r\n/x/3.mp3\r\n"));
         // The write leaves the last entry selected and current.
         QCOMPARE(form.sPlaylist->currentRow(), 2);
-        QCOMPARE(form.engine->filename, QStringLiteral("/x/3.mp3"));
+        QCOMPARE(form.engine->songFile(), QStringLiteral("/x/3.mp3"));
         QCOMPARE(form.Label1->text(), QStringLiteral(".../x/3.mp3"));
         QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     }
@@ -142,7 +142,7 @@ private slots:
         Form1 form(Edition::dawnchorus());
         QCOMPARE(form.sPlaylist->count(), 0);
         QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
-        QCOMPARE(form.engine->filename, QString());
+        QCOMPARE(form.engine->songFile(), QString());
         QCOMPARE(form.Label1->text(), QStringLiteral("No file Selected"));
         QVERIFY(!QFile::exists(dat()));
         khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/first.mp3"));
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(khtest::DialogAnswerer::fileDialogsShown(), 1);
         QCOMPARE(entriesOf(form.sPlaylist), QStringList{"/x/1.mp3"});
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n"));
-        QCOMPARE(form.engine->filename, QStringLiteral("/x/1.mp3"));
+        QCOMPARE(form.engine->songFile(), QStringLiteral("/x/1.mp3"));
     }
 
     void songNameWithALineBreakIsNotAdded()
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(khtest::DialogAnswerer::boxes().first().icon, kh::MsgBox::Exclamation);
         QCOMPARE(entriesOf(form.sPlaylist), QStringList{"/x/1.mp3"});
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n"));
-        QCOMPARE(form.engine->filename, QStringLiteral("/x/1.mp3"));
+        QCOMPARE(form.engine->songFile(), QStringLiteral("/x/1.mp3"));
         QCOMPARE(form.Label1->text(), QStringLiteral(".../x/1.mp3"));
     }
 

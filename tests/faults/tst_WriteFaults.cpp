@@ -222,7 +222,7 @@ private:
         QVERIFY2(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("could not be saved")),
                  qPrintable(khtest::DialogAnswerer::boxes().first().text));
         // The alarm plays the list as the user left it.
-        QCOMPARE(form1.engine->List1->entries(), QStringList({QStringLiteral("/music/old.mp3"), kNewSong}));
+        QCOMPARE(form1.alarmEngine()->playlist()->entries(), QStringList({QStringLiteral("/music/old.mp3"), kNewSong}));
         QTRY_VERIFY(!alive);
         QCOMPARE(bytesOf(fileOf(Playlist)), m_old);
     }

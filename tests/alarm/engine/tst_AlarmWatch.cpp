@@ -36,10 +36,10 @@ struct Rig
     {
         kh::Clock::setNow(at);
         const int before = started.count();
-        engine.wakeup = wakeup;
+        engine.setWakeTime(wakeup);
         engine.checkTrigger();
         const bool rang = started.count() > before;
-        if (engine.Oktoplay)
+        if (engine.isSounding())
             engine.silence();
         return rang;
     }
@@ -383,9 +383,9 @@ private slots:
         connect(&rig.engine, &AlarmEngine::stopRequested, &rig.engine, &AlarmEngine::silence);
         rig.start(monday(6, 29, 59));
         kh::Clock::setNow(monday(6, 30, 0));
-        rig.engine.wakeup = QStringLiteral("6:30:00 AM");
+        rig.engine.setWakeTime(QStringLiteral("6:30:00 AM"));
         rig.engine.checkTrigger();
-        QVERIFY(rig.engine.Oktoplay);
+        QVERIFY(rig.engine.isSounding());
         QTRY_VERIFY_WITH_TIMEOUT(!record().filter(QRegularExpression("^notify\t")).isEmpty(), 5000);
         const QStringList note = record().filter(QRegularExpression("^notify\t")).at(0).split('\t');
         QCOMPARE(note.at(2), QStringLiteral("Wakesong"));
@@ -398,7 +398,7 @@ private slots:
         call << note.at(1).toUInt() << QStringLiteral("stop");
         QDBusConnection::sessionBus().call(call);
         QTRY_COMPARE_WITH_TIMEOUT(stop.count(), 1, 5000);
-        QVERIFY(!rig.engine.Oktoplay);
+        QVERIFY(!rig.engine.isSounding());
 
         // Silenced in the program: the next alarm's notification goes away.
         QVERIFY(rig.look("6:30:00 AM", monday(6, 30, 0).addDays(1)));
@@ -424,7 +424,7 @@ private slots:
 
         invoke(newestOpen(sounding, rig.engine), "snooze");
         QTRY_VERIFY_WITH_TIMEOUT(rig.engine.isSnoozed(), 5000);
-        QVERIFY(!rig.engine.Oktoplay);
+        QVERIFY(!rig.engine.isSounding());
         const Note snoozed{"^Snoozed until 6:40:00 AM$", "stop=Stop"};
         QTRY_COMPARE_WITH_TIMEOUT(noted(snoozed).size(), 1, 5000);
 
@@ -437,7 +437,7 @@ private slots:
         kh::Clock::setNow(monday(6, 40, 0, 2));
         rig.engine.clockTick();
         QCOMPARE(started.count(), 1);
-        QVERIFY(rig.engine.Oktoplay);
+        QVERIFY(rig.engine.isSounding());
         QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(sounding, rig.engine).isEmpty(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(record().contains("close\t" + noted(snoozed).at(0)), 5000);
 
@@ -452,7 +452,7 @@ private slots:
         kh::Clock::setNow(monday(6, 50, 1, 2));
         rig.engine.clockTick();
         QCOMPARE(started.count(), 1);
-        QVERIFY(!rig.engine.Oktoplay);
+        QVERIFY(!rig.engine.isSounding());
     }
 
     // The player raised a muted or quiet output for the alarm: the
@@ -467,14 +467,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(plain, rig.engine).isEmpty(), 5000);
         const QString before = newestOpen(plain, rig.engine);
         const int told = record().filter(QRegularExpression("^notify\t")).size();
-        emit rig.engine.MediaPlayer1->engine().outputRaised();
-        emit rig.engine.MediaPlayer1->engine().outputRaised();
+        emit rig.engine.player()->engine().outputRaised();
+        emit rig.engine.player()->engine().outputRaised();
         const Note raised{"^Alarm set to 6:30:00 AM The sound was turned on for the alarm\\.( No sound .*)?$",
                           "stop=Stop,snooze=Snooze"};
         QTRY_COMPARE_WITH_TIMEOUT(noted(raised).size(), 1, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(record().contains("close\t" + before), 5000);
         rig.engine.silence();
-        emit rig.engine.MediaPlayer1->engine().outputRaised();
+        emit rig.engine.player()->engine().outputRaised();
         serverBarrier();
         QCOMPARE(record().filter(QRegularExpression("^notify\t")).size(), told + 1);
         // The next alarm starts with a plain notification again.
@@ -507,7 +507,7 @@ private:
     // (or found that it can play none): by then it has said all it will.
     QString newestOpen(const Note &note, const AlarmEngine &engine) const
     {
-        if (!engine.soundless() && engine.MediaPlayer1->playState() != 2)
+        if (!engine.soundless() && engine.player()->playState() != 2)
             return QString();
         // A notification that replaces another is sent right after it.
         serverBarrier();

@@ -78,7 +78,7 @@ class TestMainWindow : public QObject
     {
         for (QDateTime t = from; t <= to; t = t.addSecs(1)) {
             kh::Clock::setNow(t.addMSecs(2));
-            form.engine->clockTick();
+            form.alarmEngine()->clockTick();
         }
     }
 
@@ -99,11 +99,11 @@ private slots:
         Sandbox::storeFade("-2000");
         QVERIFY(m_box->writePlaylist({"/music/a.mp3", "/music/b, with comma.mp3", "/music/c.ogg"}));
         auto form = loaded(monday(5, 0, 0));
-        QCOMPARE(form->engine->Fadein, QString("-2000"));
-        QCOMPARE(form->engine->List1->entries(), (QStringList{"/music/a.mp3", "/music/b", "with comma.mp3", "/music/c.ogg"}));
-        QCOMPARE(form->engine->List1->currentRow(), -1);
-        QCOMPARE(form->MediaPlayer1->volume(), 0);
-        QVERIFY(!form->engine->Oktoplay);
+        QCOMPARE(form->alarmEngine()->fadeStart(), QString("-2000"));
+        QCOMPARE(form->alarmEngine()->playlist()->entries(), (QStringList{"/music/a.mp3", "/music/b", "with comma.mp3", "/music/c.ogg"}));
+        QCOMPARE(form->alarmEngine()->playlist()->currentRow(), -1);
+        QCOMPARE(form->player()->volume(), 0);
+        QVERIFY(!form->alarmEngine()->isSounding());
         QVERIFY(form->form6);
         QVERIFY(!form->form6->isVisible());
         QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
@@ -118,7 +118,7 @@ private slots:
     {
         QVERIFY(writeText(m_box->programFile("playlist.sts"), QByteArray()));
         auto form = loaded(monday(5, 0, 0));
-        QCOMPARE(form->engine->List1->count(), 0);
+        QCOMPARE(form->alarmEngine()->playlist()->count(), 0);
         QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     }
 
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(!windowVisibleAtMessage);
         QVERIFY(editorWasModal);
         // The editor saved the list and the main window took it.
-        QCOMPARE(form.engine->List1->entries(), QStringList{m_song});
+        QCOMPARE(form.alarmEngine()->playlist()->entries(), QStringList{m_song});
         QVERIFY(QFile::exists(m_box->programFile("playlist.sts")));
     }
 
@@ -186,10 +186,10 @@ private slots:
         if (!stored.isNull())
             Sandbox::storeDay("mon", stored);
         auto form = loaded(monday(5, 0, 0));
-        QCOMPARE(form->engine->wakeup, stored.isNull() ? QString() : stored);
+        QCOMPARE(form->alarmEngine()->wakeTime(), stored.isNull() ? QString() : stored);
         QCOMPARE(tray(*form)->tip(), tip);
         QCOMPARE(form->dayLabel(2)->text(), cell);
-        form->engine->setWakeup("7:15:00 AM");
+        form->alarmEngine()->setWakeTime("7:15:00 AM");
         QCOMPARE(tray(*form)->tip(), QString("Wakesong - Alarm set to 7:15:00 AM"));
     }
 
@@ -199,14 +199,14 @@ private slots:
         Sandbox::storeFade("0");
         auto form = loaded(monday(6, 29, 58, 500));
         tickThrough(*form, monday(6, 29, 59), monday(6, 29, 59));
-        QVERIFY(!form->engine->Oktoplay);
+        QVERIFY(!form->alarmEngine()->isSounding());
         QCOMPARE(form->clockLabel()->text(), QString("6:29:59 AM"));
         tickThrough(*form, monday(6, 30, 0), monday(6, 30, 0));
         QCOMPARE(form->clockLabel()->text(), QString("6:30:00 AM"));
-        QVERIFY(form->engine->Oktoplay);
-        QCOMPARE(form->engine->List1->currentRow(), 0);
-        QCOMPARE(form->MediaPlayer1->fileName(), m_song);
-        QCOMPARE(form->MediaPlayer1->playState(), 2);
+        QVERIFY(form->alarmEngine()->isSounding());
+        QCOMPARE(form->alarmEngine()->playlist()->currentRow(), 0);
+        QCOMPARE(form->player()->fileName(), m_song);
+        QCOMPARE(form->player()->playState(), 2);
         QCOMPARE(clockColor(*form), kGreen);
         QVERIFY(control(*form, "Label4")->isVisible());
         QVERIFY(!control(*form, "Label5")->isVisible());
@@ -235,8 +235,8 @@ private slots:
         Sandbox::storeDay("tue", "6:30:00 AM"); // another day's time is not today's
         auto form = loaded(monday(6, 29, 50));
         tickThrough(*form, monday(6, 29, 51), monday(6, 30, 10));
-        QVERIFY(!form->engine->Oktoplay);
-        QCOMPARE(form->MediaPlayer1->playState(), 6);
+        QVERIFY(!form->alarmEngine()->isSounding());
+        QCOMPARE(form->player()->playState(), 6);
         QCOMPARE(clockColor(*form), kBlack);
     }
 
@@ -245,20 +245,20 @@ private slots:
         Sandbox::storeDay("mon", "6:30:00 AM");
         auto form = loaded(monday(6, 29, 59, 100));
         kh::Clock::setNow(monday(6, 30, 0, 2));
-        form->engine->clockTick();
-        QVERIFY(form->engine->Oktoplay);
+        form->alarmEngine()->clockTick();
+        QVERIFY(form->alarmEngine()->isSounding());
         kh::Clock::setNow(monday(6, 30, 0, 300));
         QTest::mouseClick(control(*form, "Label4"), Qt::LeftButton);
-        QVERIFY(!form->engine->Oktoplay);
+        QVERIFY(!form->alarmEngine()->isSounding());
         // The rest of the second, and the seconds after it, stay silent.
         for (int ms : {400, 600, 990}) {
             kh::Clock::setNow(monday(6, 30, 0, ms));
-            form->engine->clockTick();
-            form->engine->checkTrigger();
+            form->alarmEngine()->clockTick();
+            form->alarmEngine()->checkTrigger();
         }
         tickThrough(*form, monday(6, 30, 1), monday(6, 30, 5));
-        QVERIFY(!form->engine->Oktoplay);
-        QCOMPARE(form->MediaPlayer1->playState(), 0);
+        QVERIFY(!form->alarmEngine()->isSounding());
+        QCOMPARE(form->player()->playState(), 0);
         QCOMPARE(clockColor(*form), kBlack);
     }
 
@@ -279,7 +279,7 @@ private slots:
         tickThrough(*form, monday(6, 29, 1), monday(6, 29, 30));
         // The machine slept through the wake time.
         tickThrough(*form, monday(6, 30, 0).addSecs(lateSecs), monday(6, 30, 0).addSecs(lateSecs));
-        QCOMPARE(form->engine->Oktoplay, fires);
+        QCOMPARE(form->alarmEngine()->isSounding(), fires);
     }
 
     // A missed alarm is told in the tray tip until the next alarm sounds,
@@ -299,7 +299,7 @@ private slots:
         tickThrough(*form, monday(6, 29, 1), monday(6, 29, 3));
         // The machine slept a quarter of an hour past the wake time.
         tickThrough(*form, monday(6, 45, 0), monday(6, 45, 2));
-        QVERIFY(!form->engine->Oktoplay);
+        QVERIFY(!form->alarmEngine()->isSounding());
         const QString missed = kh::missedAlarmSummary() + " - "
                                + kh::missedAlarmBody("6:30:00 AM", monday(6, 45, 0, 2));
         QCOMPARE(tray(*form)->tip(), missed);
@@ -318,13 +318,13 @@ private slots:
     {
         auto form = loaded(monday(6, 0, 0));
         QVERIFY(!wakesong::Form5::instance());
-        form->engine->startAlarm();
-        emit form->MediaPlayer1->engine().soundUnavailable("No audio output exists.");
-        QVERIFY(form->engine->soundless());
+        form->alarmEngine()->startAlarm();
+        emit form->player()->engine().soundUnavailable("No audio output exists.");
+        QVERIFY(form->alarmEngine()->soundless());
         QVERIFY(wakesong::Form5::instance());
         QVERIFY(wakesong::Form5::instance()->isVisible());
         form->shutUp(Qt::black);
-        QVERIFY(!form->engine->soundless());
+        QVERIFY(!form->alarmEngine()->soundless());
         wakesong::Form5::unload();
     }
 
@@ -333,7 +333,7 @@ private slots:
         Sandbox::storeDay("mon", "6:30:00 AM");
         auto form = loaded(monday(6, 32, 0));
         tickThrough(*form, monday(6, 32, 1), monday(6, 32, 5));
-        QVERIFY(!form->engine->Oktoplay);
+        QVERIFY(!form->alarmEngine()->isSounding());
     }
 
     void midnightWakeTimeFiresAsTheNewDayBegins()
@@ -342,19 +342,19 @@ private slots:
         Sandbox::storeDay("tue", "12:00:00 AM");
         auto form = loaded(monday(23, 59, 58));
         tickThrough(*form, monday(23, 59, 59), monday(23, 59, 59));
-        QCOMPARE(form->engine->wakeup, QString("0"));
+        QCOMPARE(form->alarmEngine()->wakeTime(), QString("0"));
         // The clock's first tick of the new day takes the day's value.
         kh::Clock::setNow(monday(0, 0, 0, 2).addDays(1));
-        form->engine->clockTick();
-        QCOMPARE(form->engine->wakeup, QString("12:00:00 AM"));
-        QVERIFY(form->engine->Oktoplay);
-        QCOMPARE(form->engine->List1->currentRow(), 0);
+        form->alarmEngine()->clockTick();
+        QCOMPARE(form->alarmEngine()->wakeTime(), QString("12:00:00 AM"));
+        QVERIFY(form->alarmEngine()->isSounding());
+        QCOMPARE(form->alarmEngine()->playlist()->currentRow(), 0);
         // The week table's own day timer a moment later changes nothing.
-        QSignalSpy starts(form->MediaPlayer1, &kh::AttenuationPlayer::playStateChanged);
+        QSignalSpy starts(form->player(), &kh::AttenuationPlayer::playStateChanged);
         kh::Clock::setNow(monday(0, 0, 0, 5).addDays(1));
-        form->engine->week->dayTick();
+        form->alarmEngine()->week()->dayTick();
         tickThrough(*form, monday(0, 0, 1).addDays(1), monday(0, 0, 2).addDays(1));
-        QVERIFY(form->engine->Oktoplay);
+        QVERIFY(form->alarmEngine()->isSounding());
         QVERIFY(starts.isEmpty());
     }
 
@@ -378,9 +378,9 @@ private slots:
         tickThrough(*form, monday(6, 50, 1), monday(6, 50, 2));
         // Asleep from Monday 6:50 to Tuesday 7:05: the clock ticks first.
         kh::Clock::setNow(monday(7, 5, 0, 2).addDays(1));
-        form->engine->clockTick();
-        QCOMPARE(form->engine->wakeup, tuesday.isNull() ? QString() : tuesday);
-        QCOMPARE(form->engine->Oktoplay, fires);
+        form->alarmEngine()->clockTick();
+        QCOMPARE(form->alarmEngine()->wakeTime(), tuesday.isNull() ? QString() : tuesday);
+        QCOMPARE(form->alarmEngine()->isSounding(), fires);
     }
 
     void startedWithinTheWakeSecondSoundsThePlaylist()
@@ -388,12 +388,12 @@ private slots:
         Sandbox::storeDay("mon", "6:30:00 AM");
         Sandbox::storeFade("-2000");
         auto form = loaded(monday(6, 30, 0, 300));
-        QVERIFY(form->engine->Oktoplay);
-        QCOMPARE(form->engine->List1->currentRow(), 0);
-        QCOMPARE(form->MediaPlayer1->fileName(), m_song);
-        QCOMPARE(form->MediaPlayer1->playState(), 2);
-        QVERIFY(!form->MediaPlayer1->isAlarmTone());
-        QCOMPARE(form->MediaPlayer1->volume(), -2000);
+        QVERIFY(form->alarmEngine()->isSounding());
+        QCOMPARE(form->alarmEngine()->playlist()->currentRow(), 0);
+        QCOMPARE(form->player()->fileName(), m_song);
+        QCOMPARE(form->player()->playState(), 2);
+        QVERIFY(!form->player()->isAlarmTone());
+        QCOMPARE(form->player()->volume(), -2000);
         QVERIFY(form->findChild<QTimer *>("Timer3")->isActive());
         QCOMPARE(clockColor(*form), kGreen);
     }
@@ -403,11 +403,11 @@ private slots:
         Sandbox::storeDay("mon", "6:00:00 AM");
         auto form = loaded(monday(6, 10, 0));
         tickThrough(*form, monday(6, 10, 1), monday(6, 10, 2));
-        form->engine->setWakeup("6:10:05 AM");
+        form->alarmEngine()->setWakeTime("6:10:05 AM");
         tickThrough(*form, monday(6, 10, 3), monday(6, 10, 4));
-        QVERIFY(!form->engine->Oktoplay);
+        QVERIFY(!form->alarmEngine()->isSounding());
         tickThrough(*form, monday(6, 10, 5), monday(6, 10, 5));
-        QVERIFY(form->engine->Oktoplay);
+        QVERIFY(form->alarmEngine()->isSounding());
     }
 
     void clockTextLandsJustAfterEachSecond()
@@ -445,19 +445,19 @@ private slots:
         QFETCH(QColor, color);
         Sandbox::storeFade("-2000");
         auto form = loaded(monday(6, 0, 0));
-        form->engine->startAlarm();
+        form->alarmEngine()->startAlarm();
         for (int i = 0; i < 100; ++i)
-            form->engine->fadeStep();
-        QCOMPARE(form->MediaPlayer1->volume(), -1000);
+            form->alarmEngine()->fadeStep();
+        QCOMPARE(form->player()->volume(), -1000);
         if (from == "tray")
             menuItem(*form, "shutup")->trigger();
         else if (from == "command")
             QVERIFY(form->shutUpIfSounding());
         else
             QTest::mouseClick(control(*form, "Label4"), Qt::LeftButton);
-        QVERIFY(!form->engine->Oktoplay);
+        QVERIFY(!form->alarmEngine()->isSounding());
         QCOMPARE(clockColor(*form), color);
-        QCOMPARE(form->MediaPlayer1->playState(), 0);
+        QCOMPARE(form->player()->playState(), 0);
         QVERIFY(!menuItem(*form, "shutup")->isVisible());
         QVERIFY(!menuItem(*form, "daline")->isVisible());
         QVERIFY(!control(*form, "Label4")->isVisible());
@@ -467,10 +467,10 @@ private slots:
         QVERIFY(!control(*form, "Label2")->isVisible());
         // The fade stops where it stood, with its bar and the entry kept.
         QVERIFY(!form->findChild<QTimer *>("Timer3")->isActive());
-        QCOMPARE(form->MediaPlayer1->volume(), -1000);
+        QCOMPARE(form->player()->volume(), -1000);
         QCOMPARE(qobject_cast<QProgressBar *>(control(*form, "ProgressBar1"))->value(), 1000);
-        QCOMPARE(form->engine->List1->currentRow(), 0);
-        QCOMPARE(form->MediaPlayer1->fileName(), m_song);
+        QCOMPARE(form->alarmEngine()->playlist()->currentRow(), 0);
+        QCOMPARE(form->player()->fileName(), m_song);
         // The clock keeps its colour as the seconds go by.
         tickThrough(*form, monday(6, 0, 1), monday(6, 0, 3));
         QCOMPARE(clockColor(*form), color);
@@ -483,7 +483,7 @@ private slots:
         const QColor before = clockColor(*form);
         const bool shown = form->isVisible();
         QVERIFY(!form->shutUpIfSounding());
-        QVERIFY(!form->engine->Oktoplay);
+        QVERIFY(!form->alarmEngine()->isSounding());
         QCOMPARE(clockColor(*form), before);
         QVERIFY(!menuItem(*form, "shutup")->isVisible());
         QCOMPARE(form->isVisible(), shown);
@@ -512,22 +512,22 @@ private slots:
         QVERIFY(m_box->writePlaylist({m_song, second}));
         auto form = loaded(monday(6, 29, 58));
         tickThrough(*form, monday(6, 29, 59), monday(6, 30, 0));
-        QVERIFY(form->engine->Oktoplay);
+        QVERIFY(form->alarmEngine()->isSounding());
         // Snoozed while the second entry plays, part faded in.
-        QTRY_COMPARE_WITH_TIMEOUT(form->MediaPlayer1->fileName(), second, 8000);
-        QVERIFY(form->MediaPlayer1->volume() > -2000);
+        QTRY_COMPARE_WITH_TIMEOUT(form->player()->fileName(), second, 8000);
+        QVERIFY(form->player()->volume() > -2000);
 
         QVERIFY(form->snoozeIfSounding());
-        QVERIFY(!form->engine->Oktoplay);
-        QVERIFY(form->engine->isSnoozed());
-        QCOMPARE(form->MediaPlayer1->playState(), 0);
+        QVERIFY(!form->alarmEngine()->isSounding());
+        QVERIFY(form->alarmEngine()->isSnoozed());
+        QCOMPARE(form->player()->playState(), 0);
         QCOMPARE(tray(*form)->tip(), QString("Snoozed until 6:40:00 AM"));
         QCOMPARE(clockColor(*form), kWhite);
         QVERIFY(!control(*form, "Label4")->isVisible());
         // The tray menu's "Shut this thing up!!" stays: it calls the snooze off.
         QVERIFY(menuItem(*form, "shutup")->isVisible());
 
-        QSignalSpy started(form->engine, &wakesong::AlarmEngine::soundingStarted);
+        QSignalSpy started(form->alarmEngine(), &wakesong::AlarmEngine::soundingStarted);
         const QDateTime due = monday(6, 40, 0);
         const QDateTime woke = lateSecs < 0 ? due : due.addSecs(lateSecs);
         if (lateSecs < 0) {
@@ -538,8 +538,8 @@ private slots:
             tickThrough(*form, monday(6, 30, 1), monday(6, 30, 3));
         }
         tickThrough(*form, woke, woke.addSecs(1));
-        QCOMPARE(form->engine->Oktoplay, rings);
-        QVERIFY(!form->engine->isSnoozed());
+        QCOMPARE(form->alarmEngine()->isSounding(), rings);
+        QVERIFY(!form->alarmEngine()->isSnoozed());
         if (!rings) {
             QCOMPARE(started.count(), 0);
             QCOMPARE(tray(*form)->tip(), kh::missedAlarmSummary() + " - "
@@ -548,9 +548,9 @@ private slots:
             return;
         }
         QCOMPARE(started.count(), 1);
-        QCOMPARE(form->engine->List1->currentRow(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(form->MediaPlayer1->fileName(), m_song, 3000);
-        QCOMPARE(form->MediaPlayer1->volume(), -2000);
+        QCOMPARE(form->alarmEngine()->playlist()->currentRow(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(form->player()->fileName(), m_song, 3000);
+        QCOMPARE(form->player()->volume(), -2000);
         QVERIFY(form->findChild<QTimer *>("Timer3")->isActive());
         QCOMPARE(clockColor(*form), kGreen);
         QCOMPARE(tray(*form)->tip(), QString("Wakesong - Alarm set to 6:30:00 AM"));
@@ -580,16 +580,16 @@ private slots:
         else if (from == "command")
             QVERIFY(form->shutUpIfSounding());
         else
-            emit form->engine->stopRequested();
-        QVERIFY(!form->engine->isSnoozed());
+            emit form->alarmEngine()->stopRequested();
+        QVERIFY(!form->alarmEngine()->isSnoozed());
         QCOMPARE(tray(*form)->tip(), QString("Wakesong - Alarm set to 6:30:00 AM"));
         QVERIFY(!menuItem(*form, "shutup")->isVisible());
         QCOMPARE(clockColor(*form), kWhite);
         tickThrough(*form, monday(6, 39, 58), monday(6, 40, 2));
-        QVERIFY(!form->engine->Oktoplay);
+        QVERIFY(!form->alarmEngine()->isSounding());
         // The next morning rings as usual.
         tickThrough(*form, monday(6, 29, 59).addDays(1), monday(6, 30, 0).addDays(1));
-        QVERIFY(form->engine->Oktoplay);
+        QVERIFY(form->alarmEngine()->isSounding());
     }
 
     // "wakesong --snooze" with nothing sounding changes nothing, also while
@@ -598,14 +598,14 @@ private slots:
     {
         auto form = loaded(monday(6, 0, 0));
         QVERIFY(!form->snoozeIfSounding());
-        QVERIFY(!form->engine->isSnoozed());
+        QVERIFY(!form->alarmEngine()->isSnoozed());
         QVERIFY(!menuItem(*form, "shutup")->isVisible());
         QCOMPARE(tray(*form)->tip(), QString("Wakesong - Alarm set to "));
-        form->engine->startAlarm();
+        form->alarmEngine()->startAlarm();
         QVERIFY(form->snoozeIfSounding());
         tickThrough(*form, monday(6, 0, 1), monday(6, 5, 0));
         QVERIFY(!form->snoozeIfSounding());
-        QCOMPARE(form->engine->snoozedUntil(), monday(6, 10, 0));
+        QCOMPARE(form->alarmEngine()->snoozedUntil(), monday(6, 10, 0));
         QCOMPARE(tray(*form)->tip(), QString("Snoozed until 6:10:00 AM"));
     }
 
@@ -619,7 +619,7 @@ private slots:
         QVERIFY(!form->isVisible());
         QVERIFY(tray(*form)->inTray());
         tickThrough(*form, monday(6, 29, 59), monday(6, 30, 0));
-        QVERIFY(form->engine->Oktoplay);
+        QVERIFY(form->alarmEngine()->isSounding());
     }
 
     void exitAsksFirst_data()
@@ -690,7 +690,7 @@ private slots:
         QCOMPARE(drawn(), idle);
         form->Mnu->hide();
 
-        form->engine->startAlarm();
+        form->alarmEngine()->startAlarm();
         form->Mnu->popup(QPoint(0, 0));
         QTRY_VERIFY(form->Mnu->isVisible());
         QCOMPARE(drawn(), (QStringList{"Shut this thing up!!", "-"} + idle));
@@ -797,8 +797,8 @@ private slots:
     {
         Sandbox::storeFade("-2000");
         auto form = loaded(monday(6, 0, 0));
-        form->engine->startAlarm();
-        form->engine->fadeStep();
+        form->alarmEngine()->startAlarm();
+        form->alarmEngine()->fadeStep();
         QTest::mousePress(control(*form, "ProgressBar1"), Qt::LeftButton);
         const auto shown = khtest::DialogAnswerer::boxes();
         QCOMPARE(shown.size(), 1);

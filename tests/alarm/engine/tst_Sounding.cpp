@@ -35,8 +35,8 @@ class TestSounding : public QObject
     static QStringList *recordStarts(Form1 &form)
     {
         auto *started = new QStringList;
-        QObject::connect(form.MediaPlayer1, &kh::AttenuationPlayer::playStateChanged, &form,
-                         [started, player = form.MediaPlayer1](int state) {
+        QObject::connect(form.player(), &kh::AttenuationPlayer::playStateChanged, &form,
+                         [started, player = form.player()](int state) {
                              if (state == 2)
                                  started->append(player->isAlarmTone() ? QStringLiteral("tone") : player->fileName());
                          });
@@ -67,14 +67,14 @@ private slots:
         QStringList *started = recordStarts(*form);
         auto *text = form->findChild<QLineEdit *>("Text1");
         QStringList shownPaths;
-        connect(form->MediaPlayer1, &kh::AttenuationPlayer::playStateChanged, this,
+        connect(form->player(), &kh::AttenuationPlayer::playStateChanged, this,
                 [&](int state) { if (state == 2) shownPaths << text->text(); });
-        form->engine->startAlarm();
+        form->alarmEngine()->startAlarm();
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 4, 15000);
         QCOMPARE(shownPaths.mid(0, 4), started->mid(0, 4));
         QCOMPARE(started->mid(0, 4), (QStringList{m_a, m_b, m_c, m_a}));
         // The current-file box follows the selection, also while hidden.
-        QCOMPARE(text->text(), form->engine->List1->currentEntry());
+        QCOMPARE(text->text(), form->alarmEngine()->playlist()->currentEntry());
     }
 
     // Nothing driven by hand: the clock runs on (faked, but moving with
@@ -90,22 +90,22 @@ private slots:
         connect(&running, &QTimer::timeout, this, [] { kh::Clock::advance(50); });
         running.start(50);
         QStringList *started = recordStarts(*form);
-        QVERIFY(!form->engine->Oktoplay);
-        QTRY_VERIFY_WITH_TIMEOUT(form->engine->Oktoplay, 6000);
+        QVERIFY(!form->alarmEngine()->isSounding());
+        QTRY_VERIFY_WITH_TIMEOUT(form->alarmEngine()->isSounding(), 6000);
         QTRY_VERIFY_WITH_TIMEOUT(!started->isEmpty(), 3000);
         QCOMPARE(started->first(), m_a);
-        QTRY_VERIFY_WITH_TIMEOUT(form->MediaPlayer1->volume() > -1900, 3000);
-        QCOMPARE(fadeBar(*form)->value(), form->MediaPlayer1->volume() + 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(form->player()->volume() > -1900, 3000);
+        QCOMPARE(fadeBar(*form)->value(), form->player()->volume() + 2000);
     }
 
     void oneEntryRepeats()
     {
         auto form = loaded({m_a});
         QStringList *started = recordStarts(*form);
-        form->engine->startAlarm();
+        form->alarmEngine()->startAlarm();
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 3, 15000);
         QCOMPARE(started->mid(0, 3), (QStringList{m_a, m_a, m_a}));
-        QVERIFY(form->engine->Oktoplay);
+        QVERIFY(form->alarmEngine()->isSounding());
     }
 
     void badEntryIsPassedOverToTheNext_data()
@@ -120,7 +120,7 @@ private slots:
         const QString badPath = bad == "missing" ? m_missing : m_garbage;
         auto form = loaded({m_a, badPath, m_c});
         QStringList *started = recordStarts(*form);
-        form->engine->startAlarm();
+        form->alarmEngine()->startAlarm();
         QTRY_VERIFY_WITH_TIMEOUT(started->count(m_a) >= 2, 15000);
         QStringList heard = *started;
         heard.removeAll(badPath);
@@ -132,8 +132,8 @@ private slots:
     {
         auto form = loaded({m_missing, m_b, m_c});
         QStringList *started = recordStarts(*form);
-        form->engine->startAlarm();
-        QVERIFY(form->engine->Oktoplay);
+        form->alarmEngine()->startAlarm();
+        QVERIFY(form->alarmEngine()->isSounding());
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 15000);
         QCOMPARE(started->mid(0, 2), (QStringList{m_b, m_c}));
     }
@@ -149,21 +149,21 @@ private slots:
     {
         QFETCH(QStringList, playlist);
         auto form = loaded(playlist);
-        form->engine->startAlarm();
-        QVERIFY(form->engine->Oktoplay);
-        QTRY_VERIFY_WITH_TIMEOUT(form->MediaPlayer1->isAlarmTone(), 5000);
-        QCOMPARE(form->MediaPlayer1->playState(), 2);
+        form->alarmEngine()->startAlarm();
+        QVERIFY(form->alarmEngine()->isSounding());
+        QTRY_VERIFY_WITH_TIMEOUT(form->player()->isAlarmTone(), 5000);
+        QCOMPARE(form->player()->playState(), 2);
         // It keeps sounding: the tone loops.
         QTest::qWait(1500);
-        QVERIFY(form->MediaPlayer1->isAlarmTone());
-        QCOMPARE(form->MediaPlayer1->playState(), 2);
+        QVERIFY(form->player()->isAlarmTone());
+        QCOMPARE(form->player()->playState(), 2);
 
         // Silenced, then the next alarm tries the playlist again.
         form->shutUp(Qt::black);
-        QCOMPARE(form->MediaPlayer1->playState(), 0);
-        form->engine->List1->append(m_a);
+        QCOMPARE(form->player()->playState(), 0);
+        form->alarmEngine()->playlist()->append(m_a);
         QStringList *started = recordStarts(*form);
-        form->engine->startAlarm();
+        form->alarmEngine()->startAlarm();
         QTRY_VERIFY_WITH_TIMEOUT(!started->isEmpty(), 5000);
         QCOMPARE(started->first(), m_a);
     }
@@ -171,12 +171,12 @@ private slots:
     void toneStoppedFromTheEditorTriesTheListAgain()
     {
         auto form = loaded({m_missing});
-        form->engine->startAlarm();
-        QTRY_VERIFY(form->MediaPlayer1->isAlarmTone());
+        form->alarmEngine()->startAlarm();
+        QTRY_VERIFY(form->player()->isAlarmTone());
         // The editor saves a playable list and stops the player.
-        form->engine->List1->setEntries({m_b});
+        form->alarmEngine()->playlist()->setEntries({m_b});
         QStringList *started = recordStarts(*form);
-        form->MediaPlayer1->stop();
+        form->player()->stop();
         QTRY_VERIFY_WITH_TIMEOUT(!started->isEmpty(), 5000);
         QCOMPARE(started->first(), m_b);
     }
@@ -185,12 +185,12 @@ private slots:
     {
         auto form = loaded({writeWav(m_box->file("long.wav"), 5.0), m_b});
         QStringList *started = recordStarts(*form);
-        form->engine->startAlarm();
+        form->alarmEngine()->startAlarm();
         QTest::qWait(200);
-        form->MediaPlayer1->stop();
+        form->player()->stop();
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 5000);
         QCOMPARE(started->at(1), m_b);
-        QVERIFY(form->engine->Oktoplay);
+        QVERIFY(form->alarmEngine()->isSounding());
     }
 
     void editorCloseWhileSoundingContinuesFromTheFirstEntry()
@@ -198,39 +198,39 @@ private slots:
         const QString longB = writeWav(m_box->file("long-b.wav"), 5.0, 660);
         auto form = loaded({m_a, longB, m_c});
         QStringList *started = recordStarts(*form);
-        form->engine->startAlarm();
+        form->alarmEngine()->startAlarm();
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 5000);
         QCOMPARE(started->at(1), longB);
         // What the editor's close does: stop, then refill the list unselected.
-        form->MediaPlayer1->stop();
-        form->engine->List1->setEntries({m_c, m_a});
+        form->player()->stop();
+        form->alarmEngine()->playlist()->setEntries({m_c, m_a});
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 3, 5000);
         QCOMPARE(started->at(2), m_c);
-        QVERIFY(form->engine->Oktoplay);
+        QVERIFY(form->alarmEngine()->isSounding());
     }
 
     void fadeGoesFromMinus2000ToFullIn200Steps()
     {
         auto form = loaded({m_a, m_b}, "-2000");
-        form->engine->startAlarm();
-        QCOMPARE(form->MediaPlayer1->volume(), -2000);
+        form->alarmEngine()->startAlarm();
+        QCOMPARE(form->player()->volume(), -2000);
         QVERIFY(fadeTimer(*form)->isActive());
         QCOMPARE(fadeTimer(*form)->interval(), 90);
         fadeTimer(*form)->stop(); // stepped by hand below
-        form->engine->fadeStep();
-        QCOMPARE(form->MediaPlayer1->volume(), -1990);
+        form->alarmEngine()->fadeStep();
+        QCOMPARE(form->player()->volume(), -1990);
         QCOMPARE(fadeBar(*form)->value(), 10);
         QCOMPARE(fadeBar(*form)->toolTip(), QString("-1990"));
         for (int step = 2; step <= 200; ++step) {
-            form->engine->fadeStep();
-            QCOMPARE(form->MediaPlayer1->volume(), -2000 + 10 * step);
+            form->alarmEngine()->fadeStep();
+            QCOMPARE(form->player()->volume(), -2000 + 10 * step);
             QCOMPARE(fadeBar(*form)->value(), 10 * step);
         }
-        QCOMPARE(form->MediaPlayer1->volume(), 0);
+        QCOMPARE(form->player()->volume(), 0);
         QCOMPARE(fadeBar(*form)->value(), 2000);
         QCOMPARE(fadeBar(*form)->toolTip(), QString("0"));
-        form->engine->fadeStep();
-        QCOMPARE(form->MediaPlayer1->volume(), 0);
+        form->alarmEngine()->fadeStep();
+        QCOMPARE(form->player()->volume(), 0);
         QVERIFY(!fadeTimer(*form)->isActive());
     }
 
@@ -246,12 +246,12 @@ private slots:
         QFETCH(QString, fade);
         QFETCH(QList<int>, levels);
         auto form = loaded({m_a}, fade);
-        form->engine->startAlarm();
+        form->alarmEngine()->startAlarm();
         fadeTimer(*form)->stop();
-        QList<int> seen{form->MediaPlayer1->volume()};
+        QList<int> seen{form->player()->volume()};
         for (int i = 1; i < levels.size(); ++i) {
-            form->engine->fadeStep();
-            seen << form->MediaPlayer1->volume();
+            form->alarmEngine()->fadeStep();
+            seen << form->player()->volume();
         }
         QCOMPARE(seen, levels);
     }
@@ -259,22 +259,22 @@ private slots:
     void fadeRunsByItselfEvery90ms()
     {
         auto form = loaded({writeWav(m_box->file("long.wav"), 3.0)}, "-2000");
-        form->engine->startAlarm();
-        QTRY_VERIFY_WITH_TIMEOUT(form->MediaPlayer1->volume() >= -1950, 2000);
-        QVERIFY(form->MediaPlayer1->volume() < 0);
+        form->alarmEngine()->startAlarm();
+        QTRY_VERIFY_WITH_TIMEOUT(form->player()->volume() >= -1950, 2000);
+        QVERIFY(form->player()->volume() < 0);
         form->shutUp(Qt::black);
-        const int stoppedAt = form->MediaPlayer1->volume();
+        const int stoppedAt = form->player()->volume();
         QTest::qWait(300);
-        QCOMPARE(form->MediaPlayer1->volume(), stoppedAt);
+        QCOMPARE(form->player()->volume(), stoppedAt);
         QVERIFY(!fadeTimer(*form)->isActive());
     }
 
     void fadeOffStartsAtFullVolume()
     {
         auto form = loaded({m_a}, "0");
-        form->MediaPlayer1->setVolume(-1200);
-        form->engine->startAlarm();
-        QCOMPARE(form->MediaPlayer1->volume(), 0);
+        form->player()->setVolume(-1200);
+        form->alarmEngine()->startAlarm();
+        QCOMPARE(form->player()->volume(), 0);
         QVERIFY(!fadeTimer(*form)->isActive());
         QCOMPARE(fadeBar(*form)->value(), 0);
         QVERIFY(fadeBar(*form)->toolTip().isEmpty());
@@ -293,14 +293,14 @@ private slots:
         QFETCH(QString, fade);
         auto form = loaded({m_a, m_b}, fade);
         if (!fade.isNull())
-            QCOMPARE(form->engine->Fadein, fade);
-        form->MediaPlayer1->setVolume(-700);
+            QCOMPARE(form->alarmEngine()->fadeStart(), fade);
+        form->player()->setVolume(-700);
         QStringList *started = recordStarts(*form);
-        form->engine->startAlarm();
-        QCOMPARE(form->engine->List1->currentRow(), 0);
-        QCOMPARE(form->MediaPlayer1->fileName(), m_a);
-        QCOMPARE(form->MediaPlayer1->playState(), 2);
-        QCOMPARE(form->MediaPlayer1->volume(), -700);
+        form->alarmEngine()->startAlarm();
+        QCOMPARE(form->alarmEngine()->playlist()->currentRow(), 0);
+        QCOMPARE(form->player()->fileName(), m_a);
+        QCOMPARE(form->player()->playState(), 2);
+        QCOMPARE(form->player()->volume(), -700);
         QVERIFY(!fadeTimer(*form)->isActive());
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 5000);
         QCOMPARE(started->at(1), m_b);
@@ -309,9 +309,9 @@ private slots:
     void optionsFadeClickReachesTheNextAlarm()
     {
         auto form = loaded({m_a}, "0");
-        form->engine->Fadein = "-2000"; // as the options dialog's fade box does
-        form->engine->startAlarm();
-        QCOMPARE(form->MediaPlayer1->volume(), -2000);
+        form->alarmEngine()->setFadeStart("-2000"); // as the options dialog's fade box does
+        form->alarmEngine()->startAlarm();
+        QCOMPARE(form->player()->volume(), -2000);
     }
 
     void wakeTimeFiresThePlaylistThroughTheClock()
@@ -321,12 +321,12 @@ private slots:
         QStringList *started = recordStarts(*form);
         for (int s = 1; s <= 5; ++s) {
             kh::Clock::setNow(monday(6, 0, s, 2));
-            form->engine->clockTick();
+            form->alarmEngine()->clockTick();
         }
-        QVERIFY(form->engine->Oktoplay);
+        QVERIFY(form->alarmEngine()->isSounding());
         QTRY_VERIFY_WITH_TIMEOUT(started->size() >= 2, 5000);
         QCOMPARE(started->mid(0, 2), (QStringList{m_a, m_b}));
-        QVERIFY(form->MediaPlayer1->volume() > -2000);
+        QVERIFY(form->player()->volume() > -2000);
     }
 };
 

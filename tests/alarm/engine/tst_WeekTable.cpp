@@ -20,7 +20,7 @@ QDate weekday(int day)
 
 QTimer *dayTimer(const AlarmEngine &engine)
 {
-    return engine.week->findChild<QTimer *>(QStringLiteral("Timer1"));
+    return engine.week()->findChild<QTimer *>(QStringLiteral("Timer1"));
 }
 
 // Each day's value as the engine last told it, 1 = Sunday.
@@ -70,21 +70,21 @@ private slots:
         }
         kh::Clock::setNow(khtest::at(weekday(day), 3, 0));
         AlarmEngine engine;
-        QSignalSpy wakeups(&engine, &AlarmEngine::wakeupChanged);
+        QSignalSpy wakeups(&engine, &AlarmEngine::wakeTimeChanged);
         QSignalSpy grid(&engine, &AlarmEngine::dayValueChanged);
         engine.load(QStringLiteral("0"));
 
-        QCOMPARE(engine.wakeup, stored.isNull() ? QString() : stored);
+        QCOMPARE(engine.wakeTime(), stored.isNull() ? QString() : stored);
         QCOMPARE(wakeups.size(), 1);
-        QCOMPARE(engine.week->dayValue(day), engine.wakeup);
-        QCOMPARE(engine.week->dayValue(0), QString());
-        QCOMPARE(engine.week->dayValue(8), QString());
+        QCOMPARE(engine.week()->dayValue(day), engine.wakeTime());
+        QCOMPARE(engine.week()->dayValue(0), QString());
+        QCOMPARE(engine.week()->dayValue(8), QString());
         // The grid hears all seven days at start-up, as stored.
         const QMap<int, QString> days = told(grid);
         QCOMPARE(days.size(), 7);
         QCOMPARE(grid.size(), 7);
         for (int other = 1; other <= 7; ++other)
-            QCOMPARE(days.value(other), other == day ? engine.wakeup : QStringLiteral("%1:11:11 AM").arg(other));
+            QCOMPARE(days.value(other), other == day ? engine.wakeTime() : QStringLiteral("%1:11:11 AM").arg(other));
     }
 
     void gridHearsOnlyWhatChanged()
@@ -94,8 +94,8 @@ private slots:
         AlarmEngine engine;
         engine.load(QStringLiteral("0"));
         QSignalSpy grid(&engine, &AlarmEngine::dayValueChanged);
-        QSignalSpy wakeups(&engine, &AlarmEngine::wakeupChanged);
-        engine.week->dayTick();
+        QSignalSpy wakeups(&engine, &AlarmEngine::wakeTimeChanged);
+        engine.week()->dayTick();
         QVERIFY(grid.isEmpty());
         // Today's wake time is told on every tick, changed or not.
         QCOMPARE(wakeups.size(), 1);
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(grid.size(), 1);
         QCOMPARE(grid.at(0).at(0).toInt(), 3);
         QCOMPARE(grid.at(0).at(1).toString(), QStringLiteral("0"));
-        QCOMPARE(engine.wakeup, QString()); // Monday's, never set
+        QCOMPARE(engine.wakeTime(), QString()); // Monday's, never set
     }
 
     void applyStoresTheDayAndTodayFollowsAtOnce_data()
@@ -120,19 +120,19 @@ private slots:
         kh::Clock::setNow(khtest::at(weekday(2), 5, 0)); // Monday
         AlarmEngine engine;
         engine.load(QStringLiteral("0"));
-        QCOMPARE(engine.wakeup, QStringLiteral("6:30:00 AM"));
+        QCOMPARE(engine.wakeTime(), QStringLiteral("6:30:00 AM"));
         // Changed behind the engine's back: read with the next apply.
         AlarmSettings::storeDay(QStringLiteral("thu"), QStringLiteral("5:00:00 AM"));
-        QCOMPARE(engine.week->thu, QString());
+        QCOMPARE(engine.week()->thu, QString());
 
         QSignalSpy notSaved(&engine, &AlarmEngine::dayNotSaved);
         engine.applyDay(2, text);
         QVERIFY(notSaved.isEmpty());
         QCOMPARE(AlarmSettings::readDay(QStringLiteral("mon")), text);
-        QCOMPARE(engine.week->mon, text);
-        QCOMPARE(engine.week->today, text);
-        QCOMPARE(engine.wakeup, text);
-        QCOMPARE(engine.week->thu, QStringLiteral("5:00:00 AM"));
+        QCOMPARE(engine.week()->mon, text);
+        QCOMPARE(engine.week()->today, text);
+        QCOMPARE(engine.wakeTime(), text);
+        QCOMPARE(engine.week()->thu, QStringLiteral("5:00:00 AM"));
         for (const char *key : {"sun", "tue", "wen", "fri", "sat"})
             QCOMPARE(AlarmSettings::readDay(QLatin1String(key)), QString());
     }
@@ -152,9 +152,9 @@ private slots:
         QCOMPARE(notSaved.size(), 1);
         QCOMPARE(notSaved.at(0).at(0).toInt(), 6);
         // What the store holds is what the alarm goes by.
-        QCOMPARE(engine.week->today, QStringLiteral("9:00:00 AM"));
-        QCOMPARE(engine.week->fri, AlarmSettings::readDay(QStringLiteral("fri")));
-        QCOMPARE(engine.wakeup, engine.week->fri);
+        QCOMPARE(engine.week()->today, QStringLiteral("9:00:00 AM"));
+        QCOMPARE(engine.week()->fri, AlarmSettings::readDay(QStringLiteral("fri")));
+        QCOMPARE(engine.wakeTime(), engine.week()->fri);
     }
 
     void newDayTakesOverAtMidnight_data()
@@ -174,13 +174,13 @@ private slots:
         kh::Clock::setNow(khtest::at(saturday, 23, 59, 59, 900));
         AlarmEngine engine;
         engine.load(QStringLiteral("0"));
-        QCOMPARE(engine.wakeup, QStringLiteral("10:00:00 AM"));
+        QCOMPARE(engine.wakeTime(), QStringLiteral("10:00:00 AM"));
         // The timer waits for midnight, not a poll: its wait is the 100 ms left.
         QVERIFY(dayTimer(engine)->isActive());
         QVERIFY(dayTimer(engine)->interval() <= 200);
         QSignalSpy grid(&engine, &AlarmEngine::dayValueChanged);
         kh::Clock::setNow(khtest::at(saturday.addDays(1), 0, 0, 0, 1));
-        QTRY_COMPARE(engine.wakeup, sunday.isNull() ? QString() : sunday);
+        QTRY_COMPARE(engine.wakeTime(), sunday.isNull() ? QString() : sunday);
         // The week itself did not change.
         QVERIFY(grid.isEmpty());
         // Then it sleeps long: at most a minute, so a changed clock is noticed.

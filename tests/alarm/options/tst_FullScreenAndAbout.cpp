@@ -142,9 +142,9 @@ void TestFullScreenAndAbout::noFlashingWhileNothingPlays()
 void TestFullScreenAndAbout::flashesEveryTickWhilePlaying()
 {
     Form5 *clock = Form5::open(m_form1);
-    QVERIFY(m_form1->MediaPlayer1->setFileName(m_song));
-    QVERIFY(m_form1->MediaPlayer1->play());
-    QCOMPARE(m_form1->MediaPlayer1->playState(), 2);
+    QVERIFY(m_form1->player()->setFileName(m_song));
+    QVERIFY(m_form1->player()->play());
+    QCOMPARE(m_form1->player()->playState(), 2);
     waitTicks(clock, 1);
     const bool phase = clock->onornot;
     const QColor first = background(clock);
@@ -159,16 +159,16 @@ void TestFullScreenAndAbout::flashesEveryTickWhilePlaying()
         waitTicks(clock, 1);
     QCOMPARE(background(clock), QColor(Qt::white));
     QCOMPARE(clock->palette().color(QPalette::WindowText), QColor(Qt::black));
-    m_form1->MediaPlayer1->stop();
+    m_form1->player()->stop();
 }
 
 void TestFullScreenAndAbout::stoppingInTheSwappedPhaseKeepsIt()
 {
     Form5 *clock = Form5::open(m_form1);
-    QVERIFY(m_form1->MediaPlayer1->setFileName(m_song));
-    QVERIFY(m_form1->MediaPlayer1->play());
+    QVERIFY(m_form1->player()->setFileName(m_song));
+    QVERIFY(m_form1->player()->play());
     QTRY_VERIFY_WITH_TIMEOUT(!clock->onornot, 3000);
-    m_form1->MediaPlayer1->stop();
+    m_form1->player()->stop();
     waitTicks(clock, 2);
     QVERIFY(!clock->onornot);
     QCOMPARE(background(clock), QColor(Qt::white));

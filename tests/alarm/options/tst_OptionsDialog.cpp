@@ -58,7 +58,7 @@ private slots:
 
 private:
     Form6 *dialog() const { return m_form1->form6; }
-    WeekTable *week() const { return m_form1->engine->week; }
+    WeekTable *week() const { return m_form1->alarmEngine()->week(); }
     QTimer *dayTimer() const { return week()->findChild<QTimer *>(QStringLiteral("Timer1")); }
     template<typename T>
     T *child(const char *name) const
@@ -93,7 +93,7 @@ void TestOptionsDialog::makeWindows()
 {
     m_form1 = new Form1;
     // As the main window's load does: the week first, then the dialog.
-    m_form1->engine->week->start();
+    m_form1->alarmEngine()->week()->start();
     m_form1->form6 = new Form6(m_form1);
 }
 
@@ -170,7 +170,7 @@ void TestOptionsDialog::loadHandsTodayAndTheGridToTheMainWindow()
     AlarmSettings::storeDay(QStringLiteral("wen"), QStringLiteral("7:5:00 AM"));
     makeWindows();
     QCOMPARE(week()->mon, QStringLiteral("6:30:00 AM"));
-    QCOMPARE(m_form1->engine->wakeup, QStringLiteral("6:30:00 AM"));
+    QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("6:30:00 AM"));
     QCOMPARE(gridLabel(1)->text(), QStringLiteral("9:00:00 AM"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("6:30:00 AM"));
     QCOMPARE(gridLabel(3)->text(), QStringLiteral("Disabled"));
@@ -348,7 +348,7 @@ void TestOptionsDialog::applyRefusesATimeThatCannotExist()
     QCOMPARE(week()->mon, QStringLiteral("6:30:00 AM"));
     QCOMPARE(week()->today, QString());
     QCOMPARE(child<QLabel>("Label12")->text(), QStringLiteral("6:30:00 AM"));
-    QCOMPARE(m_form1->engine->wakeup, QStringLiteral("6:30:00 AM"));
+    QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("6:30:00 AM"));
 }
 
 void TestOptionsDialog::tickedBoxStoresDisabledWhateverTheFields()
@@ -372,17 +372,17 @@ void TestOptionsDialog::tickedBoxStoresDisabledWhateverTheFields()
 void TestOptionsDialog::applyForTodayReachesTheMainWindowAtOnce()
 {
     makeWindows();
-    QCOMPARE(m_form1->engine->wakeup, QString()); // Monday, never set
+    QCOMPARE(m_form1->alarmEngine()->wakeTime(), QString()); // Monday, never set
     dialog()->show();
     QTest::mouseClick(child<kh::ClickLabel>("Label6"), Qt::LeftButton); // Monday
     setFields(QStringLiteral("9"), QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("AM"));
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
-    QCOMPARE(m_form1->engine->wakeup, QStringLiteral("9:01:00 AM"));
+    QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("9:01:00 AM"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("9:01:00 AM"));
 
     child<QCheckBox>("Check1")->setChecked(true);
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
-    QCOMPARE(m_form1->engine->wakeup, QStringLiteral("0"));
+    QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("0"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("Disabled"));
 }
 
@@ -404,14 +404,14 @@ void TestOptionsDialog::applyWinsOverASectionStoredTwice()
     QVERIFY(writeBytes(kh::SettingsStore::fileFor(AlarmSettings::app),
                        "[settings]\nmon=7:00:00 AM\n[Settings]\nmon=6:00:00 AM\ntue=8:00:00 AM\n"));
     makeWindows();
-    QCOMPARE(m_form1->engine->wakeup, QStringLiteral("6:00:00 AM"));
+    QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("6:00:00 AM"));
     dialog()->show();
     QTest::mouseClick(child<kh::ClickLabel>("Label6"), Qt::LeftButton); // Monday
     setFields(QStringLiteral("9"), QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("AM"));
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     QCOMPARE(week()->mon, QStringLiteral("9:01:00 AM"));
-    QCOMPARE(m_form1->engine->wakeup, QStringLiteral("9:01:00 AM"));
+    QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("9:01:00 AM"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("9:01:00 AM"));
     QCOMPARE(week()->tue, QStringLiteral("8:00:00 AM"));
     const QByteArray file = readBytes(kh::SettingsStore::fileFor(AlarmSettings::app));
@@ -427,10 +427,10 @@ void TestOptionsDialog::fadeBoxWritesStoreAndMainWindow()
     auto *fade = child<QCheckBox>("Check2");
     fade->click();
     QCOMPARE(AlarmSettings::readFade(), QStringLiteral("0"));
-    QCOMPARE(m_form1->engine->Fadein, QStringLiteral("0"));
+    QCOMPARE(m_form1->alarmEngine()->fadeStart(), QStringLiteral("0"));
     fade->click();
     QCOMPARE(AlarmSettings::readFade(), QStringLiteral("-2000"));
-    QCOMPARE(m_form1->engine->Fadein, QStringLiteral("-2000"));
+    QCOMPARE(m_form1->alarmEngine()->fadeStart(), QStringLiteral("-2000"));
     // Written exactly as the key the main window reads at start-up.
     QCOMPARE(kh::SettingsStore::get(QStringLiteral("Kestrelholm Wakesong"), QStringLiteral("Settings"),
                                     QStringLiteral("Fadein")),
@@ -462,11 +462,11 @@ void TestOptionsDialog::newDayTakesOverAfterMidnight()
     AlarmSettings::storeDay(QStringLiteral("sun"), QStringLiteral("12:00:00 AM"));
     kh::Clock::setNow(QDateTime(kSaturday, QTime(23, 59, 59, 900)));
     makeWindows();
-    QCOMPARE(m_form1->engine->wakeup, QStringLiteral("10:00:00 AM"));
+    QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("10:00:00 AM"));
     // The timer waits for midnight, not a poll: its wait is the 100 ms left.
     QVERIFY(dayTimer()->interval() <= 200);
     kh::Clock::setNow(QDateTime(kSaturday.addDays(1), QTime(0, 0, 0, 1)));
-    QTRY_COMPARE(m_form1->engine->wakeup, QStringLiteral("12:00:00 AM"));
+    QTRY_COMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("12:00:00 AM"));
     // Then it sleeps long: at most a minute, so a changed clock is noticed.
     QTRY_VERIFY(dayTimer()->interval() > 10000);
     QVERIFY(dayTimer()->interval() <= 60000);
@@ -487,7 +487,7 @@ void TestOptionsDialog::aStoreThatCannotBeWrittenIsReported()
 
     child<QCheckBox>("Check2")->click();
     QCOMPARE(khtest::DialogAnswerer::boxes().size(), 2);
-    QCOMPARE(m_form1->engine->Fadein, QStringLiteral("0"));
+    QCOMPARE(m_form1->alarmEngine()->fadeStart(), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestOptionsDialog)
