@@ -24,6 +24,11 @@
 using namespace dawn;
 
 namespace {
+
+// How long a notification or a sound may take to arrive before the test
+// counts it as lost: long, as it only catches what never comes (a loaded
+// machine running sanitizer builds takes seconds for a round trip).
+constexpr int kSettleMs = 20000;
 const Edition &editionNamed(const QString &name)
 {
     return name == QLatin1String("dawnbell") ? Edition::dawnbell() : Edition::dawnchorus();
@@ -338,10 +343,10 @@ private slots:
         const QString sounding = "^Wake time 7:30 AM\\. (The alarm is sounding|No sound could be played)\\.$";
         const QString both = QStringLiteral("stop=Stop,snooze=Snooze");
         // Once something plays (the tone here), the notification says all it will.
-        QTRY_VERIFY_WITH_TIMEOUT(sounded.count() > 0 && !newestOpen(program, sounding, both).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sounded.count() > 0 && !newestOpen(program, sounding, both).isEmpty(), kSettleMs);
 
         invoke(newestOpen(program, sounding, both), "snooze");
-        QTRY_VERIFY_WITH_TIMEOUT(engine.isSnoozed(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.isSnoozed(), kSettleMs);
         QVERIFY(!engine.isSounding());
         QCOMPARE(engine.player()->playState(), 6);
         // Fired, not re-armed, and the set time stays.
@@ -350,7 +355,7 @@ private slots:
         QCOMPARE(setTimeReset.count(), 0);
         QCOMPARE(snoozeChanged.count(), 1);
         QCOMPARE(engine.snoozeText(), QStringLiteral("Snoozed until 7:40 AM"));
-        QTRY_COMPARE_WITH_TIMEOUT(noted(program, "^Snoozed until 7:40 AM$", "stop=Stop").size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(noted(program, "^Snoozed until 7:40 AM$", "stop=Stop").size(), 1, kSettleMs);
 
         kh::Clock::setNow(snoozedAt.addSecs(599));
         engine.Timer1Tick();
@@ -360,14 +365,14 @@ private slots:
         QVERIFY(!engine.isSnoozed());
         QCOMPARE(snoozeChanged.count(), 2);
         sounded.clear();
-        QTRY_VERIFY_WITH_TIMEOUT(sounded.count() > 0 && !newestOpen(program, sounding, both).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sounded.count() > 0 && !newestOpen(program, sounding, both).isEmpty(), kSettleMs);
         QVERIFY(m_standIn.record().contains("close\t" + noted(program, "^Snoozed until 7:40 AM$", "stop=Stop").at(0)));
 
         invoke(newestOpen(program, sounding, both), "snooze");
-        QTRY_VERIFY_WITH_TIMEOUT(engine.isSnoozed(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(noted(program, "^Snoozed until 7:50 AM$", "stop=Stop").size(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.isSnoozed(), kSettleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(noted(program, "^Snoozed until 7:50 AM$", "stop=Stop").size(), 1, kSettleMs);
         invoke(noted(program, "^Snoozed until 7:50 AM$", "stop=Stop").at(0), "stop");
-        QTRY_VERIFY_WITH_TIMEOUT(!engine.isSnoozed(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.isSnoozed(), kSettleMs);
         QCOMPARE(setTimeReset.count(), 1);
         QVERIFY(engine.isArmed());
         for (int i = 0; i < 700; ++i)
@@ -414,7 +419,7 @@ private slots:
             QCOMPARE(missed.first().at(1).toDateTime(), kh::Clock::now());
             QTRY_VERIFY_WITH_TIMEOUT(
                 !noted(program, "^" + QRegularExpression::escape(kh::missedAlarmBody("7:40 AM", kh::Clock::now())) + "$",
-                       QString()).isEmpty(), 5000);
+                       QString()).isEmpty(), kSettleMs);
         }
         engine.Reset();
     }
@@ -440,14 +445,14 @@ private slots:
         QVERIFY(tickUntilSounding(engine));
         const QString both = QStringLiteral("stop=Stop,snooze=Snooze");
         QTRY_VERIFY_WITH_TIMEOUT(sounded.count() > 0 && !newestOpen(program, "^Wake time 7:30 AM\\.", both).isEmpty(),
-                                 5000);
+                                 kSettleMs);
         const QString before = newestOpen(program, "^Wake time 7:30 AM\\.", both);
         const int told = noted(program, "^Wake time", both).size();
         emit engine.player()->engine().outputRaised();
         emit engine.player()->engine().outputRaised();
         const QString raised = "^Wake time 7:30 AM\\. .* The sound was turned on for the alarm\\.$";
-        QTRY_COMPARE_WITH_TIMEOUT(noted(program, raised, both).size(), 1, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_standIn.record().contains("close\t" + before), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(noted(program, raised, both).size(), 1, kSettleMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_standIn.record().contains("close\t" + before), kSettleMs);
         // Told once.
         QCOMPARE(noted(program, "^Wake time", both).size(), told + 1);
         engine.Reset();

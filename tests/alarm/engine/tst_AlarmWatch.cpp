@@ -21,6 +21,11 @@ using wakesong::AlarmEngine;
 
 namespace {
 
+// How long a notification or a sound may take to arrive before the test
+// counts it as lost: long, as it only catches what never comes (a loaded
+// machine running sanitizer builds takes seconds for a round trip).
+constexpr int kSettleMs = 20000;
+
 // The engine alone, with an empty playlist (the built-in tone), looked at
 // through the clock seam: each look is one tick of the clock timer.
 struct Rig
@@ -184,7 +189,7 @@ private slots:
             QCOMPARE(rig.missed.at(0).at(1).toDateTime(), noticed);
             const QString line = QStringLiteral("\tWakesong\tMissed alarm\t")
                                  + kh::missedAlarmBody("6:30:00 AM", noticed);
-            QTRY_VERIFY_WITH_TIMEOUT(!record().filter(line).isEmpty(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!record().filter(line).isEmpty(), kSettleMs);
         }
     }
 
@@ -359,12 +364,12 @@ private slots:
 
         QCOMPARE(rig.started.count(), rang.isEmpty() ? 0 : 1);
         if (!rang.isEmpty()) {
-            QTRY_VERIFY_WITH_TIMEOUT(!record().filter("Alarm set to " + rang).isEmpty(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!record().filter("Alarm set to " + rang).isEmpty(), kSettleMs);
             rig.engine.silence();
         }
         QCOMPARE(rig.missed.count(), told.size());
         for (const QString &body : told)
-            QTRY_VERIFY_WITH_TIMEOUT(!record().filter("\tMissed alarm\t" + body).isEmpty(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!record().filter("\tMissed alarm\t" + body).isEmpty(), kSettleMs);
         // Nothing more is on its way (the service answers calls in order),
         // and nothing was told twice.
         QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
@@ -386,7 +391,7 @@ private slots:
         rig.engine.setWakeTime(QStringLiteral("6:30:00 AM"));
         rig.engine.checkTrigger();
         QVERIFY(rig.engine.isSounding());
-        QTRY_VERIFY_WITH_TIMEOUT(!record().filter(QRegularExpression("^notify\t")).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!record().filter(QRegularExpression("^notify\t")).isEmpty(), kSettleMs);
         const QStringList note = record().filter(QRegularExpression("^notify\t")).at(0).split('\t');
         QCOMPARE(note.at(2), QStringLiteral("Wakesong"));
         QVERIFY2(note.at(4).contains("6:30:00 AM"), qPrintable(note.at(4)));
@@ -397,12 +402,12 @@ private slots:
             QStringLiteral("org.kestrelholm.NotificationStandIn"), QStringLiteral("InvokeAction"));
         call << note.at(1).toUInt() << QStringLiteral("stop");
         QDBusConnection::sessionBus().call(call);
-        QTRY_COMPARE_WITH_TIMEOUT(stop.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(stop.count(), 1, kSettleMs);
         QVERIFY(!rig.engine.isSounding());
 
         // Silenced in the program: the next alarm's notification goes away.
         QVERIFY(rig.look("6:30:00 AM", monday(6, 30, 0).addDays(1)));
-        QTRY_VERIFY_WITH_TIMEOUT(!record().filter(QRegularExpression("^close\t")).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!record().filter(QRegularExpression("^close\t")).isEmpty(), kSettleMs);
     }
 
     // "Snooze" on the sounding alarm's notification: the alarm falls silent
@@ -420,13 +425,13 @@ private slots:
         rig.engine.startAlarm(QStringLiteral("6:30:00 AM"));
         // (No sound can be played here: the body may say so.)
         const Note sounding{"^Alarm set to 6:30:00 AM( No sound could be played: .*)?$", "stop=Stop,snooze=Snooze"};
-        QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(sounding, rig.engine).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(sounding, rig.engine).isEmpty(), kSettleMs);
 
         invoke(newestOpen(sounding, rig.engine), "snooze");
-        QTRY_VERIFY_WITH_TIMEOUT(rig.engine.isSnoozed(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.engine.isSnoozed(), kSettleMs);
         QVERIFY(!rig.engine.isSounding());
         const Note snoozed{"^Snoozed until 6:40:00 AM$", "stop=Stop"};
-        QTRY_COMPARE_WITH_TIMEOUT(noted(snoozed).size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(noted(snoozed).size(), 1, kSettleMs);
 
         // Ten minutes on (by the clock's ticks) it rings again: the snoozed
         // notification goes, the sounding one comes back.
@@ -438,15 +443,15 @@ private slots:
         rig.engine.clockTick();
         QCOMPARE(started.count(), 1);
         QVERIFY(rig.engine.isSounding());
-        QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(sounding, rig.engine).isEmpty(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(record().contains("close\t" + noted(snoozed).at(0)), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(sounding, rig.engine).isEmpty(), kSettleMs);
+        QTRY_VERIFY_WITH_TIMEOUT(record().contains("close\t" + noted(snoozed).at(0)), kSettleMs);
 
         // Snoozed again, then stopped from the snoozed notification.
         invoke(newestOpen(sounding, rig.engine), "snooze");
         const Note again{"^Snoozed until 6:50:00 AM$", "stop=Stop"};
-        QTRY_COMPARE_WITH_TIMEOUT(noted(again).size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(noted(again).size(), 1, kSettleMs);
         invoke(noted(again).at(0), "stop");
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.engine.isSnoozed(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.engine.isSnoozed(), kSettleMs);
         kh::Clock::setNow(monday(6, 50, 0, 2));
         rig.engine.clockTick();
         kh::Clock::setNow(monday(6, 50, 1, 2));
@@ -464,22 +469,22 @@ private slots:
         kh::Clock::setNow(monday(6, 30, 0));
         rig.engine.startAlarm(QStringLiteral("6:30:00 AM"));
         const Note plain{"^Alarm set to 6:30:00 AM( No sound could be played: .*)?$", "stop=Stop,snooze=Snooze"};
-        QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(plain, rig.engine).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(plain, rig.engine).isEmpty(), kSettleMs);
         const QString before = newestOpen(plain, rig.engine);
         const int told = record().filter(QRegularExpression("^notify\t")).size();
         emit rig.engine.player()->engine().outputRaised();
         emit rig.engine.player()->engine().outputRaised();
         const Note raised{"^Alarm set to 6:30:00 AM The sound was turned on for the alarm\\.( No sound .*)?$",
                           "stop=Stop,snooze=Snooze"};
-        QTRY_COMPARE_WITH_TIMEOUT(noted(raised).size(), 1, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(record().contains("close\t" + before), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(noted(raised).size(), 1, kSettleMs);
+        QTRY_VERIFY_WITH_TIMEOUT(record().contains("close\t" + before), kSettleMs);
         rig.engine.silence();
         emit rig.engine.player()->engine().outputRaised();
         serverBarrier();
         QCOMPARE(record().filter(QRegularExpression("^notify\t")).size(), told + 1);
         // The next alarm starts with a plain notification again.
         rig.engine.startAlarm(QStringLiteral("6:30:00 AM"));
-        QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(plain, rig.engine).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!newestOpen(plain, rig.engine).isEmpty(), kSettleMs);
         rig.engine.silence();
     }
 
