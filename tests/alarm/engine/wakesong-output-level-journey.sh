@@ -54,13 +54,13 @@ else
   fi
 fi
 wait_sink "${alarm[@]}" 3 || kh_fail "while sounding the output reads $(sink_muted) $(sink_percent)%, not ${alarm[*]}"
-t_sounding=$(ws_now)
 sleep 2
 kh_shot "wakesong-output-$case"
 [ "$(ws_note_count "$sounding|$raised")" -le 2 ] || kh_fail "notified too often: $(cat "$WS_NOTES")"
 
 id=$(grep -E "$note" "$WS_NOTES" | tail -1 | cut -f2)
 kh_log "stop ($case)"
+t_stop=$(ws_now)
 if [ "$case" = quiet ]; then
   timeout 10 "$WS_HOME/wakesong" --stop >"$KH_OUT/stop.out" 2>"$KH_OUT/stop.err" </dev/null ||
     kh_fail "--stop failed: $(cat "$KH_OUT/stop.err")"
@@ -80,7 +80,8 @@ wait_sink "${user[@]}" 1 || kh_fail "later the output reads $(sink_muted) $(sink
 # (a software volume, cubic in its percent).
 total=$(sox "$KH_OUT/level.wav" -n stat 2>&1 | awk '/^Length/ {print $3}')
 at() { awk -v t="$total" -v e="$t_end" -v x="$1" -v d="$2" 'BEGIN { printf "%.2f", t - (e - x) + d }'; }
-heard=$(kh_rms level.wav "$(at "$t_sounding" 0.3)" 1.5)
+# The last second before Stop: well after the song has started.
+heard=$(kh_rms level.wav "$(at "$t_stop" -1.2)" 1.0)
 stopped=$(kh_rms level.wav "$(at "$t_end" -2.0)" 1.5)
 song=$(sox "$WS_HOME/song.wav" -n trim 0 2 stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
 expected=$(awk -v s="$song" -v p="${alarm[1]}" 'BEGIN { printf "%.4f", s * (p / 100) ^ 3 }')
