@@ -34,7 +34,6 @@ wait_sink "${user[@]}" 1 || kh_fail "the output reads $(sink_muted) $(sink_perce
 
 ws_setup $'mon=6:30:00 AM\nFadein=0'
 ws_notification_service
-kh_record_start level.wav
 ws_start '2026-12-14 06:29:55'
 
 sounding=$'^notify\t[0-9]+\tWakesong\tWakesong\tAlarm set to 6:30:00 AM\tstop=Stop,snooze=Snooze\t0$'
@@ -54,13 +53,16 @@ else
   fi
 fi
 wait_sink "${alarm[@]}" 3 || kh_fail "while sounding the output reads $(sink_muted) $(sink_percent)%, not ${alarm[*]}"
-sleep 2
+# Short recordings, one while sounding and one after Stop: times inside each
+# need no lining up with the journey's clock, even on a busy machine.
+kh_record_start sounding.wav
+sleep 2.5
+kh_record_stop
 kh_shot "wakesong-output-$case"
 [ "$(ws_note_count "$sounding|$raised")" -le 2 ] || kh_fail "notified too often: $(cat "$WS_NOTES")"
 
 id=$(grep -E "$note" "$WS_NOTES" | tail -1 | cut -f2)
 kh_log "stop ($case)"
-t_stop=$(ws_now)
 if [ "$case" = quiet ]; then
   timeout 10 "$WS_HOME/wakesong" --stop >"$KH_OUT/stop.out" 2>"$KH_OUT/stop.err" </dev/null ||
     kh_fail "--stop failed: $(cat "$KH_OUT/stop.err")"
@@ -69,8 +71,8 @@ else
 fi
 ws_wait_note "^close	$id\$" 3 || kh_fail "the notification stayed after Stop"
 wait_sink "${user[@]}" 3 || kh_fail "after Stop the output reads $(sink_muted) $(sink_percent)%, not ${user[*]}"
-sleep 2.5
-t_end=$(ws_now)
+kh_record_start stopped.wav
+sleep 1.5
 kh_record_stop
 kill -0 "$KH_LAST_PID" 2>/dev/null || kh_fail "wakesong ended"
 # The user's setting stays put afterwards too (nothing restores it late or twice).
@@ -78,11 +80,13 @@ wait_sink "${user[@]}" 1 || kh_fail "later the output reads $(sink_muted) $(sink
 
 # The level heard: the song's own, through the output's volume while sounding
 # (a software volume, cubic in its percent).
-total=$(sox "$KH_OUT/level.wav" -n stat 2>&1 | awk '/^Length/ {print $3}')
-at() { awk -v t="$total" -v e="$t_end" -v x="$1" -v d="$2" 'BEGIN { printf "%.2f", t - (e - x) + d }'; }
-# The last second before Stop: well after the song has started.
-heard=$(kh_rms level.wav "$(at "$t_stop" -1.2)" 1.0)
-stopped=$(kh_rms level.wav "$(at "$t_end" -2.0)" 1.5)
+# On a busy machine the song may start a moment late: the loudest half second.
+heard=0
+for from in 0.0 0.25 0.5 0.75 1.0 1.25 1.5 1.75; do
+  r=$(kh_rms sounding.wav "$from" 0.5)
+  kh_gt "$r" "$heard" && heard=$r
+done
+stopped=$(kh_rms stopped.wav 0.2 1.0)
 song=$(sox "$WS_HOME/song.wav" -n trim 0 2 stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
 expected=$(awk -v s="$song" -v p="${alarm[1]}" 'BEGIN { printf "%.4f", s * (p / 100) ^ 3 }')
 kh_log "RMS sounding $heard (expected about $expected), after Stop $stopped"
