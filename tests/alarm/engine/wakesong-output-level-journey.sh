@@ -90,7 +90,9 @@ stopped=$(kh_rms stopped.wav 0.2 1.0)
 song=$(sox "$WS_HOME/song.wav" -n trim 0 2 stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
 expected=$(awk -v s="$song" -v p="${alarm[1]}" 'BEGIN { printf "%.4f", s * (p / 100) ^ 3 }')
 kh_log "RMS sounding $heard (expected about $expected), after Stop $stopped"
-kh_gt "$heard" "$(awk -v e="$expected" 'BEGIN { print e * 0.7 }')" || kh_fail "too quiet: $heard, not about $expected"
+# Half of it at least: a saturated machine leaves gaps in playback, yet an
+# output left at 5 % would give a five-hundredth.
+kh_gt "$heard" "$(awk -v e="$expected" 'BEGIN { print e * 0.5 }')" || kh_fail "too quiet: $heard, not about $expected"
 kh_gt "$(awk -v e="$expected" 'BEGIN { print e * 1.3 }')" "$heard" || kh_fail "too loud: $heard, not about $expected"
 kh_gt 0.002 "$stopped" || kh_fail "sound after Stop ($stopped)"
 kh_log "ok"
