@@ -72,7 +72,7 @@ fi
 ws_wait_note "^close	$id\$" 3 || kh_fail "the notification stayed after Stop"
 wait_sink "${user[@]}" 3 || kh_fail "after Stop the output reads $(sink_muted) $(sink_percent)%, not ${user[*]}"
 kh_record_start stopped.wav
-sleep 1.5
+sleep 2
 kh_record_stop
 kill -0 "$KH_LAST_PID" 2>/dev/null || kh_fail "wakesong ended"
 # The user's setting stays put afterwards too (nothing restores it late or twice).
@@ -86,7 +86,7 @@ for from in 0.0 0.25 0.5 0.75 1.0 1.25 1.5 1.75; do
   r=$(kh_rms sounding.wav "$from" 0.5)
   kh_gt "$r" "$heard" && heard=$r
 done
-stopped=$(kh_rms stopped.wav 0.2 1.0)
+stopped=$(kh_rms stopped.wav 0.1 0.8)
 song=$(sox "$WS_HOME/song.wav" -n trim 0 2 stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
 expected=$(awk -v s="$song" -v p="${alarm[1]}" 'BEGIN { printf "%.4f", s * (p / 100) ^ 3 }')
 kh_log "RMS sounding $heard (expected about $expected), after Stop $stopped"
@@ -94,5 +94,7 @@ kh_log "RMS sounding $heard (expected about $expected), after Stop $stopped"
 # output left at 5 % would give a five-hundredth.
 kh_gt "$heard" "$(awk -v e="$expected" 'BEGIN { print e * 0.5 }')" || kh_fail "too quiet: $heard, not about $expected"
 kh_gt "$(awk -v e="$expected" 'BEGIN { print e * 1.3 }')" "$heard" || kh_fail "too loud: $heard, not about $expected"
+# A stretch too short to measure (sox says nan) proves nothing.
+[[ $stopped =~ ^[0-9.]+$ ]] || kh_fail "nothing recorded after Stop ($stopped)"
 kh_gt 0.002 "$stopped" || kh_fail "sound after Stop ($stopped)"
 kh_log "ok"
