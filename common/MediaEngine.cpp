@@ -268,7 +268,8 @@ void MediaEngine::onLine(const QByteArray &line)
     if (m_live)
         m_watch.start();
     const int sp = line.indexOf(' ');
-    const QByteArray verb = line.left(sp);
+    // A line of one word is all verb (Qt 6's left(-1) would give nothing).
+    const QByteArray verb = sp < 0 ? line : line.left(sp);
     if (verb == "raised") {
         emit outputRaised();
         return;
