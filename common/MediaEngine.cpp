@@ -1,5 +1,7 @@
 #include "MediaEngine.h"
 
+#include "ProcessState.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,10 @@ const QString kToneName = QStringLiteral("(alarm tone)");
 // How long a helper that was let go (its input closed) may take to end.
 constexpr int kReapMs = 3000;
 constexpr int kConfirmMs = 50;
+// A helper that is ready to run but not given a processor (a loaded
+// machine) is not hung: it gets this long in all before it is replaced.
+constexpr int kStarvedLimitMs = 5000;
+constexpr int kStarvedRecheckMs = 250;
 } // namespace
 
 MediaEngine::MediaEngine(QObject *parent)
@@ -266,7 +272,7 @@ void MediaEngine::onLine(const QByteArray &line)
 {
     m_lastLine.start();
     if (m_live)
-        m_watch.start();
+        m_watch.start(kHeartbeatTimeoutMs);
     const int sp = line.indexOf(' ');
     // A line of one word is all verb (Qt 6's left(-1) would give nothing).
     const QByteArray verb = sp < 0 ? line : line.left(sp);
@@ -332,7 +338,7 @@ void MediaEngine::armWatch()
     if (m_watch.isActive() || m_confirm.isActive())
         return;
     m_lastLine.start();
-    m_watch.start();
+    m_watch.start(kHeartbeatTimeoutMs);
     m_confirm.stop();
 }
 
@@ -342,6 +348,10 @@ void MediaEngine::onWatch()
     // then has been read: the helper has hung.
     if (!m_live || m_lastLine.elapsed() < kHeartbeatTimeoutMs)
         return;
+    if (m_helper && m_lastLine.elapsed() < kStarvedLimitMs && isProcessRunnable(m_helper->processId())) {
+        m_watch.start(kStarvedRecheckMs);
+        return;
+    }
     helperFailed(QStringLiteral("The playback helper stopped answering."));
 }
 
