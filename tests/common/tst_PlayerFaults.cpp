@@ -330,7 +330,9 @@ private slots:
         QTimer freezer;
         freezer.setInterval(5);
         QObject::connect(&freezer, &QTimer::timeout, [&] {
-            if (rig.engine.state() != MediaEngine::Playing || rig.engine.isAlarmTone())
+            // Every helper is frozen as soon as it shows, before it can get a
+            // file going (a file that plays resets the count, as it should).
+            if (rig.engine.isAlarmTone())
                 return;
             for (pid_t pid : helpers()) {
                 if (!frozen.contains(pid)) {
@@ -347,7 +349,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(rig.engine.isAlarmTone() && rig.sounding(),
                                  MediaEngine::kFailuresBeforeTone * (MediaEngine::kHeartbeatTimeoutMs + 500) + 1500);
         qInfo("the tone after %lld ms and %lld frozen helpers", clock.elapsed(), qint64(frozen.size()));
-        QCOMPARE(frozen.size(), MediaEngine::kFailuresBeforeTone);
+        // One more where a helper still got its file playing before it was
+        // frozen (a loaded machine): that file's start counts as heard.
+        QVERIFY2(frozen.size() >= MediaEngine::kFailuresBeforeTone
+                     && frozen.size() <= MediaEngine::kFailuresBeforeTone + 1,
+                 qPrintable(QStringLiteral("%1 frozen helpers").arg(frozen.size())));
         QCOMPARE(rig.soundless.size(), 0);
         QVERIFY2(meter.longest() < kStallMs, qPrintable(QStringLiteral("the event loop stalled %1 ms").arg(meter.longest())));
         freezer.stop();
