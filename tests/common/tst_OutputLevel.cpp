@@ -316,7 +316,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("garbage") << QByteArray("\x01\x02\xff garbage\n", 14);
+        QTest::newRow("garbage") << QByteArray("\x01\x02\xff garbage\n", 12);
         QTest::newRow("cut short") << QByteArray("kestrelholm-output-level 1\nsink nullsink\nunmuted 1\n");
         QTest::newRow("too many channels")
             << QByteArray("kestrelholm-output-level 1\nsink nullsink\nunmuted 1\nraised 1\nuser 99 1 1\nours 2 1 1\n");
