@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <atomic>
+
 namespace kh {
 
 namespace {
@@ -25,6 +27,11 @@ constexpr int kStarvedRecheckMs = 250;
 MediaEngine::MediaEngine(QObject *parent)
     : QObject(parent)
 {
+    // Names the output setting its helpers save for an alarm: one started in
+    // place of a killed one puts back what that one saved, and no other
+    // engine's helper touches it.
+    static std::atomic<quint64> engines{0};
+    m_owner = QByteArray::number(QCoreApplication::applicationPid()) + '-' + QByteArray::number(++engines);
     m_watch.setSingleShot(true);
     m_watch.setInterval(kHeartbeatTimeoutMs);
     m_confirm.setSingleShot(true);
@@ -99,6 +106,7 @@ bool MediaEngine::ensureHelper()
     });
     helper->start(helperPath(), {}, QIODevice::ReadWrite | QIODevice::Unbuffered);
     m_pending.clear();
+    send("owner " + m_owner);
     send("volume " + QByteArray::number(m_amplitude, 'g', 6));
     if (m_alarm)
         send("alarm 1");

@@ -98,6 +98,7 @@ private:
     QTimer m_confirm;     // lets lines already on their way arrive first
     QElapsedTimer m_lastLine;
     quint64 m_nextId = 0;
+    QByteArray m_owner; // of the output setting saved for an alarm
     QByteArray m_id;      // the item the helper holds for us
     bool m_live = false;  // it is opening or playing it: heartbeats due
     int m_helperFailures = 0; // helpers in a row that hung or died on a file

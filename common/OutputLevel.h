@@ -16,26 +16,35 @@ namespace kh {
 class OutputLevel
 {
 public:
-    OutputLevel();
-    ~OutputLevel(); // does NOT restore by itself
+    // owner: names the file that keeps the saved setting outside this object
+    // ($XDG_RUNTIME_DIR/kestrelholm/output-level-<owner>), so that another object
+    // with the same owner - a helper started in place of one that was killed -
+    // can still put it back. Empty (or unusable): memory only.
+    explicit OutputLevel(const std::string &owner = std::string());
+    ~OutputLevel(); // does NOT restore by itself; the file stays
 
     // Blocking with a bounded wait (about 1 s); call it off any user-interface thread.
     // sinkName: the sink to act on; empty = the server's default sink.
     // Unmutes it and raises its volume to half when below half (a higher level stays).
     // Returns true when it changed something; false with *error set when it could not reach
     // the server or sink; false with error empty when the output was already loud enough.
-    // Called again before restore(), it keeps the setting saved the first time.
+    // Called again before restore(), it keeps the setting saved the first time; the same
+    // goes for a setting another object of the same owner saved, while the output is as
+    // it left it.
     bool raiseForAlarm(const std::string &sinkName, std::string *error = nullptr);
     // Puts back the mute and volume raiseForAlarm changed (no-op when it changed nothing).
     // Leaves alone a setting the user changed since (volume or mute differ from what it set).
     // Blocking with the same bound; when the server cannot be reached it keeps what it
-    // saved, so a later call can still put it back.
+    // saved, so a later call can still put it back. With nothing saved in memory it puts
+    // back what the owner's file keeps (by the same rule); a bad file is ignored and removed.
     void restore();
     bool isRaised() const;
 
+    struct Saved; // the user's setting and what was set in its place
+
 private:
-    struct Saved;
     std::unique_ptr<Saved> m_saved; // set while raised
+    std::string m_path;             // of the owner's file; empty: none
 };
 
 } // namespace kh

@@ -26,6 +26,10 @@
 //                      media.role "alarm", and a muted or quiet output is
 //                      raised at its first play; 0: a preview or a song
 //   restore            puts the output back as the user had it
+//   owner KEY          before any alarm: the output setting saved for an
+//                      alarm is also kept under KEY outside this process, so
+//                      that a helper started in place of this one (same KEY)
+//                      can still put it back
 //   (end of input)     stop, restore, exit
 // Helper -> program:
 //   ready              once, at start
@@ -316,7 +320,7 @@ struct Helper
     double volume = 1.0;
     bool alarm = false;
     bool raisedThisAlarm = false;
-    kh::OutputLevel level;
+    std::unique_ptr<kh::OutputLevel> level = std::make_unique<kh::OutputLevel>();
     std::thread levelWork;
 };
 
@@ -337,7 +341,7 @@ void raiseForAlarm()
     // Bounded, but up to a second: off the thread that answers the program.
     g.levelWork = std::thread([] {
         std::string error;
-        if (g.level.raiseForAlarm(std::string(), &error))
+        if (g.level->raiseForAlarm(std::string(), &error))
             post([] { send("raised"); });
     });
 }
@@ -346,7 +350,7 @@ void restoreLevel()
 {
     g.raisedThisAlarm = false;
     joinLevelWork();
-    g.levelWork = std::thread([] { g.level.restore(); });
+    g.levelWork = std::thread([] { g.level->restore(); });
 }
 
 void dropPipeline()
@@ -645,7 +649,7 @@ void quit()
 {
     dropItem();
     joinLevelWork();
-    g.level.restore();
+    g.level->restore();
     g_main_loop_quit(g.loop);
 }
 
@@ -673,6 +677,11 @@ void command(const std::string &line)
             g.raisedThisAlarm = false;
     } else if (verb == "restore")
         restoreLevel();
+    else if (verb == "owner") {
+        joinLevelWork();
+        if (!g.level->isRaised())
+            g.level = std::make_unique<kh::OutputLevel>(first);
+    }
 }
 
 gboolean onInput(GIOChannel *channel, GIOCondition, gpointer)

@@ -72,6 +72,11 @@ double rms(const QByteArray &pcm)
     return std::sqrt(sum / n) / 32768.0;
 }
 
+QString stateFile(const QString &owner)
+{
+    return qEnvironmentVariable("XDG_RUNTIME_DIR") + "/kestrelholm/output-level-" + owner;
+}
+
 } // namespace
 
 // Raising a muted or turned-down output for an alarm and putting the user's
@@ -249,6 +254,113 @@ private slots:
         QVERIFY(pactl({"set-sink-mute", "nullsink", "0"}));
         level.restore();
         QCOMPARE(readSink().muted, false);
+    }
+
+    // A helper killed mid-alarm takes its memory with it: one started in its
+    // place (same owner) puts back what the first saved, by the same rule
+    // (a setting the user changed since stays).
+    void restoresWhatAnotherObjectSaved_data()
+    {
+        QTest::addColumn<bool>("muted");
+        QTest::addColumn<int>("volume");
+        QTest::addColumn<QStringList>("userDoes"); // between raise and restore; empty: nothing
+        QTest::addColumn<bool>("mutedAfter");
+        QTest::addColumn<int>("volumeAfter");
+        QTest::newRow("muted") << true << 100 << QStringList() << true << 100;
+        QTest::newRow("muted at 5 %") << true << 5 << QStringList() << true << 5;
+        QTest::newRow("5 %") << false << 5 << QStringList() << false << 5;
+        QTest::newRow("user turned it up") << true << 5 << QStringList{"set-sink-volume", "nullsink", "70%"} << true
+                                           << 70;
+    }
+
+    void restoresWhatAnotherObjectSaved()
+    {
+        QFETCH(bool, muted);
+        QFETCH(int, volume);
+        QFETCH(QStringList, userDoes);
+        QFETCH(bool, mutedAfter);
+        QFETCH(int, volumeAfter);
+        setSink(muted, volume, volume);
+        {
+            OutputLevel killed("owner-1");
+            QVERIFY(killed.raiseForAlarm({}));
+        }
+        QCOMPARE(readSink().muted, false);
+        if (!userDoes.isEmpty())
+            QVERIFY(pactl(userDoes));
+        // Another owner's object does not touch it.
+        OutputLevel other("owner-2");
+        other.restore();
+        QCOMPARE(readSink().muted, false);
+
+        OutputLevel fresh("owner-1");
+        // Started for the same alarm, it finds the output loud and keeps the saved setting.
+        QVERIFY(!fresh.raiseForAlarm({}));
+        QVERIFY(fresh.isRaised());
+        fresh.restore();
+        QVERIFY(!fresh.isRaised());
+        QCOMPARE(readSink().muted, mutedAfter);
+        QCOMPARE(readSink().volume, (QList<int>{raw(volumeAfter), raw(volumeAfter)}));
+        QVERIFY(!QFile::exists(stateFile("owner-1")));
+
+        // Nothing is left to put back twice.
+        setSink(true, 5, 5);
+        OutputLevel later("owner-1");
+        QVERIFY(pactl({"set-sink-mute", "nullsink", "0"}));
+        later.restore();
+        QCOMPARE(readSink().muted, false);
+    }
+
+    // A state file that is not one of ours, or is damaged, is ignored and removed.
+    void badStateFileIsIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\x01\x02\xff garbage\n", 12);
+        QTest::newRow("cut short") << QByteArray("kestrelholm-output-level 1\nsink nullsink\nunmuted 1\n");
+        QTest::newRow("too many channels")
+            << QByteArray("kestrelholm-output-level 1\nsink nullsink\nunmuted 1\nraised 1\nuser 99 1 1\nours 2 1 1\n");
+        QTest::newRow("volume out of range") << QByteArray(
+            "kestrelholm-output-level 1\nsink nullsink\nunmuted 1\nraised 1\nuser 2 -5 99999999999\nours 2 32768 32768\n");
+        QTest::newRow("trailing junk") << QByteArray(
+            "kestrelholm-output-level 1\nsink nullsink\nunmuted 1\nraised 0\nuser 2 3277 3277\nours 2 0 0\nmore\n");
+        QTest::newRow("huge") << QByteArray("kestrelholm-output-level 1\nsink nullsink\n") + QByteArray(100000, 'x');
+    }
+
+    void badStateFileIsIgnored()
+    {
+        QFETCH(QByteArray, content);
+        setSink(false, 80, 80);
+        OutputLevel prepare("owner-bad"); // makes the folder
+        QFile file(stateFile("owner-bad"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+
+        OutputLevel level("owner-bad");
+        level.restore();
+        QVERIFY(!level.isRaised());
+        QCOMPARE(readSink().muted, false);
+        QCOMPARE(readSink().volume, (QList<int>{raw(80), raw(80)}));
+        QVERIFY(!QFile::exists(stateFile("owner-bad")));
+    }
+
+    // A link put in place of the file is not followed, and its target is not changed.
+    void stateFileLinkIsNotFollowed()
+    {
+        setSink(false, 80, 80);
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath("target");
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("kestrelholm-output-level 1\nsink nullsink\nunmuted 1\nraised 0\nuser 2 3277 3277\nours 2 0 0\n");
+        t.close();
+        OutputLevel prepare("owner-link");
+        QVERIFY(QFile::link(target, stateFile("owner-link")));
+        OutputLevel level("owner-link");
+        level.restore();
+        QCOMPARE(readSink().muted, false);
+        QVERIFY(QFile::exists(target));
     }
 
     // What a user hears: a tone played into the muted sink records as

@@ -312,6 +312,43 @@ private slots:
         rig.walker.stop();
     }
 
+    // The helper killed while the alarm rings on an output it unmuted: the
+    // one started in its place puts the user's mute back when the alarm is
+    // silenced, rather than leaving the output loud.
+    void mutedOutputComesBackAfterTheHelperWasKilled()
+    {
+        // The saved setting lives in a runtime folder of this test's own.
+        const QString runtime = m_dir->filePath(QStringLiteral("client-run"));
+        QVERIFY(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        Server server(m_dir->path());
+        server.start(true);
+        QVERIFY2(server.answers(), "no PulseAudio server could be started");
+        QCOMPARE(QProcess::execute(QStringLiteral("pactl"), {"set-sink-mute", "nullsink", "1"}), 0);
+        const auto muted = [] {
+            QProcess p;
+            p.start(QStringLiteral("pactl"), {"get-sink-mute", "nullsink"});
+            p.waitForFinished(5000);
+            return p.readAllStandardOutput().contains("yes");
+        };
+
+        Rig rig({m_songs[0], m_songs[1]});
+        rig.walker.start(0);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.sounding() && !muted(), 5000);
+        const QList<pid_t> before = helpers();
+        QCOMPARE(before.size(), 1);
+        const int starts = rig.starts;
+        ::kill(before.first(), SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.starts > starts && rig.sounding(), kAfterCrashMs);
+        QVERIFY(!muted());
+
+        rig.walker.stop();
+        rig.engine.setAlarmRole(false); // the alarm is silenced
+        QTRY_VERIFY_WITH_TIMEOUT(muted(), 3000);
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+
     // Helpers that hang on every file, one after another (a media library
     // that deadlocks): after MediaEngine::kFailuresBeforeTone of them the
     // alarm rings with the built-in tone, which needs no media library,
