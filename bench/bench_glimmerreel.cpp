@@ -12,13 +12,13 @@
 #include "TimedApplication.h"
 #include "XServer.h"
 
-#include "screensaver/BlankForm.h"
-#include "screensaver/PictureLoader.h"
-#include "screensaver/SaverSettings.h"
+#include "glimmerreel/PictureLoader.h"
+#include "glimmerreel/SaverSettings.h"
+#include "glimmerreel/SlideShow.h"
 
-#include "common/ExifOrientation.h"
-#include "common/JpegFile.h"
-#include "common/SettingsStore.h"
+#include "common/core/SettingsStore.h"
+#include "common/jpeg/ExifOrientation.h"
+#include "common/jpeg/JpegFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -201,12 +201,12 @@ int main(int argc, char *argv[])
     glimmerreel::SaverSettings::save(pictures, QStringLiteral("60"));
     std::vector<double> ticks, ahead;
     {
-        glimmerreel::BlankForm show;
+        glimmerreel::SlideShow show;
         show.showFullScreen();
         if (!QTest::qWaitForWindowExposed(&show))
             return 1;
         QCoreApplication::processEvents();
-        auto *timer = show.findChild<QTimer *>(QStringLiteral("Timer1"));
+        auto *timer = show.findChild<QTimer *>(QStringLiteral("pictureTimer"));
         const auto ready = [&show] {
             while (!show.hasPictureReady())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -265,7 +265,7 @@ int main(int argc, char *argv[])
     // switching every second, a new 24-megapixel picture each time.
     {
         glimmerreel::SaverSettings::save(pictures, QStringLiteral("1"));
-        glimmerreel::BlankForm show;
+        glimmerreel::SlideShow show;
         show.showFullScreen();
         if (!QTest::qWaitForWindowExposed(&show))
             return 1;
@@ -279,7 +279,7 @@ int main(int argc, char *argv[])
             gaps.push_back((now - last) / 1e6);
             last = now;
         });
-        auto *timer1 = show.findChild<QTimer *>(QStringLiteral("Timer1"));
+        auto *timer1 = show.findChild<QTimer *>(QStringLiteral("pictureTimer"));
         int switches = 0;
         QObject::connect(timer1, &QTimer::timeout, [&] { ++switches; });
         app.timed = timer1;
@@ -303,7 +303,7 @@ int main(int argc, char *argv[])
                            "ran %3 ms; the most any event ran: %4 ms")
                 .arg(app.longest, 0, 'f', 1).arg(app.what).arg(app.longestWorked, 0, 'f', 1).arg(app.mostWork, 0, 'f', 1));
         if (!app.ticks.empty()) {
-            say(QStringLiteral("  the switches themselves (Timer1's tick, the new picture drawn): median %1 ms, worst %2 ms")
+            say(QStringLiteral("  the switches themselves (the picture timer's tick, the new picture drawn): median %1 ms, worst %2 ms")
                     .arg(median(app.ticks), 0, 'f', 1).arg(*std::max_element(app.ticks.begin(), app.ticks.end()), 0, 'f', 1));
         }
     }

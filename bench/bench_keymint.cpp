@@ -2,8 +2,8 @@
 // from its generator alone and from a whole "Generate" click (generation,
 // the box taking the text, laying it out and painting the window), beside
 // `pwgen -s` and `openssl rand` producing the same number of characters.
-#include "password/Form1.h"
-#include "password/PasswordGenerator.h"
+#include "keymint/PasswordGenerator.h"
+#include "keymint/PasswordWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -80,11 +80,11 @@ int main(int argc, char *argv[])
         });
     }
 
-    keymint::Form1 form;
+    keymint::PasswordWindow form;
     form.show();
     auto *count = form.findChild<QLineEdit *>(QStringLiteral("camount"));
     auto *box = form.findChild<QPlainTextEdit *>(QStringLiteral("password"));
-    auto *generate = form.findChild<QPushButton *>(QStringLiteral("Command1"));
+    auto *generate = form.findChild<QPushButton *>(QStringLiteral("generateButton"));
     count->setText(QString::number(kCharacters));
     QCoreApplication::processEvents();
     results << measure(QStringLiteral("keymint \"Generate\" click, shown"), [&] {

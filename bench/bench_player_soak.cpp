@@ -8,7 +8,7 @@
 //
 //   bench_player_soak [--cycles N] [--entry-bound-ms MS] [--hang-ms MS]
 //                     [--time-limit-s S] [--seed N] [--no-load]
-#include "common/MediaEngine.h"
+#include "common/audio/MediaEngine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 // the start of a round to the one good song after 500, 2000 and 20000
 // missing entries, and the longest the event loop goes unserved meanwhile
 // (what a user clicking the tray menu would wait). Real media backend.
-#include "common/MediaEngine.h"
-#include "common/PlaylistWalker.h"
-#include "common/SafeFile.h"
-#include "common/Wav.h"
+#include "common/audio/MediaEngine.h"
+#include "common/audio/PlaylistWalker.h"
+#include "common/audio/Wav.h"
+#include "common/core/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -9,17 +9,17 @@ set(KH_DESKTOP_IDS
 # Each program carries every icon, so a window shows its own even when the
 # icon theme lacks it (a build run from its folder).
 set(kh_icon_files
-  alarm/engine/art/trayclock.svg
+  wakesong/window/art/trayclock.svg
   data/icons/org.kestrelholm.Dawnbell.svg
   data/icons/org.kestrelholm.Dawnchorus.svg
-  password/pictures/mintkey.svg
-  note/jotterly.svg
+  keymint/pictures/mintkey.svg
+  jotterly/jotterly.svg
   data/icons/org.kestrelholm.Glimmerreel.svg)
-set_source_files_properties(alarm/engine/art/trayclock.svg PROPERTIES
+set_source_files_properties(wakesong/window/art/trayclock.svg PROPERTIES
   QT_RESOURCE_ALIAS org.kestrelholm.Wakesong.svg)
-set_source_files_properties(password/pictures/mintkey.svg PROPERTIES
+set_source_files_properties(keymint/pictures/mintkey.svg PROPERTIES
   QT_RESOURCE_ALIAS org.kestrelholm.Keymint.svg)
-set_source_files_properties(note/jotterly.svg PROPERTIES
+set_source_files_properties(jotterly/jotterly.svg PROPERTIES
   QT_RESOURCE_ALIAS org.kestrelholm.Jotterly.svg)
 foreach(program IN LISTS KH_PROGRAMS)
   qt_add_resources(${program} ${program}_icons PREFIX /kh-icons BASE data/icons
@@ -35,9 +35,9 @@ foreach(id IN LISTS KH_DESKTOP_IDS)
 endforeach()
 
 set(kh_icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES alarm/engine/art/trayclock.svg DESTINATION ${kh_icons} RENAME org.kestrelholm.Wakesong.svg)
-install(FILES password/pictures/mintkey.svg DESTINATION ${kh_icons} RENAME org.kestrelholm.Keymint.svg)
-install(FILES note/jotterly.svg DESTINATION ${kh_icons} RENAME org.kestrelholm.Jotterly.svg)
+install(FILES wakesong/window/art/trayclock.svg DESTINATION ${kh_icons} RENAME org.kestrelholm.Wakesong.svg)
+install(FILES keymint/pictures/mintkey.svg DESTINATION ${kh_icons} RENAME org.kestrelholm.Keymint.svg)
+install(FILES jotterly/jotterly.svg DESTINATION ${kh_icons} RENAME org.kestrelholm.Jotterly.svg)
 install(FILES
   data/icons/org.kestrelholm.Dawnbell.svg
   data/icons/org.kestrelholm.Dawnchorus.svg

@@ -1,10 +1,10 @@
 #include "AlarmEngine.h"
 
-#include "common/AttenuationPlayer.h"
-#include "common/Clock.h"
-#include "common/DesktopNotifier.h"
-#include "common/PlaylistWalker.h"
-#include "common/SecondTimer.h"
+#include "common/audio/AttenuationPlayer.h"
+#include "common/audio/PlaylistWalker.h"
+#include "common/core/Clock.h"
+#include "common/core/SecondTimer.h"
+#include "common/widgets/DesktopNotifier.h"
 
 #include <QItemSelectionModel>
 #include <QStringListModel>
@@ -30,15 +30,15 @@ AlarmEngine::AlarmEngine(const Edition &edition, QObject *parent)
 {
     m_mono.start();
     m_clockTimer = new kh::SecondTimer(this);
-    m_clockTimer->setObjectName(QStringLiteral("Timer1"));
-    connect(m_clockTimer, &kh::SecondTimer::tick, this, &AlarmEngine::Timer1Tick);
+    m_clockTimer->setObjectName(QStringLiteral("clockTimer"));
+    connect(m_clockTimer, &kh::SecondTimer::tick, this, &AlarmEngine::clockTimerTick);
     m_bandTimer = new QTimer(this);
-    m_bandTimer->setObjectName(QStringLiteral("Timer2"));
+    m_bandTimer->setObjectName(QStringLiteral("bandTimer"));
     m_bandTimer->setInterval(kSecondMs);
-    connect(m_bandTimer, &QTimer::timeout, this, &AlarmEngine::Timer2Tick);
+    connect(m_bandTimer, &QTimer::timeout, this, &AlarmEngine::bandTimerTick);
     m_fadeTimer = new QTimer(this);
-    m_fadeTimer->setObjectName(QStringLiteral("Timer3"));
-    connect(m_fadeTimer, &QTimer::timeout, this, &AlarmEngine::Timer3Tick);
+    m_fadeTimer->setObjectName(QStringLiteral("fadeTimer"));
+    connect(m_fadeTimer, &QTimer::timeout, this, &AlarmEngine::fadeTimerTick);
 
     m_player = new kh::PercentPlayer(this);
     m_player->setObjectName(QStringLiteral("Player"));
@@ -79,7 +79,7 @@ void AlarmEngine::usePlaylist(QItemSelectionModel *playlist)
     connect(m_walker, &kh::PlaylistWalker::started, this, &AlarmEngine::onSounded);
 }
 
-void AlarmEngine::setSetTime(const STAlarm::SetTime &set)
+void AlarmEngine::setSetTime(const AlarmRun::SetTime &set)
 {
     m_set = set;
 }
@@ -94,7 +94,7 @@ QString AlarmEngine::wakeText() const
         .arg(m_set.marker);
 }
 
-void AlarmEngine::Timer1Tick()
+void AlarmEngine::clockTimerTick()
 {
     const Reading now{kh::Clock::now(), m_mono.elapsed()};
     if (m_edition.checksBeforeRefresh) {
@@ -111,7 +111,7 @@ void AlarmEngine::Timer1Tick()
 
 void AlarmEngine::refresh(const Reading &reading)
 {
-    m_shown = STAlarm::faceAt(reading.at);
+    m_shown = AlarmRun::faceAt(reading.at);
     emit clockShown(m_shown);
 }
 
@@ -131,7 +131,7 @@ void AlarmEngine::check(const Reading &reading)
     }
     if (result.verdict != kh::WakeWatch::Verdict::Ring)
         return;
-    const QDateTime minute = STAlarm::faceAt(reading.at).minuteStart;
+    const QDateTime minute = AlarmRun::faceAt(reading.at).minuteStart;
     // Re-armed inside the minute it fired in (Reset puts back 12:00 AM): not again.
     if (minute == m_firedMinute)
         return;
@@ -226,7 +226,7 @@ void AlarmEngine::notifySounding()
                               kh::DesktopNotifier::alarmActions(), true);
 }
 
-void AlarmEngine::Timer2Tick()
+void AlarmEngine::bandTimerTick()
 {
     double duration = 0;
     // The built-in tone is no song: the band shows a song's progress only.
@@ -235,7 +235,7 @@ void AlarmEngine::Timer2Tick()
     emit songSecond(duration);
 }
 
-void AlarmEngine::Timer3Tick()
+void AlarmEngine::fadeTimerTick()
 {
     if (!m_sounding || !m_fades)
         return;

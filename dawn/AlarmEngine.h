@@ -1,10 +1,10 @@
 #pragma once
 
+#include "AlarmRun.h"
 #include "Edition.h"
-#include "STAlarm.h"
 
-#include "common/Snooze.h"
-#include "common/WakeWatch.h"
+#include "common/core/Snooze.h"
+#include "common/core/WakeWatch.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -40,15 +40,15 @@ public:
     void usePlaylist(QItemSelectionModel *playlist);
 
     // The wake time as the window's lists hold it now.
-    void setSetTime(const STAlarm::SetTime &set);
-    const STAlarm::SetTime &setTime() const { return m_set; }
+    void setSetTime(const AlarmRun::SetTime &set);
+    const AlarmRun::SetTime &setTime() const { return m_set; }
     // "7:30 AM"; empty while the set time is not valid.
     QString wakeText() const;
 
     // Timer handlers, public so tests can drive them at a set clock.
-    void Timer1Tick();
-    void Timer2Tick();
-    void Timer3Tick();
+    void clockTimerTick();
+    void bandTimerTick();
+    void fadeTimerTick();
 
     // The "Fade In" box changed.
     void setFade(bool on);
@@ -74,7 +74,7 @@ public:
     bool fades() const { return m_fades; }
     qint16 fadeStep() const { return m_fadeStep; }
     // The display as the last refresh left it.
-    STAlarm::Face face() const { return m_shown; }
+    AlarmRun::Face face() const { return m_shown; }
     // The minute in which the alarm last fired.
     QDateTime firedMinute() const { return m_firedMinute; }
 
@@ -85,7 +85,7 @@ public:
     kh::DesktopNotifier *notifier() const { return m_notifier; }
 
 signals:
-    void clockShown(const dawn::STAlarm::Face &face);
+    void clockShown(const dawn::AlarmRun::Face &face);
     // Each alarm start and each start of a following song.
     void sounded();
     // Once a second while a song of known length plays.
@@ -111,7 +111,7 @@ private:
     bool m_sounding = false;
     bool m_fades = false;
     qint16 m_fadeStep = 1000;
-    STAlarm::Face m_shown;
+    AlarmRun::Face m_shown;
     QDateTime m_firedMinute;
     kh::SecondTimer *m_clockTimer = nullptr;
     QTimer *m_bandTimer = nullptr;
@@ -139,7 +139,7 @@ private:
     void endSnooze();
 
     const Edition &m_edition;
-    STAlarm::SetTime m_set;
+    AlarmRun::SetTime m_set;
     kh::WakeWatch m_watch{kh::WakeWatch::Precision::Minute};
     QElapsedTimer m_mono;
     Reading m_last; // the previous refresh (checked first by dawnchorus)

@@ -1,8 +1,8 @@
-#include "STAlarm.h"
+#include "AlarmRun.h"
 
-#include "common/Clock.h"
+#include "common/core/Clock.h"
 
-namespace dawn::STAlarm {
+namespace dawn::AlarmRun {
 
 namespace {
 constexpr int kShortPathLength = 30;
@@ -58,4 +58,4 @@ bool bandGrowth(double outerWidthUnits, double durationSeconds, double *growth)
     return true;
 }
 
-} // namespace dawn::STAlarm
+} // namespace dawn::AlarmRun

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/TypedTime.h"
+#include "common/core/TypedTime.h"
 
 #include <QDateTime>
 #include <QString>
@@ -8,7 +8,7 @@
 namespace dawn {
 
 // The pieces of the clock display and the alarm check that need no window.
-namespace STAlarm {
+namespace AlarmRun {
 
 // What the clock display shows for a time of day.
 struct Face
@@ -41,6 +41,6 @@ QString shortPath(const QString &filename);
 // length; false when the length is not known.
 bool bandGrowth(double outerWidthUnits, double durationSeconds, double *growth);
 
-} // namespace STAlarm
+} // namespace AlarmRun
 
 } // namespace dawn

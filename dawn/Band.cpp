@@ -1,6 +1,6 @@
 #include "Band.h"
 
-#include "common/Layout.h"
+#include "common/widgets/Layout.h"
 
 #include <QPaintEngine>
 #include <QPainter>

@@ -16,9 +16,9 @@ struct Edition
     // dawnbell refreshes the display first, so the alarm starts as soon as
     // the set minute shows; dawnchorus checks first, and so starts a tick later.
     bool checksBeforeRefresh = false;
-    QString addCaption;       // Label2
-    QString stopCaption;      // Label3
-    QRect stopPlace;          // Label3, in layout units
+    QString addCaption;       // addButton
+    QString stopCaption;      // stopButton
+    QRect stopPlace;          // stopButton, in layout units
     int heightUnits = 0;      // the window's inner height
     QString summary;          // what --help says the program is
     QString desktopId;        // its desktop entry and icon

@@ -1,15 +1,15 @@
-#include "Form1.h"
+#include "MainWindow.h"
 
 #include "AlarmEngine.h"
 #include "Band.h"
-#include "STAPlaylist.h"
+#include "PlaylistFile.h"
 
-#include "common/ClickLabel.h"
-#include "common/FileDialog.h"
-#include "common/DesignLabel.h"
-#include "common/Layout.h"
-#include "common/MsgBox.h"
-#include "common/SecondTimer.h"
+#include "common/core/SecondTimer.h"
+#include "common/widgets/ClickLabel.h"
+#include "common/widgets/DesignLabel.h"
+#include "common/widgets/FileDialog.h"
+#include "common/widgets/Layout.h"
+#include "common/widgets/MsgBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,11 +82,11 @@ void setListTextColor(QComboBox *list, const QColor &color)
 }
 } // namespace
 
-Form1::Form1(const Edition &edition, QWidget *parent)
+MainWindow::MainWindow(const Edition &edition, QWidget *parent)
     : QWidget(parent)
     , engine(new AlarmEngine(edition, this))
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Kestrelholm Alarm Clock 2.0 Demo"));
     resize(kh::sizeUnits(kInnerWidth, edition.heightUnits));
     createControls();
@@ -95,9 +95,9 @@ Form1::Form1(const Edition &edition, QWidget *parent)
     engine->clockTimer()->start();
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::createControls()
+void MainWindow::createControls()
 {
     const Edition &edition = engine->edition();
     const QColor highlight = palette().color(QPalette::Highlight);
@@ -122,7 +122,7 @@ void Form1::createControls()
         pal.setColor(QPalette::Button, buttonFace);
         list->setPalette(pal);
         setListTextColor(list, highlight);
-        connect(list, &QComboBox::editTextChanged, this, &Form1::setTimeEdited);
+        connect(list, &QComboBox::editTextChanged, this, &MainWindow::setTimeEdited);
     }
     sHour->setAccessibleName(QStringLiteral("Alarm hour"));
     sMin->setAccessibleName(QStringLiteral("Alarm minute"));
@@ -136,17 +136,17 @@ void Form1::createControls()
     }
     snoozeLabel->hide();
 
-    Label1 = makeLabel(this, "Label1", QStringLiteral("No file Selected"), 12, false, kh::rectUnits(120, 1920, 5415, 255));
-    Label2 = makeButtonLabel(this, "Label2", edition.addCaption, kh::rectUnits(120, 2400, 1695, 375));
+    fileLabel = makeLabel(this, "fileLabel", QStringLiteral("No file Selected"), 12, false, kh::rectUnits(120, 1920, 5415, 255));
+    addButton = makeButtonLabel(this, "addButton", edition.addCaption, kh::rectUnits(120, 2400, 1695, 375));
     const QRect &stop = edition.stopPlace;
-    Label3 = makeButtonLabel(this, "Label3", edition.stopCaption,
+    stopButton = makeButtonLabel(this, "stopButton", edition.stopCaption,
                              kh::rectUnits(stop.x(), stop.y(), stop.width(), stop.height()));
-    connect(Label2, &kh::ClickLabel::clicked, this, &Form1::Label2Click);
-    connect(Label3, &kh::ClickLabel::clicked, this, &Form1::Label3Click);
+    connect(addButton, &kh::ClickLabel::clicked, this, &MainWindow::addButtonClick);
+    connect(stopButton, &kh::ClickLabel::clicked, this, &MainWindow::stopButtonClick);
 
-    Line1 = makeLine(this, "Line1", 120);
-    Line2 = makeLine(this, "Line2", 1800);
-    Line3 = makeLine(this, "Line3", 2280);
+    topRule = makeLine(this, "topRule", 120);
+    timeRule = makeLine(this, "timeRule", 1800);
+    buttonRule = makeLine(this, "buttonRule", 2280);
 
     ind1 = new Band(this);
     ind1->setObjectName(QStringLiteral("ind1"));
@@ -156,11 +156,11 @@ void Form1::createControls()
     ind1->raise();
 
     if (edition.fades) {
-        Check1 = new QCheckBox(QStringLiteral("Fade In"), this);
-        Check1->setObjectName(QStringLiteral("Check1"));
-        Check1->setFont(kh::designFont(kFont, 12));
-        Check1->setGeometry(kh::rectUnits(2520, 2400, 1935, 375));
-        connect(Check1, &QCheckBox::clicked, this, &Form1::Check1Click);
+        fadeBox = new QCheckBox(QStringLiteral("Fade In"), this);
+        fadeBox->setObjectName(QStringLiteral("fadeBox"));
+        fadeBox->setFont(kh::designFont(kFont, 12));
+        fadeBox->setGeometry(kh::rectUnits(2520, 2400, 1935, 375));
+        connect(fadeBox, &QCheckBox::clicked, this, &MainWindow::fadeBoxClick);
     }
     if (!edition.playlist)
         return;
@@ -176,15 +176,15 @@ void Form1::createControls()
     pal.setColor(QPalette::Base, buttonFace);
     sPlaylist->setPalette(pal);
     sPlaylist->setAccessibleName(QStringLiteral("Playlist"));
-    connect(sPlaylist, &QListWidget::currentRowChanged, this, &Form1::sPlaylistClick);
+    connect(sPlaylist, &QListWidget::currentRowChanged, this, &MainWindow::sPlaylistClick);
     engine->usePlaylist(sPlaylist->selectionModel());
 
-    Line4 = makeLine(this, "Line4", 2880);
+    bottomRule = makeLine(this, "bottomRule", 2880);
 }
 
-void Form1::showEngine()
+void MainWindow::showEngine()
 {
-    connect(engine, &AlarmEngine::clockShown, this, [this](const STAlarm::Face &face) {
+    connect(engine, &AlarmEngine::clockShown, this, [this](const AlarmRun::Face &face) {
         dHour->setText(face.hourText());
         dMin->setText(face.minuteText());
         dSec->setText(face.rMOp);
@@ -195,7 +195,7 @@ void Form1::showEngine()
     });
     connect(engine, &AlarmEngine::songSecond, this, [this](double duration) {
         double growth = 0;
-        if (STAlarm::bandGrowth(kh::units(frameGeometry().width()), duration, &growth))
+        if (AlarmRun::bandGrowth(kh::units(frameGeometry().width()), duration, &growth))
             ind1->setWidthUnits(ind1->widthUnits() + growth);
     });
     connect(engine, &AlarmEngine::fadeStarted, this, [this] { ind1->setHeightUnits(0); });
@@ -220,10 +220,10 @@ void Form1::showEngine()
     });
 }
 
-void Form1::load()
+void MainWindow::load()
 {
     if (engine->edition().playlist) {
-        STAPlaylist::ReadPlaylist(*this);
+        PlaylistFile::ReadPlaylist(*this);
         LoadDefaults();
     }
     ind1->setWidthUnits(0);
@@ -239,7 +239,7 @@ void Form1::load()
     setTimeEdited();
 }
 
-void Form1::LoadDefaults()
+void MainWindow::LoadDefaults()
 {
     // An empty playlist has no first entry; the song stays unchosen.
     if (sPlaylist->count() > 0) {
@@ -248,14 +248,14 @@ void Form1::LoadDefaults()
     }
 }
 
-STAlarm::SetTime Form1::setTime() const
+AlarmRun::SetTime MainWindow::setTime() const
 {
-    return STAlarm::parseSetTime(sHour->currentText(), sMin->currentText(), sSec->currentText());
+    return AlarmRun::parseSetTime(sHour->currentText(), sMin->currentText(), sSec->currentText());
 }
 
-void Form1::setTimeEdited()
+void MainWindow::setTimeEdited()
 {
-    const STAlarm::SetTime set = setTime();
+    const AlarmRun::SetTime set = setTime();
     engine->setSetTime(set);
     const QColor highlight = palette().color(QPalette::Highlight);
     setListTextColor(sHour, set.hourValid ? highlight : kInvalidText);
@@ -263,12 +263,12 @@ void Form1::setTimeEdited()
     setListTextColor(sSec, set.markerValid ? highlight : kInvalidText);
 }
 
-void Form1::Check1Click()
+void MainWindow::fadeBoxClick()
 {
-    engine->setFade(Check1->isChecked());
+    engine->setFade(fadeBox->isChecked());
 }
 
-void Form1::Label2Click()
+void MainWindow::addButtonClick()
 {
     const QString chosen = kh::FileDialog::getOpenFileName(this, kPreset);
     // A cancelled dialog keeps the song chosen before and adds nothing.
@@ -286,24 +286,24 @@ void Form1::Label2Click()
         return;
     }
     engine->setSongFile(chosen);
-    Label1->setText(STAlarm::shortPath(chosen));
+    fileLabel->setText(AlarmRun::shortPath(chosen));
     if (!playlist)
         return;
     sPlaylist->addItem(chosen);
-    STAPlaylist::WritePlaylist(*this);
+    PlaylistFile::WritePlaylist(*this);
 }
 
-void Form1::Label3Click()
+void MainWindow::stopButtonClick()
 {
     engine->Reset();
 }
 
-void Form1::sPlaylistClick()
+void MainWindow::sPlaylistClick()
 {
     if (!sPlaylist->currentItem())
         return;
     engine->setSongFile(sPlaylist->currentItem()->text());
-    Label1->setText(STAlarm::shortPath(engine->songFile()));
+    fileLabel->setText(AlarmRun::shortPath(engine->songFile()));
 }
 
 } // namespace dawn

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "AlarmRun.h"
 #include "Edition.h"
-#include "STAlarm.h"
 
 #include <QWidget>
 
@@ -21,23 +21,23 @@ class Band;
 
 // The one window of the second-generation alarm clock: it shows what its
 // AlarmEngine says and hands it the set time and the chosen song. The
-// edition decides which controls it has; the module STAPlaylist keeps the
+// edition decides which controls it has; the module PlaylistFile keeps the
 // playlist build's list box and file in step.
-class Form1 : public QWidget
+class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form1(const Edition &edition, QWidget *parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(const Edition &edition, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Control handlers, public so tests can drive them.
-    void Label2Click();
-    void Label3Click();
-    void Check1Click();
+    void addButtonClick();
+    void stopButtonClick();
+    void fadeBoxClick();
     void sPlaylistClick();
 
     // The set time as the lists hold it now.
-    STAlarm::SetTime setTime() const;
+    AlarmRun::SetTime setTime() const;
 
     AlarmEngine *const engine;
     bool playlistUnreadable = false;
@@ -49,15 +49,15 @@ public:
     QComboBox *sHour = nullptr;
     QComboBox *sMin = nullptr;
     QComboBox *sSec = nullptr;
-    QLabel *Label1 = nullptr;
-    kh::ClickLabel *Label2 = nullptr;
-    kh::ClickLabel *Label3 = nullptr;
+    QLabel *fileLabel = nullptr;
+    kh::ClickLabel *addButton = nullptr;
+    kh::ClickLabel *stopButton = nullptr;
     Band *ind1 = nullptr;
-    QWidget *Line1 = nullptr;
-    QWidget *Line2 = nullptr;
-    QWidget *Line3 = nullptr;
-    QWidget *Line4 = nullptr;
-    QCheckBox *Check1 = nullptr;
+    QWidget *topRule = nullptr;
+    QWidget *timeRule = nullptr;
+    QWidget *buttonRule = nullptr;
+    QWidget *bottomRule = nullptr;
+    QCheckBox *fadeBox = nullptr;
     QListWidget *sPlaylist = nullptr;
     // "Snoozed until 7:40 AM" under the set time, shown only while snoozed.
     QLabel *snoozeLabel = nullptr;

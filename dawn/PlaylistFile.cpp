@@ -1,16 +1,16 @@
-#include "STAPlaylist.h"
+#include "PlaylistFile.h"
 
-#include "Form1.h"
+#include "MainWindow.h"
 
-#include "common/FieldFile.h"
-#include "common/MsgBox.h"
-#include "common/ProgramFolder.h"
-#include "common/SafeFile.h"
+#include "common/core/FieldFile.h"
+#include "common/core/ProgramFolder.h"
+#include "common/core/SafeFile.h"
+#include "common/widgets/MsgBox.h"
 
 #include <QFileInfo>
 #include <QListWidget>
 
-namespace dawn::STAPlaylist {
+namespace dawn::PlaylistFile {
 
 QString filePath()
 {
@@ -47,7 +47,7 @@ int nextIndex(int current, int count)
     return current + 1 >= count || current < 0 ? 0 : current + 1;
 }
 
-void ReadPlaylist(Form1 &form)
+void ReadPlaylist(MainWindow &form)
 {
     QStringList entries;
     QString error;
@@ -64,7 +64,7 @@ void ReadPlaylist(Form1 &form)
     form.sPlaylist->addItems(entries);
 }
 
-bool WritePlaylist(Form1 &form)
+bool WritePlaylist(MainWindow &form)
 {
     QStringList entries;
     for (int i = 0; i < form.sPlaylist->count(); ++i)
@@ -85,4 +85,4 @@ bool WritePlaylist(Form1 &form)
     return false;
 }
 
-} // namespace dawn::STAPlaylist
+} // namespace dawn::PlaylistFile

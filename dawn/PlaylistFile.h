@@ -5,11 +5,11 @@
 
 namespace dawn {
 
-class Form1;
+class MainWindow;
 
 // The playlist file "playlist.dat" beside the program: one path per line,
 // CR LF line ends, nothing else.
-namespace STAPlaylist {
+namespace PlaylistFile {
 
 QString filePath();
 
@@ -24,11 +24,11 @@ int nextIndex(int current, int count);
 
 // Fills the window's playlist from the file; a missing file is an empty
 // playlist, one that cannot be read is reported.
-void ReadPlaylist(Form1 &form);
+void ReadPlaylist(MainWindow &form);
 // Rewrites the file from the window's playlist and leaves its last entry
 // selected. False (reported) when it could not be written.
-bool WritePlaylist(Form1 &form);
+bool WritePlaylist(MainWindow &form);
 
-} // namespace STAPlaylist
+} // namespace PlaylistFile
 
 } // namespace dawn

@@ -1,11 +1,11 @@
 #include "Startup.h"
 
 #include "Edition.h"
-#include "Form1.h"
+#include "MainWindow.h"
 
-#include "common/Application.h"
-#include "common/SingleInstance.h"
-#include "common/WindowKit.h"
+#include "common/core/SingleInstance.h"
+#include "common/widgets/Application.h"
+#include "common/widgets/WindowKit.h"
 
 #include <QApplication>
 
@@ -20,7 +20,7 @@ int start(int &argc, char **argv, const Edition &edition)
         kh::SingleInstance instance(edition.program);
         if (!instance.claim())
             return kh::endSecondStart(instance);
-        Form1 form(edition);
+        MainWindow form(edition);
         form.show();
         QObject::connect(&instance, &kh::SingleInstance::activated, &form, [&form] { kh::bringToFront(&form); });
         return app.exec();

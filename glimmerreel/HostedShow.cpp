@@ -9,10 +9,10 @@ bool HostedShow::attach(quint64 window)
 {
     if (!m_host.attach(window))
         return false;
-    m_form = std::make_unique<BlankForm>(m_host.size());
-    connect(m_form.get(), &BlankForm::changed, this, &HostedShow::draw);
+    m_form = std::make_unique<SlideShow>(m_host.size());
+    connect(m_form.get(), &SlideShow::changed, this, &HostedShow::draw);
     connect(&m_host, &kh::HostWindow::exposed, this, &HostedShow::draw);
-    connect(&m_host, &kh::HostWindow::resized, m_form.get(), &BlankForm::resizeTo);
+    connect(&m_host, &kh::HostWindow::resized, m_form.get(), &SlideShow::resizeTo);
     connect(&m_host, &kh::HostWindow::gone, this, [] { QCoreApplication::exit(0); });
     draw(m_form->rect());
     return true;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BlankForm.h"
+#include "SlideShow.h"
 
-#include "common/HostWindow.h"
+#include "common/widgets/HostWindow.h"
 
 #include <QImage>
 #include <QObject>
@@ -21,13 +21,13 @@ public:
 
     // False when the window cannot be reached; 0 is the root window.
     bool attach(quint64 window);
-    BlankForm *form() const { return m_form.get(); }
+    SlideShow *form() const { return m_form.get(); }
 
 private:
     void draw(const QRect &area);
 
     kh::HostWindow m_host;
-    std::unique_ptr<BlankForm> m_form;
+    std::unique_ptr<SlideShow> m_form;
     QImage m_frame;
 };
 

@@ -2,7 +2,7 @@
 
 #include "PictureLoader.h"
 
-#include "common/ThreadPriority.h"
+#include "common/jpeg/ThreadPriority.h"
 
 namespace glimmerreel {
 

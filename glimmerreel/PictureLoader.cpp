@@ -3,8 +3,8 @@
 #include "PictureList.h"
 #include "PictureShrinker.h"
 
-#include "common/ExifOrientation.h"
-#include "common/JpegFile.h"
+#include "common/jpeg/ExifOrientation.h"
+#include "common/jpeg/JpegFile.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 #include "SaverSettings.h"
 
-#include "common/SettingsStore.h"
+#include "common/core/SettingsStore.h"
 
 namespace glimmerreel {
 namespace SaverSettings {

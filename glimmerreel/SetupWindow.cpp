@@ -1,11 +1,11 @@
-#include "Form1.h"
+#include "SetupWindow.h"
 
 #include "FolderList.h"
 #include "SaverSettings.h"
 
-#include "common/ClickLabel.h"
-#include "common/Layout.h"
-#include "common/MsgBox.h"
+#include "common/widgets/ClickLabel.h"
+#include "common/widgets/Layout.h"
+#include "common/widgets/MsgBox.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -67,46 +67,46 @@ QString startFolder(const QString &stored)
 
 } // namespace
 
-Form1::Form1(QWidget *parent)
+SetupWindow::SetupWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                           | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("SetupWindow"));
     setWindowTitle(QStringLiteral("Kestrelholm Picture Slide Show Setup"));
     setFont(kh::designFont(QStringLiteral("MS Sans Serif"), 8.25));
 
-    QLabel *title = label(QStringLiteral("Kestrelholm Picture Slide Show"), 120, 120, this, "Label3");
+    QLabel *title = label(QStringLiteral("Kestrelholm Picture Slide Show"), 120, 120, this, "titleLabel");
     QFont bold = font();
     bold.setBold(true);
     title->setFont(bold);
     title->adjustSize();
-    label(QStringLiteral("Where are the source pictures located?"), 90, 555, this, "Label4");
-    Text2 = new QLineEdit(QStringLiteral("c:\\Windows\\media\\blah\\blah\\blah"), this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setReadOnly(true);
-    Text2->setGeometry(kh::rectUnits(120, 915, 3870, 375));
-    const DrawnButton browse = drawnButton(QStringLiteral("Browse"), kh::rectUnits(4065, 915, 960, 375), "Shape1", "Image1");
+    label(QStringLiteral("Where are the source pictures located?"), 90, 555, this, "folderQuestion");
+    folderBox = new QLineEdit(QStringLiteral("c:\\Windows\\media\\blah\\blah\\blah"), this);
+    folderBox->setObjectName(QStringLiteral("folderBox"));
+    folderBox->setReadOnly(true);
+    folderBox->setGeometry(kh::rectUnits(120, 915, 3870, 375));
+    const DrawnButton browse = drawnButton(QStringLiteral("Browse"), kh::rectUnits(4065, 915, 960, 375), "browseOutline", "browseArea");
 
-    QLabel *question = label(QStringLiteral("How fast should the images change?           Seconds."), 120, 1770, this, "Label5");
-    Text1 = new QLineEdit(QStringLiteral("10"), this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setAlignment(Qt::AlignRight);
-    Text1->setMaxLength(2);
-    Text1->setGeometry(kh::rectUnits(3345, 1740, 255, 285));
-    Text1->setTextMargins(0, 0, 0, 0);
-    placeInGap(Text1, question);
-    label(QStringLiteral("glimmerreel \u00a9 2026 Kestrelholm"), 150, 2310, this, "Label6");
-    const DrawnButton cancel = drawnButton(QStringLiteral("Cancel"), kh::rectUnits(2850, 2340, 1050, 375), "Shape3", "Image4");
-    const DrawnButton ok = drawnButton(QStringLiteral("Ok"), kh::rectUnits(3990, 2340, 930, 375), "Shape2", "Image3");
+    QLabel *question = label(QStringLiteral("How fast should the images change?           Seconds."), 120, 1770, this, "intervalQuestion");
+    intervalBox = new QLineEdit(QStringLiteral("10"), this);
+    intervalBox->setObjectName(QStringLiteral("intervalBox"));
+    intervalBox->setAlignment(Qt::AlignRight);
+    intervalBox->setMaxLength(2);
+    intervalBox->setGeometry(kh::rectUnits(3345, 1740, 255, 285));
+    intervalBox->setTextMargins(0, 0, 0, 0);
+    placeInGap(intervalBox, question);
+    label(QStringLiteral("glimmerreel \u00a9 2026 Kestrelholm"), 150, 2310, this, "copyrightLabel");
+    const DrawnButton cancel = drawnButton(QStringLiteral("Cancel"), kh::rectUnits(2850, 2340, 1050, 375), "cancelOutline", "cancelArea");
+    const DrawnButton ok = drawnButton(QStringLiteral("Ok"), kh::rectUnits(3990, 2340, 930, 375), "okOutline", "okArea");
 
-    Drive1 = new QComboBox(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setGeometry(kh::rectUnits(5175, 105, 2370, 315));
-    Dir1 = new FolderList(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setGeometry(kh::rectUnits(5175, 480, 2325, 1665));
-    Select = drawnButton(QStringLiteral("Select"), kh::rectUnits(6285, 2355, 1215, 375), "Shape4", "Image2");
-    Select.caption->setObjectName(QStringLiteral("Label7"));
+    driveList = new QComboBox(this);
+    driveList->setObjectName(QStringLiteral("driveList"));
+    driveList->setGeometry(kh::rectUnits(5175, 105, 2370, 315));
+    folderList = new FolderList(this);
+    folderList->setObjectName(QStringLiteral("folderList"));
+    folderList->setGeometry(kh::rectUnits(5175, 480, 2325, 1665));
+    Select = drawnButton(QStringLiteral("Select"), kh::rectUnits(6285, 2355, 1215, 375), "selectOutline", "selectArea");
+    Select.caption->setObjectName(QStringLiteral("selectCaption"));
     for (QWidget *w : panel())
         w->hide();
 
@@ -115,17 +115,17 @@ Form1::Form1(QWidget *parent)
     line(120, 2220, 4920, 2220);
     line(5115, 105, 5115, 2880);
 
-    connect(Dir1, &FolderList::changed, this, &Form1::Dir1_Change);
-    connect(Drive1, &QComboBox::currentIndexChanged, this, &Form1::Drive1_Change);
-    connect(browse.area, &QAbstractButton::clicked, this, &Form1::Browse_Click);
-    connect(Select.area, &QAbstractButton::clicked, this, &Form1::Select_Click);
-    connect(ok.area, &QAbstractButton::clicked, this, &Form1::Ok_Click);
-    connect(cancel.area, &QAbstractButton::clicked, this, &Form1::Cancel_Click);
+    connect(folderList, &FolderList::changed, this, &SetupWindow::folderList_Change);
+    connect(driveList, &QComboBox::currentIndexChanged, this, &SetupWindow::driveList_Change);
+    connect(browse.area, &QAbstractButton::clicked, this, &SetupWindow::Browse_Click);
+    connect(Select.area, &QAbstractButton::clicked, this, &SetupWindow::Select_Click);
+    connect(ok.area, &QAbstractButton::clicked, this, &SetupWindow::Ok_Click);
+    connect(cancel.area, &QAbstractButton::clicked, this, &SetupWindow::Cancel_Click);
 
     Form_Load();
 }
 
-Form1::DrawnButton Form1::drawnButton(const QString &text, const QRect &place, const char *shapeName, const char *areaName)
+SetupWindow::DrawnButton SetupWindow::drawnButton(const QString &text, const QRect &place, const char *shapeName, const char *areaName)
 {
     auto *shape = new QFrame(this);
     shape->setObjectName(QLatin1String(shapeName));
@@ -141,12 +141,12 @@ Form1::DrawnButton Form1::drawnButton(const QString &text, const QRect &place, c
     return {shape, caption, area};
 }
 
-QList<QWidget *> Form1::panel() const
+QList<QWidget *> SetupWindow::panel() const
 {
-    return {Drive1, Dir1, Select.shape, Select.caption, Select.area};
+    return {driveList, folderList, Select.shape, Select.caption, Select.area};
 }
 
-void Form1::line(int x1, int y1, int x2, int y2)
+void SetupWindow::line(int x1, int y1, int x2, int y2)
 {
     auto *rule = new QFrame(this);
     rule->setFrameShape(x1 == x2 ? QFrame::VLine : QFrame::HLine);
@@ -154,60 +154,60 @@ void Form1::line(int x1, int y1, int x2, int y2)
     rule->setGeometry(kh::rectUnits(x1, y1, std::max(x2 - x1, 30), std::max(y2 - y1, 30)));
 }
 
-void Form1::Form_Load()
+void SetupWindow::Form_Load()
 {
-    Text2->setText(SaverSettings::path());
-    Text1->setText(SaverSettings::intervalText());
-    Dir1->setPath(startFolder(Text2->text()));
+    folderBox->setText(SaverSettings::path());
+    intervalBox->setText(SaverSettings::intervalText());
+    folderList->setPath(startFolder(folderBox->text()));
     {
         // Showing the folder's own volume is no change of drive.
-        const QSignalBlocker quiet(Drive1);
+        const QSignalBlocker quiet(driveList);
         for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
             if (volume.isValid())
-                Drive1->addItem(volume.rootPath(), volume.rootPath());
+                driveList->addItem(volume.rootPath(), volume.rootPath());
         }
-        Drive1->setCurrentIndex(Drive1->findData(QStorageInfo(Dir1->path()).rootPath()));
+        driveList->setCurrentIndex(driveList->findData(QStorageInfo(folderList->path()).rootPath()));
     }
     setFormWidth(kClosedWidth);
 }
 
-void Form1::setFormWidth(int units)
+void SetupWindow::setFormWidth(int units)
 {
     m_width = units;
     setFixedSize(kh::sizeUnits(units - kBorderUnits, kHeightUnits));
 }
 
-void Form1::Dir1_Change(const QString &path)
+void SetupWindow::folderList_Change(const QString &path)
 {
-    Text2->setText(path);
+    folderBox->setText(path);
 }
 
-void Form1::Drive1_Change()
+void SetupWindow::driveList_Change()
 {
-    if (!Dir1->setPath(Drive1->currentData().toString())) {
+    if (!folderList->setPath(driveList->currentData().toString())) {
         kh::MsgBox::show(this, QStringLiteral("The Drive can not be accessed"), kProgramTitle,
                          kh::MsgBox::Critical, kh::MsgBox::Ok);
     }
 }
 
-void Form1::Browse_Click()
+void SetupWindow::Browse_Click()
 {
     setFormWidth(kOpenWidth);
     for (QWidget *w : panel())
         w->show();
 }
 
-void Form1::Select_Click()
+void SetupWindow::Select_Click()
 {
     for (QWidget *w : panel())
         w->hide();
     setFormWidth(kClosedWidth);
 }
 
-void Form1::Ok_Click()
+void SetupWindow::Ok_Click()
 {
-    const QString path = Text2->text();
-    const QString seconds = Text1->text();
+    const QString path = folderBox->text();
+    const QString seconds = intervalBox->text();
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     const int value = digits.match(seconds).hasMatch() ? seconds.toInt() : -1;
     if (value > SaverSettings::kMaxSeconds) {
@@ -228,7 +228,7 @@ void Form1::Ok_Click()
     accept();
 }
 
-void Form1::Cancel_Click()
+void SetupWindow::Cancel_Click()
 {
     reject();
 }

@@ -18,11 +18,11 @@ class FolderList;
 // The setup: the picture folder and the seconds between pictures. Browse
 // slides a panel with a drive list and a folder list open to the right;
 // Select slides it closed. Ok stores both and closes; Cancel only closes.
-class Form1 : public QDialog
+class SetupWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Form1(QWidget *parent = nullptr);
+    explicit SetupWindow(QWidget *parent = nullptr);
 
     // The outer width in 1/1440 inch, as the slide changes it.
     int formWidth() const { return m_width; }
@@ -35,8 +35,8 @@ public:
 private:
     void Form_Load();
     void setFormWidth(int units);
-    void Dir1_Change(const QString &path);
-    void Drive1_Change();
+    void folderList_Change(const QString &path);
+    void driveList_Change();
     void Browse_Click();
     void Select_Click();
     void Ok_Click();
@@ -55,10 +55,10 @@ private:
 
     int m_width = kClosedWidth;
 
-    QLineEdit *Text2;
-    QLineEdit *Text1;
-    QComboBox *Drive1;
-    FolderList *Dir1;
+    QLineEdit *folderBox;
+    QLineEdit *intervalBox;
+    QComboBox *driveList;
+    FolderList *folderList;
     DrawnButton Select;
 };
 

@@ -5,7 +5,7 @@
 #include "PictureList.h"
 #include "PointerWatch.h"
 
-#include "common/SecondTimer.h"
+#include "common/core/SecondTimer.h"
 
 #include <QImage>
 #include <QTimer>
@@ -23,16 +23,16 @@ class ScreenPane;
 // The screen saver itself: the folder's pictures in turn, stretched over the
 // whole screen, a clock and a title at the bottom, until the mouse moves.
 // Every further screen shows the same picture; the captions stay on this one.
-class BlankForm : public QWidget
+class SlideShow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit BlankForm(QWidget *parent = nullptr);
+    explicit SlideShow(QWidget *parent = nullptr);
     // The show for another program's window of `hostSize`: no window of its
     // own is shown, the cursor is the host's, and what changes is announced
     // through changed() for the host to draw.
-    explicit BlankForm(const QSize &hostSize);
-    ~BlankForm() override;
+    explicit SlideShow(const QSize &hostSize);
+    ~SlideShow() override;
 
     static QString titleCaption();
     static QString noPicturesCaption();
@@ -59,15 +59,15 @@ private:
     void build();
     void start();
     void layOut();
-    void fitImage1();
+    void fitPicture();
     void loadAhead();
     void pictureReady(const QList<QImage> &pictures, int nextIndex);
-    void Timer1_Timer();
-    void Timer2_Timer();
+    void pictureTimer_Tick();
+    void clockTimer_Tick();
 
     bool m_hosted = false;
     QString PathLoc;
-    PictureList File1;
+    PictureList pictureFiles;
     PictureAhead m_ahead;
     // The picture the next tick shows, decoded and scaled beforehand: for
     // this window, then for each further screen.
@@ -77,12 +77,12 @@ private:
     CursorHider m_cursor;
     std::vector<std::unique_ptr<ScreenPane>> m_panes;
 
-    QLabel *Image1 = nullptr;
-    QWidget *Shape1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QTimer Timer1;
-    kh::SecondTimer Timer2;
+    QLabel *pictureLabel = nullptr;
+    QWidget *captionStrip = nullptr;
+    QLabel *titleLabel = nullptr;
+    QLabel *clockLabel = nullptr;
+    QTimer pictureTimer;
+    kh::SecondTimer clockTimer;
 };
 
 } // namespace glimmerreel

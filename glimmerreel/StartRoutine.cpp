@@ -1,10 +1,10 @@
 #include "StartRoutine.h"
 
-#include "BlankForm.h"
-#include "Form1.h"
 #include "HostedShow.h"
+#include "SetupWindow.h"
+#include "SlideShow.h"
 
-#include "common/HostWindow.h"
+#include "common/widgets/HostWindow.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -51,12 +51,12 @@ int runStartRoutine(const QString &commandLine)
     const StartRequest request = parseStart(commandLine, qEnvironmentVariable("XSCREENSAVER_WINDOW"));
     switch (request.what) {
     case Switch::Setup: {
-        Form1 setup;
+        SetupWindow setup;
         setup.exec();
         return 0;
     }
     case Switch::Show: {
-        BlankForm show;
+        SlideShow show;
         show.showFullScreen();
         return QApplication::exec();
     }

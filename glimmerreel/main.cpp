@@ -1,9 +1,9 @@
 #include "StartRoutine.h"
 
-#include "common/Application.h"
-#include "common/CommandLine.h"
-#include "common/DesktopIdentity.h"
-#include "common/QuitOnSignal.h"
+#include "common/core/CommandLine.h"
+#include "common/core/QuitOnSignal.h"
+#include "common/widgets/Application.h"
+#include "common/widgets/DesktopIdentity.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "NoteFile.h"
 
-#include "common/FieldFile.h"
-#include "common/ProgramFolder.h"
-#include "common/SafeFile.h"
+#include "common/core/FieldFile.h"
+#include "common/core/ProgramFolder.h"
+#include "common/core/SafeFile.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "NotePlace.h"
 
-#include "common/Layout.h"
+#include "common/widgets/Layout.h"
 
 #include <QtGlobal>
 

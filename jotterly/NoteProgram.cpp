@@ -1,16 +1,16 @@
 #include "NoteProgram.h"
 
-#include "Form1.h"
-#include "Form2.h"
-#include "Loader.h"
 #include "NoteFile.h"
+#include "NoteWindow.h"
 #include "ProgramTitle.h"
+#include "RelocationWindow.h"
 #include "Settings.h"
+#include "TrayWindow.h"
 
-#include "common/Autostart.h"
-#include "common/MsgBox.h"
-#include "common/TrayIcon.h"
-#include "common/WindowKit.h"
+#include "common/core/Autostart.h"
+#include "common/widgets/MsgBox.h"
+#include "common/widgets/TrayIcon.h"
+#include "common/widgets/WindowKit.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -30,14 +30,14 @@ NoteProgram::NoteProgram(QObject *parent)
 
 NoteProgram::~NoteProgram()
 {
-    delete m_form2.data();
-    delete m_form1.data();
-    delete m_loader.data();
+    delete m_relocationWindow.data();
+    delete m_noteWindow.data();
+    delete m_trayWindow.data();
 }
 
-Loader *NoteProgram::loader() const { return m_loader; }
-Form1 *NoteProgram::form1() const { return m_form1; }
-Form2 *NoteProgram::form2() const { return m_form2; }
+TrayWindow *NoteProgram::trayWindow() const { return m_trayWindow; }
+NoteWindow *NoteProgram::noteWindow() const { return m_noteWindow; }
+RelocationWindow *NoteProgram::relocationWindow() const { return m_relocationWindow; }
 
 void NoteProgram::start()
 {
@@ -45,28 +45,28 @@ void NoteProgram::start()
     loginEntry().enable();
     if (!m_trayHost)
         m_trayHost = kh::TrayIcon::available();
-    m_loader = new Loader(*this);
-    connect(m_loader, &QObject::destroyed, this, &NoteProgram::windowGone);
-    connect(m_loader->trayIcon(), &kh::TrayIcon::presenceChanged, this, &NoteProgram::trayPresenceChanged);
+    m_trayWindow = new TrayWindow(*this);
+    connect(m_trayWindow, &QObject::destroyed, this, &NoteProgram::windowGone);
+    connect(m_trayWindow->trayIcon(), &kh::TrayIcon::presenceChanged, this, &NoteProgram::trayPresenceChanged);
     // With no tray to click, start as the first click would.
     if (!trayHost())
         showNote();
 }
 
-Form1 *NoteProgram::loadNote()
+NoteWindow *NoteProgram::loadNote()
 {
-    if (m_form1)
-        return m_form1;
-    auto *form = new Form1;
-    m_form1 = form;
+    if (m_noteWindow)
+        return m_noteWindow;
+    auto *form = new NoteWindow;
+    m_noteWindow = form;
     connect(form, &QObject::destroyed, this, &NoteProgram::windowGone);
-    connect(form, &Form1::relocationWanted, this, &NoteProgram::openRelocation);
-    QWidget *text = form->text1();
+    connect(form, &NoteWindow::relocationWanted, this, &NoteProgram::openRelocation);
+    QWidget *text = form->textEdit();
     text->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(text, &QWidget::customContextMenuRequested, form,
             [this, form](const QPoint &pos) { popupNoteMenu(form, pos); });
     if (!form->load()) {
-        m_form1 = nullptr;
+        m_noteWindow = nullptr;
         return nullptr;
     }
     return form;
@@ -74,27 +74,27 @@ Form1 *NoteProgram::loadNote()
 
 void NoteProgram::showNote()
 {
-    if (Form1 *form = loadNote()) {
+    if (NoteWindow *form = loadNote()) {
         kh::bringToFront(form);
     }
 }
 
 void NoteProgram::openRelocation()
 {
-    if (!m_form2) {
-        m_form2 = new Form2;
-        connect(m_form2, &QObject::destroyed, this, [this] { m_relocated = true; });
-        connect(m_form2, &QObject::destroyed, this, &NoteProgram::windowGone);
+    if (!m_relocationWindow) {
+        m_relocationWindow = new RelocationWindow;
+        connect(m_relocationWindow, &QObject::destroyed, this, [this] { m_relocated = true; });
+        connect(m_relocationWindow, &QObject::destroyed, this, &NoteProgram::windowGone);
     }
-    kh::bringToFront(m_form2);
+    kh::bringToFront(m_relocationWindow);
 }
 
 void NoteProgram::exitProgram()
 {
     QString error;
-    if (m_form1 && !m_form1->saveNote(&error)) {
+    if (m_noteWindow && !m_noteWindow->saveNote(&error)) {
         const auto answer = kh::MsgBox::show(
-            m_form1,
+            m_noteWindow,
             QStringLiteral("The note could not be saved to \"%1\" (%2).\n\n"
                            "Exit anyway and lose what you typed since it was last saved?")
                 .arg(NoteFile::path(), error),
@@ -113,23 +113,23 @@ kh::Autostart NoteProgram::loginEntry()
 
 void NoteProgram::saveOnSessionEnd()
 {
-    if (m_form1 && m_form1->hasUnsavedTyping())
-        m_form1->saveNote();
+    if (m_noteWindow && m_noteWindow->hasUnsavedTyping())
+        m_noteWindow->saveNote();
 }
 
 void NoteProgram::windowGone()
 {
     // A window is still loaded between its close and its deletion.
     QMetaObject::invokeMethod(this, [this] {
-        if (!m_loader && !m_form1 && !m_form2) {
+        if (!m_trayWindow && !m_noteWindow && !m_relocationWindow) {
             emit finished();
-        } else if (!trayHost() && !m_form1 && !m_form2) {
+        } else if (!trayHost() && !m_noteWindow && !m_relocationWindow) {
             // Nothing could bring a window back without a tray: the note
             // follows a finished relocation, and otherwise the program ends
             // with its last visible window.
             if (m_relocated && !Settings::get(QStringLiteral("Top")).isEmpty())
                 showNote();
-            else if (!(m_loader && m_loader->isVisible()))
+            else if (!(m_trayWindow && m_trayWindow->isVisible()))
                 emit finished();
         }
         m_relocated = false;
@@ -143,22 +143,22 @@ void NoteProgram::trayPresenceChanged(bool present)
     m_trayHost = present;
     // With the tray gone nothing could bring a window back: the note shows,
     // as at a start without a tray. A tray that comes back leaves it open.
-    const bool windowInSight = (m_form1 && m_form1->isVisible()) || m_form2 || (m_loader && m_loader->isVisible());
+    const bool windowInSight = (m_noteWindow && m_noteWindow->isVisible()) || m_relocationWindow || (m_trayWindow && m_trayWindow->isVisible());
     if (!present && !windowInSight)
         showNote();
 }
 
-void NoteProgram::popupNoteMenu(Form1 *form, const QPoint &pos)
+void NoteProgram::popupNoteMenu(NoteWindow *form, const QPoint &pos)
 {
-    QPlainTextEdit *text = form->text1();
+    QPlainTextEdit *text = form->textEdit();
     QMenu *menu = text->createStandardContextMenu(pos);
     menu->setObjectName(QStringLiteral("noteMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // Without a tray the tray menu's items live on here, so every function
     // stays within reach.
-    if (!trayHost() && m_loader) {
+    if (!trayHost() && m_trayWindow) {
         menu->addSeparator();
-        menu->addActions(m_loader->menu()->actions());
+        menu->addActions(m_trayWindow->menu()->actions());
     }
     menu->popup(text->viewport()->mapToGlobal(pos));
 }

@@ -13,13 +13,13 @@ class Autostart;
 
 namespace jotterly {
 
-class Form1;
-class Form2;
-class Loader;
+class NoteWindow;
+class RelocationWindow;
+class TrayWindow;
 
-// The program's windows and how they reach each other: the hidden `Loader`
-// with the tray icon, the note window `Form1` and the relocation window
-// `Form2`, each loaded on demand. The program runs while any is loaded.
+// The program's windows and how they reach each other: the hidden `TrayWindow`
+// with the tray icon, the note window `NoteWindow` and the relocation window
+// `RelocationWindow`, each loaded on demand. The program runs while any is loaded.
 class NoteProgram : public QObject
 {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
     explicit NoteProgram(QObject *parent = nullptr);
     ~NoteProgram() override;
 
-    // Loads `Loader` hidden, which puts the icon in the tray. Where no tray
+    // Loads `TrayWindow` hidden, which puts the icon in the tray. Where no tray
     // exists, the note shows at once (on a first run the relocation window).
     void start();
     // Whether a tray host is there to hold the icon; found at start unless
@@ -35,13 +35,13 @@ public:
     void setTrayHost(bool present) { m_trayHost = present; }
     bool trayHost() const { return m_trayHost.value_or(false); }
 
-    Loader *loader() const;
-    Form1 *form1() const;
-    Form2 *form2() const;
+    TrayWindow *trayWindow() const;
+    NoteWindow *noteWindow() const;
+    RelocationWindow *relocationWindow() const;
 
     // The note window, loaded first when it is not; null when its load
     // closed it again for the relocation window.
-    Form1 *loadNote();
+    NoteWindow *loadNote();
     void showNote();
     void openRelocation();
     // "Exit ": the open note is written first, then the process ends.
@@ -59,11 +59,11 @@ signals:
 private:
     void windowGone();
     void trayPresenceChanged(bool present);
-    void popupNoteMenu(Form1 *form, const QPoint &pos);
+    void popupNoteMenu(NoteWindow *form, const QPoint &pos);
 
-    QPointer<Loader> m_loader;
-    QPointer<Form1> m_form1;
-    QPointer<Form2> m_form2;
+    QPointer<TrayWindow> m_trayWindow;
+    QPointer<NoteWindow> m_noteWindow;
+    QPointer<RelocationWindow> m_relocationWindow;
     std::optional<bool> m_trayHost;
     // Without a tray, the note follows a finished relocation.
     bool m_relocated = false;

@@ -1,12 +1,12 @@
-#include "Form1.h"
+#include "NoteWindow.h"
 
 #include "NoteFile.h"
 #include "NotePlace.h"
 #include "ProgramTitle.h"
 #include "Settings.h"
 
-#include "common/Layout.h"
-#include "common/MsgBox.h"
+#include "common/widgets/Layout.h"
+#include "common/widgets/MsgBox.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -16,34 +16,34 @@
 
 namespace jotterly {
 
-Form1::Form1(QWidget *parent)
+NoteWindow::NoteWindow(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , Text1(new QPlainTextEdit(this))
+    , noteEdit(new QPlainTextEdit(this))
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("NoteWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Kestrelholm Jotterly 1.0"));
     setFixedSize(kh::sizeUnits(3450, 1965));
 
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(kh::rectUnits(0, 0, 3450, 1965));
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setFont(kh::designFont(QStringLiteral("Comic Sans MS"), 9));
-    QPalette palette = Text1->palette();
+    noteEdit->setObjectName(QStringLiteral("noteEdit"));
+    noteEdit->setGeometry(kh::rectUnits(0, 0, 3450, 1965));
+    noteEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    noteEdit->setFont(kh::designFont(QStringLiteral("Comic Sans MS"), 9));
+    QPalette palette = noteEdit->palette();
     palette.setColor(QPalette::Base, QColor(255, 255, 192));
     palette.setColor(QPalette::Text, Qt::black);
-    Text1->setPalette(palette);
-    Text1->viewport()->installEventFilter(this);
+    noteEdit->setPalette(palette);
+    noteEdit->viewport()->installEventFilter(this);
 
     m_autosave.setObjectName(QStringLiteral("autosave"));
     m_autosave.setParent(this);
     m_autosave.setSingleShot(true);
     m_autosave.setTimerType(Qt::PreciseTimer);
     m_autosave.setInterval(kAutosaveMsecs);
-    connect(&m_autosave, &QTimer::timeout, this, &Form1::autosave);
+    connect(&m_autosave, &QTimer::timeout, this, &NoteWindow::autosave);
 }
 
-bool Form1::load()
+bool NoteWindow::load()
 {
     const QString file = NoteFile::pathToRead();
     const NoteFile::Content note = NoteFile::read(file);
@@ -55,8 +55,8 @@ bool Form1::load()
                                         "will replace it.").arg(file, note.error),
                          programTitle(), kh::MsgBox::Exclamation);
     }
-    Text1->setPlainText(note.text);
-    connect(Text1, &QPlainTextEdit::textChanged, this, &Form1::Text1_Change);
+    noteEdit->setPlainText(note.text);
+    connect(noteEdit, &QPlainTextEdit::textChanged, this, &NoteWindow::noteEdit_Change);
 
     const QString top = Settings::get(QStringLiteral("Top"));
     const QString left = Settings::get(QStringLiteral("Left"));
@@ -69,7 +69,7 @@ bool Form1::load()
     return true;
 }
 
-void Form1::placeWindow(const QString &top, const QString &left)
+void NoteWindow::placeWindow(const QString &top, const QString &left)
 {
     QList<QRect> screens;
     if (QScreen *primary = QGuiApplication::primaryScreen())
@@ -83,17 +83,17 @@ void Form1::placeWindow(const QString &top, const QString &left)
     const QSize inside = NotePlace::textBoxUnits(outer.size());
     move(kh::px(outer.left()), kh::px(outer.top()));
     setFixedSize(kh::sizeUnits(inside.width(), inside.height()));
-    Text1->setGeometry(kh::rectUnits(0, 0, inside.width(), inside.height()));
+    noteEdit->setGeometry(kh::rectUnits(0, 0, inside.width(), inside.height()));
 }
 
-void Form1::Text1_Change()
+void NoteWindow::noteEdit_Change()
 {
     m_mayWrite = true;
     m_typed = true;
     m_autosave.start();
 }
 
-void Form1::autosave()
+void NoteWindow::autosave()
 {
     QString error;
     if (saveNote(&error)) {
@@ -111,7 +111,7 @@ void Form1::autosave()
                      programTitle(), kh::MsgBox::Exclamation);
 }
 
-bool Form1::saveNote(QString *error)
+bool NoteWindow::saveNote(QString *error)
 {
     m_autosave.stop();
     if (!m_mayWrite)
@@ -122,16 +122,16 @@ bool Form1::saveNote(QString *error)
     return true;
 }
 
-QString Form1::noteText() const
+QString NoteWindow::noteText() const
 {
     // toPlainText() would turn no-break spaces into plain ones.
-    QString text = Text1->document()->toRawText();
+    QString text = noteEdit->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
 }
 
-bool Form1::unload()
+bool NoteWindow::unload()
 {
     QString error;
     if (saveNote(&error))
@@ -144,7 +144,7 @@ bool Form1::unload()
     return false;
 }
 
-void Form1::closeEvent(QCloseEvent *event)
+void NoteWindow::closeEvent(QCloseEvent *event)
 {
     if (unload())
         event->accept();
@@ -152,9 +152,9 @@ void Form1::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-bool Form1::eventFilter(QObject *watched, QEvent *event)
+bool NoteWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Text1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == noteEdit->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         close();
         return true;
     }

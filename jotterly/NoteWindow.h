@@ -9,7 +9,7 @@ namespace jotterly {
 
 // The note window: one yellow text box whose text lives in "Notes.sts" and
 // whose place and size come from the settings store.
-class Form1 : public QWidget
+class NoteWindow : public QWidget
 {
     Q_OBJECT
 public:
@@ -17,7 +17,7 @@ public:
     // two seconds, on a precise timer (a coarse one may fire 5% late).
     static constexpr int kAutosaveMsecs = 1500;
 
-    explicit Form1(QWidget *parent = nullptr);
+    explicit NoteWindow(QWidget *parent = nullptr);
 
     // Reads the note and the place. False when no place is stored: the
     // window has then closed itself (and will be deleted) and asked for
@@ -30,7 +30,7 @@ public:
     // Text typed since the note was last written.
     bool hasUnsavedTyping() const { return m_typed; }
 
-    QPlainTextEdit *text1() const { return Text1; }
+    QPlainTextEdit *textEdit() const { return noteEdit; }
     // The text as it goes to the file, line breaks as "\n".
     QString noteText() const;
 
@@ -42,12 +42,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Text1_Change();
+    void noteEdit_Change();
     void autosave();
     bool unload();
     void placeWindow(const QString &top, const QString &left);
 
-    QPlainTextEdit *Text1 = nullptr;
+    QPlainTextEdit *noteEdit = nullptr;
     QTimer m_autosave;
     // False while an unreadable file must be kept as it is.
     bool m_mayWrite = true;

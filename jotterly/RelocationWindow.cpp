@@ -1,11 +1,11 @@
-#include "Form2.h"
+#include "RelocationWindow.h"
 
 #include "ProgramTitle.h"
 #include "Settings.h"
 
-#include "common/Layout.h"
-#include "common/MsgBox.h"
-#include "common/WindowKit.h"
+#include "common/widgets/Layout.h"
+#include "common/widgets/MsgBox.h"
+#include "common/widgets/WindowKit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,32 +13,32 @@
 
 namespace jotterly {
 
-Form2::Form2(QWidget *parent)
+RelocationWindow::RelocationWindow(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , Label1(new QLabel(this))
-    , Command1(new QPushButton(QStringLiteral("Done"), this))
+    , hintLabel(new QLabel(this))
+    , doneButton(new QPushButton(QStringLiteral("Done"), this))
 {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("RelocationWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Relocate Jotterly"));
     resize(kh::sizeUnits(3510, 2220));
 
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setText(QStringLiteral("Position this window where you want Jotterly to appear. "
+    hintLabel->setObjectName(QStringLiteral("hintLabel"));
+    hintLabel->setText(QStringLiteral("Position this window where you want Jotterly to appear. "
                                    "Also, you can resize this window to how you want Jotterly to look."));
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setWordWrap(true);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    hintLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    hintLabel->setWordWrap(true);
+    doneButton->setObjectName(QStringLiteral("doneButton"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
+    layout->addWidget(hintLabel);
     layout->addStretch();
-    layout->addWidget(Command1, 0, Qt::AlignHCenter);
+    layout->addWidget(doneButton, 0, Qt::AlignHCenter);
 
-    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+    connect(doneButton, &QPushButton::clicked, this, &RelocationWindow::doneButton_Click);
 }
 
-void Form2::Command1_Click()
+void RelocationWindow::doneButton_Click()
 {
     const QRect outer = frameGeometry();
     // Where the window system keeps places to itself (Wayland), the window

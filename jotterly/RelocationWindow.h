@@ -9,17 +9,17 @@ namespace jotterly {
 
 // The relocation window: the user drags and sizes it to where and how the
 // note shall be; "Done" stores that place and size for the note.
-class Form2 : public QWidget
+class RelocationWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form2(QWidget *parent = nullptr);
+    explicit RelocationWindow(QWidget *parent = nullptr);
 
 private:
-    void Command1_Click();
+    void doneButton_Click();
 
-    QLabel *Label1 = nullptr;
-    QPushButton *Command1 = nullptr;
+    QLabel *hintLabel = nullptr;
+    QPushButton *doneButton = nullptr;
 };
 
 } // namespace jotterly

@@ -1,6 +1,6 @@
 #include "Settings.h"
 
-#include "common/SettingsStore.h"
+#include "common/core/SettingsStore.h"
 
 namespace jotterly {
 

@@ -1,12 +1,12 @@
-#include "Loader.h"
+#include "TrayWindow.h"
 
-#include "Form1.h"
 #include "NoteProgram.h"
+#include "NoteWindow.h"
 
-#include "common/ClickLabel.h"
-#include "common/Layout.h"
-#include "common/TrayIcon.h"
-#include "common/WindowKit.h"
+#include "common/widgets/ClickLabel.h"
+#include "common/widgets/Layout.h"
+#include "common/widgets/TrayIcon.h"
+#include "common/widgets/WindowKit.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -23,32 +23,32 @@ namespace {
 const char *const kIcon = ":/jotterly/jotterly.svg";
 } // namespace
 
-Loader::Loader(NoteProgram &program, QWidget *parent)
+TrayWindow::TrayWindow(NoteProgram &program, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_program(program)
     , cSysTray1(new kh::TrayIcon(this))
     , mnuimenu(new QMenu(QStringLiteral("mnuIMenu"), this))
 {
-    setObjectName(QStringLiteral("Loader"));
+    setObjectName(QStringLiteral("TrayWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About Kestrelholm Jotterly"));
     setFixedSize(kh::sizeUnits(3615, 5175));
     buildAbout();
 
     mnuimenu->setObjectName(QStringLiteral("mnuimenu"));
-    QAction *relocate = mnuimenu->addAction(QStringLiteral("Relocate"), this, &Loader::mnuRelocate_Click);
+    QAction *relocate = mnuimenu->addAction(QStringLiteral("Relocate"), this, &TrayWindow::mnuRelocate_Click);
     relocate->setObjectName(QStringLiteral("mnuRelocate"));
-    QAction *about = mnuimenu->addAction(QStringLiteral("About..."), this, &Loader::mnuabout_Click);
+    QAction *about = mnuimenu->addAction(QStringLiteral("About..."), this, &TrayWindow::mnuabout_Click);
     about->setObjectName(QStringLiteral("mnuabout"));
     mnuimenu->addSeparator();
-    QAction *exit = mnuimenu->addAction(QStringLiteral("Exit "), this, &Loader::MnuExit_Click);
+    QAction *exit = mnuimenu->addAction(QStringLiteral("Exit "), this, &TrayWindow::MnuExit_Click);
     exit->setObjectName(QStringLiteral("MnuExit"));
 
     cSysTray1->setObjectName(QStringLiteral("cSysTray1"));
     cSysTray1->setIcon(QIcon(QString::fromLatin1(kIcon)));
     cSysTray1->setTip(QStringLiteral("Kestrelholm Jotterly 1.0"));
     cSysTray1->setMenu(mnuimenu);
-    connect(cSysTray1, &kh::TrayIcon::buttonEvent, this, &Loader::cSysTray1_MouseDown);
+    connect(cSysTray1, &kh::TrayIcon::buttonEvent, this, &TrayWindow::cSysTray1_MouseDown);
     // Where the tray has one activation and no buttons, it is the left click.
     connect(cSysTray1, &kh::TrayIcon::activated, this, [this] { cSysTray1_MouseDown(1); });
     // A host that draws the menu itself still loads the note as its owner
@@ -57,10 +57,10 @@ Loader::Loader(NoteProgram &program, QWidget *parent)
     cSysTray1->setInTray(true);
 }
 
-void Loader::buildAbout()
+void TrayWindow::buildAbout()
 {
     auto *frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setObjectName(QStringLiteral("aboutFrame"));
     frame->setFrameShape(QFrame::Box);
     frame->setGeometry(kh::rectUnits(120, 60, 3375, 5010));
 
@@ -69,17 +69,17 @@ void Loader::buildAbout()
     title->setFont(kh::designFont(QStringLiteral("Arial"), 18, true, true));
 
     auto *picture = new QLabel(frame);
-    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setObjectName(QStringLiteral("picture"));
     picture->setPixmap(QIcon(QString::fromLatin1(kIcon)).pixmap(48, 48));
     picture->setAlignment(Qt::AlignCenter);
 
     auto *line = new QFrame(frame);
-    line->setObjectName(QStringLiteral("Frame2"));
+    line->setObjectName(QStringLiteral("aboutRule"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
     auto *paragraph = new QLabel(frame);
-    paragraph->setObjectName(QStringLiteral("Label2"));
+    paragraph->setObjectName(QStringLiteral("aboutText"));
     paragraph->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     paragraph->setWordWrap(true);
     paragraph->setText(QStringLiteral("Kestrelholm Jotterly\n"
@@ -92,19 +92,19 @@ void Loader::buildAbout()
                            .arg(QStringLiteral(__DATE__)));
 
     auto *web = new QLabel(QStringLiteral("kestrelholm.example"), frame);
-    web->setObjectName(QStringLiteral("Label4"));
+    web->setObjectName(QStringLiteral("webLabel"));
     web->setAlignment(Qt::AlignCenter);
     web->setFont(kh::designFont(QStringLiteral("Comic Sans MS"), 9, false, true));
     QPalette webPalette = web->palette();
     webPalette.setColor(QPalette::WindowText, QColor(0, 0, 128));
     web->setPalette(webPalette);
 
-    Label3 = new kh::ClickLabel(QStringLiteral("OK"), frame);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setAlignment(Qt::AlignCenter);
-    Label3->setFont(kh::designFont(QStringLiteral("Comic Sans MS"), 12, true, true));
-    Label3->setTextColor(QColor(255, 0, 0));
-    connect(Label3, &kh::ClickLabel::clicked, this, &Loader::Label3_Click);
+    okButton = new kh::ClickLabel(QStringLiteral("OK"), frame);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setAlignment(Qt::AlignCenter);
+    okButton->setFont(kh::designFont(QStringLiteral("Comic Sans MS"), 12, true, true));
+    okButton->setTextColor(QColor(255, 0, 0));
+    connect(okButton, &kh::ClickLabel::clicked, this, &TrayWindow::okButton_Click);
 
     auto *layout = new QVBoxLayout(frame);
     layout->addWidget(title);
@@ -112,10 +112,10 @@ void Loader::buildAbout()
     layout->addWidget(line);
     layout->addWidget(paragraph, 1);
     layout->addWidget(web);
-    layout->addWidget(Label3);
+    layout->addWidget(okButton);
 }
 
-void Loader::cSysTray1_MouseDown(int button)
+void TrayWindow::cSysTray1_MouseDown(int button)
 {
     if (button == 1)
         m_program.showNote();
@@ -126,12 +126,12 @@ void Loader::cSysTray1_MouseDown(int button)
     }
 }
 
-void Loader::mnuRelocate_Click()
+void TrayWindow::mnuRelocate_Click()
 {
     m_program.openRelocation();
 }
 
-void Loader::mnuabout_Click()
+void TrayWindow::mnuabout_Click()
 {
     if (!m_placed) {
         if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -145,17 +145,17 @@ void Loader::mnuabout_Click()
     kh::bringToFront(this);
 }
 
-void Loader::MnuExit_Click()
+void TrayWindow::MnuExit_Click()
 {
     m_program.exitProgram();
 }
 
-void Loader::Label3_Click()
+void TrayWindow::okButton_Click()
 {
     hide();
 }
 
-void Loader::closeEvent(QCloseEvent *event)
+void TrayWindow::closeEvent(QCloseEvent *event)
 {
     // The close box unloads the window, and the tray icon and menu with it.
     event->accept();

@@ -16,11 +16,11 @@ class NoteProgram;
 
 // The program's start window, loaded hidden: it owns the tray icon and its
 // menu, and shows itself only as the about window.
-class Loader : public QWidget
+class TrayWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Loader(NoteProgram &program, QWidget *parent = nullptr);
+    explicit TrayWindow(NoteProgram &program, QWidget *parent = nullptr);
 
     kh::TrayIcon *trayIcon() const { return cSysTray1; }
     QMenu *menu() const { return mnuimenu; }
@@ -36,12 +36,12 @@ private:
     void mnuRelocate_Click();
     void mnuabout_Click();
     void MnuExit_Click();
-    void Label3_Click();
+    void okButton_Click();
 
     NoteProgram &m_program;
     kh::TrayIcon *cSysTray1 = nullptr;
     QMenu *mnuimenu = nullptr;
-    kh::ClickLabel *Label3 = nullptr;
+    kh::ClickLabel *okButton = nullptr;
     bool m_placed = false;
 };
 

@@ -1,8 +1,8 @@
 #include "NoteProgram.h"
 
-#include "common/Application.h"
-#include "common/QuitOnSignal.h"
-#include "common/SingleInstance.h"
+#include "common/core/QuitOnSignal.h"
+#include "common/core/SingleInstance.h"
+#include "common/widgets/Application.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
-#include "FrmAbout.h"
+#include "AboutWindow.h"
 
 #include "Colours.h"
 
-#include "common/DesignLabel.h"
-#include "common/Layout.h"
-#include "common/WindowKit.h"
+#include "common/widgets/DesignLabel.h"
+#include "common/widgets/Layout.h"
+#include "common/widgets/WindowKit.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -30,11 +30,11 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const 
 
 } // namespace
 
-FrmAbout::FrmAbout(QWidget *parent)
+AboutWindow::AboutWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("FrmAbout"));
+    setObjectName(QStringLiteral("AboutWindow"));
     setWindowTitle(QStringLiteral("About Vellacott's Kestrelholm Password Generator 1.0"));
     setFixedSize(kh::sizeUnits(7470, 6315));
     dressWindow(this);
@@ -47,12 +47,12 @@ FrmAbout::FrmAbout(QWidget *parent)
     }
 }
 
-void FrmAbout::createControls()
+void AboutWindow::createControls()
 {
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(kh::rectUnits(60, 60, 3600, 3555));
-    Image1->setPixmap(kh::svgPixmap(QStringLiteral(":/keymint/padlock.svg"), Image1->size(), Qt::black, devicePixelRatioF()));
+    pictureLabel = new QLabel(this);
+    pictureLabel->setObjectName(QStringLiteral("pictureLabel"));
+    pictureLabel->setGeometry(kh::rectUnits(60, 60, 3600, 3555));
+    pictureLabel->setPixmap(kh::svgPixmap(QStringLiteral(":/keymint/padlock.svg"), pictureLabel->size(), Qt::black, devicePixelRatioF()));
 
     lblAppname = makeLabel(this, "lblAppname", QStringLiteral("Kestrelholm Password Generator"),
                            kh::designFont(QStringLiteral("Arial"), 20.25, true), kh::rectUnits(3780, 180, 3570, 1335),
@@ -60,54 +60,54 @@ void FrmAbout::createControls()
     LblCreated = makeLabel(this, "LblCreated", QStringLiteral("Created by Vellacott"),
                            kh::designFont(QStringLiteral("Arial"), 12, false, true),
                            kh::rectUnits(3780, 1620, 3570, 360), grey());
-    Label1 = makeLabel(this, "Label1", QStringLiteral("http://www.kestrelholm.example"),
+    webLabel = makeLabel(this, "webLabel", QStringLiteral("http://www.kestrelholm.example"),
                        kh::designFont(QStringLiteral("MS Sans Serif"), 9.75), kh::rectUnits(3780, 2280, 3570, 300),
                        lightBlue());
-    Label2 = makeLabel(this, "Label2", QStringLiteral("vellacott@kestrelholm.example"),
+    mailLabel = makeLabel(this, "mailLabel", QStringLiteral("vellacott@kestrelholm.example"),
                        kh::designFont(QStringLiteral("MS Sans Serif"), 9.75), kh::rectUnits(3780, 2640, 3570, 300),
                        lightRed());
     // A disabled label keeps its colour for every colour group: it is shown, only not active.
-    QPalette disabled = Label2->palette();
+    QPalette disabled = mailLabel->palette();
     disabled.setColor(QPalette::Disabled, QPalette::WindowText, lightRed());
-    Label2->setPalette(disabled);
-    Label2->setEnabled(false);
+    mailLabel->setPalette(disabled);
+    mailLabel->setEnabled(false);
 
     lblDate = makeLabel(this, "lblDate", QStringLiteral("Version 1.0, created December 2026"),
                         kh::designFont(QStringLiteral("MS Sans Serif"), 9.75), kh::rectUnits(60, 3660, 7350, 285),
                         Qt::white, Qt::AlignHCenter | Qt::AlignTop);
 
-    RichTextBox1 = new QTextEdit(this);
-    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
-    RichTextBox1->setGeometry(kh::rectUnits(120, 4050, 7215, 1815));
-    RichTextBox1->setReadOnly(true);
-    RichTextBox1->setFont(kh::designFont(QStringLiteral("MS Sans Serif"), 10));
-    RichTextBox1->setPlainText(QStringLiteral(
+    aboutText = new QTextEdit(this);
+    aboutText->setObjectName(QStringLiteral("aboutText"));
+    aboutText->setGeometry(kh::rectUnits(120, 4050, 7215, 1815));
+    aboutText->setReadOnly(true);
+    aboutText->setFont(kh::designFont(QStringLiteral("MS Sans Serif"), 10));
+    aboutText->setPlainText(QStringLiteral(
         "Keymint makes random passwords. Type the number of characters you want into "
         "\"How Many Characters:\", choose Letters Only, Numbers Only or Letters And Numbers, "
         "and press Generate; copy the password from the box. This program is free: you may "
         "pass it on to anyone. It comes with no guarantee of any kind, and its author takes "
         "no liability for any loss that comes from its use."));
-    RichTextBox1->selectAll();
-    RichTextBox1->setAlignment(Qt::AlignHCenter);
-    QTextCursor start = RichTextBox1->textCursor();
+    aboutText->selectAll();
+    aboutText->setAlignment(Qt::AlignHCenter);
+    QTextCursor start = aboutText->textCursor();
     start.movePosition(QTextCursor::Start);
-    RichTextBox1->setTextCursor(start);
+    aboutText->setTextCursor(start);
 
     Cmdok = new QPushButton(QStringLiteral("Thank's Vellacott!"), this);
     Cmdok->setObjectName(QStringLiteral("Cmdok"));
     Cmdok->setGeometry(kh::rectUnits(5355, 5925, 1995, 330));
     Cmdok->setDefault(true);
-    connect(Cmdok, &QPushButton::clicked, this, &FrmAbout::Cmdok_Click);
+    connect(Cmdok, &QPushButton::clicked, this, &AboutWindow::Cmdok_Click);
 }
 
-void FrmAbout::paintEvent(QPaintEvent *)
+void AboutWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(QPen(Qt::white, 2));
     painter.drawLine(0, kh::px(kSeparator), width(), kh::px(kSeparator));
 }
 
-void FrmAbout::Cmdok_Click()
+void AboutWindow::Cmdok_Click()
 {
     close();
 }

@@ -9,11 +9,11 @@ class QTextEdit;
 namespace keymint {
 
 // The about window: what the program is and who made it.
-class FrmAbout : public QDialog
+class AboutWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FrmAbout(QWidget *parent = nullptr);
+    explicit AboutWindow(QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -22,13 +22,13 @@ private:
     void createControls();
     void Cmdok_Click();
 
-    QLabel *Image1;
+    QLabel *pictureLabel;
     QLabel *lblAppname;
     QLabel *LblCreated;
-    QLabel *Label1;
-    QLabel *Label2;
+    QLabel *webLabel;
+    QLabel *mailLabel;
     QLabel *lblDate;
-    QTextEdit *RichTextBox1;
+    QTextEdit *aboutText;
     QPushButton *Cmdok;
 };
 

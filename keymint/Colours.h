@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Layout.h"
-#include "common/WindowKit.h"
+#include "common/widgets/Layout.h"
+#include "common/widgets/WindowKit.h"
 
 #include <QColor>
 #include <QWidget>

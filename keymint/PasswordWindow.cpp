@@ -1,16 +1,16 @@
-#include "Form1.h"
+#include "PasswordWindow.h"
 
 #include "PasswordBox.h"
 
+#include "AboutWindow.h"
 #include "Colours.h"
 #include "CountCheck.h"
-#include "FrmAbout.h"
 
-#include "common/ClickLabel.h"
-#include "common/DesignLabel.h"
-#include "common/Layout.h"
-#include "common/WindowKit.h"
-#include "common/MsgBox.h"
+#include "common/widgets/ClickLabel.h"
+#include "common/widgets/DesignLabel.h"
+#include "common/widgets/Layout.h"
+#include "common/widgets/MsgBox.h"
+#include "common/widgets/WindowKit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,10 +34,10 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const 
 
 } // namespace
 
-Form1::Form1(QWidget *parent)
+PasswordWindow::PasswordWindow(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("PasswordWindow"));
     setWindowTitle(QStringLiteral("The Kestrelholm Password Generator 1.0"));
     resize(kh::sizeUnits(8160, 6390));
     dressWindow(this);
@@ -45,35 +45,35 @@ Form1::Form1(QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/keymint/mintkey.svg")));
 }
 
-void Form1::createControls()
+void PasswordWindow::createControls()
 {
-    Label4 = makeLabel(this, "Label4", QStringLiteral("Kestrelholm Password Generator 1.0"),
+    titleLabel = makeLabel(this, "titleLabel", QStringLiteral("Kestrelholm Password Generator 1.0"),
                        kh::designFont(QStringLiteral("Arial"), 20.25), kh::rectUnits(600, 120, 6975, 495), lightGrey());
-    Label5 = makeLabel(this, "Label5", QStringLiteral("http://www.kestrelholm.example/keymint"),
+    webLabel = makeLabel(this, "webLabel", QStringLiteral("http://www.kestrelholm.example/keymint"),
                        kh::designFont(QStringLiteral("Arial"), 14.25, false, true), kh::rectUnits(600, 600, 6855, 375),
                        lightBlue());
 
-    Label6 = new kh::ClickLabel(QStringLiteral("Help/About..."), this);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setFont(kh::designFont(QStringLiteral("MS Sans Serif"), 12, true));
-    Label6->setTextColor(lightRed());
-    Label6->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Label6->setWordWrap(false);
-    Label6->setGeometry(kh::rectUnits(6000, 720, 1815, 255));
-    connect(Label6, &kh::ClickLabel::clicked, this, &Form1::Label6_Click);
+    aboutButton = new kh::ClickLabel(QStringLiteral("Help/About..."), this);
+    aboutButton->setObjectName(QStringLiteral("aboutButton"));
+    aboutButton->setFont(kh::designFont(QStringLiteral("MS Sans Serif"), 12, true));
+    aboutButton->setTextColor(lightRed());
+    aboutButton->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    aboutButton->setWordWrap(false);
+    aboutButton->setGeometry(kh::rectUnits(6000, 720, 1815, 255));
+    connect(aboutButton, &kh::ClickLabel::clicked, this, &PasswordWindow::aboutButton_Click);
 
     const QFont sansSerif = kh::designFont(QStringLiteral("MS Sans Serif"), 9.75);
-    Label2 = makeLabel(this, "Label2", QStringLiteral("How Many Characters:"), sansSerif,
+    countCaption = makeLabel(this, "countCaption", QStringLiteral("How Many Characters:"), sansSerif,
                        kh::rectUnits(240, 1200, 2055, 255));
 
     camount = new QLineEdit(this);
     camount->setObjectName(QStringLiteral("camount"));
     camount->setGeometry(kh::rectUnits(2400, 1200, 1815, 285));
 
-    Command1 = new QPushButton(QStringLiteral("Generate"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(kh::rectUnits(5880, 1200, 1935, 735));
-    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    generateButton = new QPushButton(QStringLiteral("Generate"), this);
+    generateButton->setObjectName(QStringLiteral("generateButton"));
+    generateButton->setGeometry(kh::rectUnits(5880, 1200, 1935, 735));
+    connect(generateButton, &QPushButton::clicked, this, &PasswordWindow::generateButton_Click);
 
     const QString captions[3] = {QStringLiteral("Letters Only"), QStringLiteral("Numbers Only"),
                                  QStringLiteral("Letters And Numbers")};
@@ -81,14 +81,14 @@ void Form1::createControls()
     // The last one ends where Generate begins: any wider would cover the button's corner.
     const int widths[3] = {1455, 1695, 2280};
     for (int index = 0; index < 3; ++index) {
-        Option1[index] = new QRadioButton(captions[index], this);
-        Option1[index]->setObjectName(QStringLiteral("Option1(%1)").arg(index));
-        Option1[index]->setFont(sansSerif);
-        Option1[index]->setGeometry(kh::rectUnits(lefts[index], 1680, widths[index], 375));
+        charsetOption[index] = new QRadioButton(captions[index], this);
+        charsetOption[index]->setObjectName(QStringLiteral("charsetOption(%1)").arg(index));
+        charsetOption[index]->setFont(sansSerif);
+        charsetOption[index]->setGeometry(kh::rectUnits(lefts[index], 1680, widths[index], 375));
     }
-    Option1[2]->setChecked(true);
+    charsetOption[2]->setChecked(true);
 
-    Label3 = makeLabel(this, "Label3", QStringLiteral("Generated Password..."),
+    passwordCaption = makeLabel(this, "passwordCaption", QStringLiteral("Generated Password..."),
                        kh::designFont(QStringLiteral("Arial"), 11.25, true), kh::rectUnits(240, 2280, 2895, 375));
 
     password = new PasswordBox(this);
@@ -107,30 +107,30 @@ void Form1::createControls()
     percent->setTextVisible(false);
     percent->hide();
 
-    Label1 = makeLabel(this, "Label1",
+    descriptionLabel = makeLabel(this, "descriptionLabel",
                        QStringLiteral("The Kestrelholm Password Generator, written by Vellacott, makes passwords "
                                       "of any number of characters, up to a million. It is free! "
                                       "For help, click Help/About... above."),
                        kh::designFont(QStringLiteral("Arial"), 11.25), kh::rectUnits(300, 4560, 4935, 1455));
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setWordWrap(true);
+    descriptionLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    descriptionLabel->setWordWrap(true);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(kh::rectUnits(5625, 4005, 2400, 2265));
-    Image1->setPixmap(kh::svgPixmap(QStringLiteral(":/keymint/mintkey.svg"), Image1->size(), Qt::black, devicePixelRatioF()));
+    pictureLabel = new QLabel(this);
+    pictureLabel->setObjectName(QStringLiteral("pictureLabel"));
+    pictureLabel->setGeometry(kh::rectUnits(5625, 4005, 2400, 2265));
+    pictureLabel->setPixmap(kh::svgPixmap(QStringLiteral(":/keymint/mintkey.svg"), pictureLabel->size(), Qt::black, devicePixelRatioF()));
 
     // The keyboard follows the order of use: count, set, Generate, result, help.
-    setTabOrder(camount, Option1[0]);
-    setTabOrder(Option1[0], Option1[1]);
-    setTabOrder(Option1[1], Option1[2]);
-    setTabOrder(Option1[2], Command1);
-    setTabOrder(Command1, password);
-    setTabOrder(password, Label6);
+    setTabOrder(camount, charsetOption[0]);
+    setTabOrder(charsetOption[0], charsetOption[1]);
+    setTabOrder(charsetOption[1], charsetOption[2]);
+    setTabOrder(charsetOption[2], generateButton);
+    setTabOrder(generateButton, password);
+    setTabOrder(password, aboutButton);
     camount->setFocus();
 }
 
-void Form1::paintEvent(QPaintEvent *)
+void PasswordWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(QPen(Qt::white, 2));
@@ -143,7 +143,7 @@ void Form1::paintEvent(QPaintEvent *)
     painter.drawLine(right, top, right, bottom);
 }
 
-void Form1::Command1_Click()
+void PasswordWindow::generateButton_Click()
 {
     // A count that can never make a password is refused before anything is
     // asked or cleared, so a slip of the keyboard costs no password.
@@ -177,7 +177,7 @@ void Form1::Command1_Click()
     percent->hide();
 }
 
-bool Form1::refuseCount(int *count)
+bool PasswordWindow::refuseCount(int *count)
 {
     const CountCheck::Verdict verdict = CountCheck::check(camount->text(), count);
     if (verdict == CountCheck::Valid || verdict == CountCheck::Empty)
@@ -187,16 +187,16 @@ bool Form1::refuseCount(int *count)
     return true;
 }
 
-PasswordGenerator::CharSet Form1::selectedSet() const
+PasswordGenerator::CharSet PasswordWindow::selectedSet() const
 {
     for (int index = 0; index < 3; ++index) {
-        if (Option1[index]->isChecked())
+        if (charsetOption[index]->isChecked())
             return PasswordGenerator::CharSet(index);
     }
     return PasswordGenerator::LettersAndNumbers;
 }
 
-void Form1::producePassword(PasswordGenerator::CharSet set)
+void PasswordWindow::producePassword(PasswordGenerator::CharSet set)
 {
     // About a hundred bar steps: the bar moves visibly and costs next to nothing.
     const int step = qMax(1, amount / 100);
@@ -211,9 +211,9 @@ void Form1::producePassword(PasswordGenerator::CharSet set)
     password->setPlainText(text);
 }
 
-void Form1::Label6_Click()
+void PasswordWindow::aboutButton_Click()
 {
-    FrmAbout about(this);
+    AboutWindow about(this);
     about.exec();
 }
 

@@ -18,35 +18,35 @@ class ClickLabel;
 namespace keymint {
 
 // The main window: how many characters, which set, "Generate", the result.
-class Form1 : public QWidget
+class PasswordWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form1(QWidget *parent = nullptr);
+    explicit PasswordWindow(QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void createControls();
-    void Command1_Click();
-    void Label6_Click();
+    void generateButton_Click();
+    void aboutButton_Click();
     bool refuseCount(int *count);
     PasswordGenerator::CharSet selectedSet() const;
     void producePassword(PasswordGenerator::CharSet set);
 
-    QLabel *Label4;
-    QLabel *Label5;
-    kh::ClickLabel *Label6;
-    QLabel *Label2;
+    QLabel *titleLabel;
+    QLabel *webLabel;
+    kh::ClickLabel *aboutButton;
+    QLabel *countCaption;
     QLineEdit *camount;
-    QPushButton *Command1;
-    QRadioButton *Option1[3];
-    QLabel *Label3;
+    QPushButton *generateButton;
+    QRadioButton *charsetOption[3];
+    QLabel *passwordCaption;
     QPlainTextEdit *password;
     QProgressBar *percent;
-    QLabel *Label1;
-    QLabel *Image1;
+    QLabel *descriptionLabel;
+    QLabel *pictureLabel;
 
     // Characters still to produce in the current run.
     int amount = 0;

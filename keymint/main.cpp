@@ -1,6 +1,6 @@
-#include "Form1.h"
+#include "PasswordWindow.h"
 
-#include "common/Application.h"
+#include "common/widgets/Application.h"
 
 #include <QApplication>
 
@@ -10,7 +10,7 @@ int main(int argc, char *argv[])
         QStringLiteral("keymint"), QStringLiteral("Makes passwords of letters, numbers or both, ready to copy."),
         QStringLiteral("Kestrelholm Password Generator 1.0"), QStringLiteral("org.kestrelholm.Keymint")};
     return kh::runProgram(argc, argv, keymint, [](QApplication &app) {
-        keymint::Form1 window;
+        keymint::PasswordWindow window;
         window.show();
         return app.exec();
     });

@@ -10,7 +10,7 @@ class QProcess;
 namespace kh {
 
 // The one playback engine behind both player faces. The sound itself is
-// made by a helper process, kh-player (common/player), which this engine
+// made by a helper process, kh-player (common/audio/player), which this engine
 // starts, talks to and watches without ever waiting on it: a helper that
 // stops answering or dies is killed and started afresh, and what it was
 // playing counts as failed. Its state keeps the attenuation face's codes as

@@ -1,10 +1,10 @@
 #include "Application.h"
 
-#include "CommandLine.h"
+#include "common/core/CommandLine.h"
+#include "common/core/SingleInstance.h"
 #include "DesktopIdentity.h"
 #include "Layout.h"
 #include "MsgBox.h"
-#include "SingleInstance.h"
 
 #include <QApplication>
 

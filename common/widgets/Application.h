@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandLine.h"
+#include "common/core/CommandLine.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "DesktopNotifier.h"
 
-#include "WakeWatch.h"
+#include "common/core/WakeWatch.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

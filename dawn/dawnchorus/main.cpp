@@ -1,5 +1,5 @@
-#include "alarm2/Edition.h"
-#include "alarm2/Startup.h"
+#include "dawn/Edition.h"
+#include "dawn/Startup.h"
 
 int main(int argc, char *argv[])
 {

@@ -2,8 +2,8 @@
 
 #include "TestFiles.h"
 
-#include "common/SafeFile.h"
-#include "common/Wav.h"
+#include "common/audio/Wav.h"
+#include "common/core/SafeFile.h"
 
 #include <QString>
 

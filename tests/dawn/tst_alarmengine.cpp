@@ -2,14 +2,14 @@
 // late after a sleep or a jump of the clock, the days the clocks change, the
 // fade box while the alarm sounds, and snoozing. Runs on a private session
 // bus with the stand-in notification service.
-#include "alarm2/AlarmEngine.h"
+#include "dawn/AlarmEngine.h"
 
 #include "NotificationStandIn.h"
 
-#include "common/AttenuationPlayer.h"
-#include "common/Clock.h"
-#include "common/DesktopNotifier.h"
-#include "common/MediaEngine.h"
+#include "common/audio/AttenuationPlayer.h"
+#include "common/audio/MediaEngine.h"
+#include "common/core/Clock.h"
+#include "common/widgets/DesktopNotifier.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -95,11 +95,11 @@ private:
     static void tickAfter(AlarmEngine &engine, qint64 msecs)
     {
         kh::Clock::advance(msecs);
-        engine.Timer1Tick();
+        engine.clockTimerTick();
     }
     static void arm(AlarmEngine &engine, const QString &h, const QString &m, const QString &marker)
     {
-        engine.setSetTime(STAlarm::parseSetTime(h, m, marker));
+        engine.setSetTime(AlarmRun::parseSetTime(h, m, marker));
     }
 
 private slots:
@@ -138,7 +138,7 @@ private slots:
         QSignalSpy missed(&engine, &AlarmEngine::missed);
         arm(engine, "7", "30", "AM");
         kh::Clock::setNow(local("2027-01-12T07:29:58"));
-        engine.Timer1Tick();
+        engine.clockTimerTick();
         tickAfter(engine, 1000);
         tickAfter(engine, 1000 + qint64(lateSeconds) * 1000);
         // dawnchorus checks the reading of the tick before: one tick more.
@@ -151,7 +151,7 @@ private slots:
             QVERIFY(missed.first().at(1).toDateTime() >= local("2027-01-12T07:45:00"));
             // Still armed for the next morning.
             kh::Clock::setNow(local("2027-01-13T07:30:00"));
-            engine.Timer1Tick();
+            engine.clockTimerTick();
             tickAfter(engine, 1000);
             QVERIFY(engine.isSounding());
         }
@@ -201,10 +201,10 @@ private slots:
         QSignalSpy missed(&engine, &AlarmEngine::missed);
         arm(engine, set.at(0), set.at(1), set.at(2));
         kh::Clock::setNow(QDateTime::fromString(asleep, Qt::ISODate));
-        engine.Timer1Tick();
+        engine.clockTimerTick();
         tickAfter(engine, 1000);
         kh::Clock::setNow(QDateTime::fromString(woke, Qt::ISODate));
-        engine.Timer1Tick();
+        engine.clockTimerTick();
         // dawnchorus checks the reading of the tick before: one tick more.
         for (int i = 0; i < 3; ++i)
             tickAfter(engine, 1000);
@@ -246,7 +246,7 @@ private slots:
         AlarmEngine engine(editionNamed(program));
         arm(engine, "2", "30", "AM");
         kh::Clock::setNow(local("2027-03-28T01:59:57"));
-        engine.Timer1Tick();
+        engine.clockTimerTick();
         tickAfter(engine, 1000);
         tickAfter(engine, 1000);
         QVERIFY(!engine.isSounding());
@@ -268,7 +268,7 @@ private slots:
         int rings = 0;
         arm(engine, "2", "30", "AM");
         kh::Clock::setNow(local("2027-10-31T02:29:00"));
-        engine.Timer1Tick();
+        engine.clockTimerTick();
         // From 2:29 summer time through the change at 3:00 to 2:32 winter time.
         const int seconds = 31 * 60 + 32 * 60;
         for (int s = 0; s < seconds; ++s) {
@@ -294,7 +294,7 @@ private slots:
         engine.setFade(false);
         QCOMPARE(engine.player()->volume(), 100);
         kh::Clock::setNow(local("2027-01-12T23:59:59"));
-        engine.Timer1Tick();
+        engine.clockTimerTick();
         tickAfter(engine, 1000);
         tickAfter(engine, 1000);
         QVERIFY(engine.isSounding());
@@ -309,7 +309,7 @@ private slots:
         QCOMPARE(fadeStarted.count(), 1);
         // Each tick of the running fade timer raises it one step.
         for (int tick = 1; tick <= 5; ++tick) {
-            engine.Timer3Tick();
+            engine.fadeTimerTick();
             QCOMPARE(engine.player()->volume(), tick);
         }
         engine.Reset();
@@ -336,7 +336,7 @@ private slots:
         QSignalSpy sounded(&engine, &AlarmEngine::sounded);
         arm(engine, "7", "30", "AM");
         kh::Clock::setNow(local("2027-01-12T07:29:59"));
-        engine.Timer1Tick();
+        engine.clockTimerTick();
         QVERIFY(tickUntilSounding(engine));
         const QDateTime snoozedAt = kh::Clock::now();
         // (No sound can be played here: the body may say so.)
@@ -358,7 +358,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(noted(program, "^Snoozed until 7:40 AM$", "stop=Stop").size(), 1, kSettleMs);
 
         kh::Clock::setNow(snoozedAt.addSecs(599));
-        engine.Timer1Tick();
+        engine.clockTimerTick();
         QVERIFY(!engine.isSounding());
         tickAfter(engine, 1000);
         QVERIFY(engine.isSounding());
@@ -403,14 +403,14 @@ private slots:
         QSignalSpy missed(&engine, &AlarmEngine::missed);
         arm(engine, "7", "30", "AM");
         kh::Clock::setNow(local("2027-01-12T07:29:59"));
-        engine.Timer1Tick();
+        engine.clockTimerTick();
         QVERIFY(tickUntilSounding(engine));
         kh::Clock::setNow(local("2027-01-12T07:30:30"));
         QVERIFY(engine.snooze());
         QVERIFY(!engine.snooze()); // nothing sounds now
         tickAfter(engine, 1000);
         kh::Clock::setNow(local("2027-01-12T07:40:30").addSecs(lateSecs));
-        engine.Timer1Tick();
+        engine.clockTimerTick();
         QCOMPARE(engine.isSounding(), rings);
         QVERIFY(!engine.isSnoozed());
         QCOMPARE(missed.count(), rings ? 0 : 1);
@@ -438,7 +438,7 @@ private slots:
         AlarmEngine engine(editionNamed(program));
         arm(engine, "7", "30", "AM");
         kh::Clock::setNow(local("2027-01-12T07:29:59"));
-        engine.Timer1Tick();
+        engine.clockTimerTick();
         // Not while silent.
         emit engine.player()->engine().outputRaised();
         QSignalSpy sounded(&engine, &AlarmEngine::sounded);

@@ -1,10 +1,10 @@
 // The clock refresh, the set-time reading and the shortened path.
-#include "alarm2/AlarmEngine.h"
-#include "alarm2/Form1.h"
-#include "alarm2/STAlarm.h"
+#include "dawn/AlarmEngine.h"
+#include "dawn/AlarmRun.h"
+#include "dawn/MainWindow.h"
 
-#include "common/Clock.h"
-#include "common/SecondTimer.h"
+#include "common/core/Clock.h"
+#include "common/core/SecondTimer.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,9 +38,9 @@ private slots:
         QFETCH(QString, minute);
         QFETCH(QString, marker);
         kh::Clock::setNow(QDateTime(QDate(2026, 3, 14), time));
-        Form1 form(Edition::dawnbell());
+        MainWindow form(Edition::dawnbell());
         form.engine->clockTimer()->stop();
-        form.engine->Timer1Tick();
+        form.engine->clockTimerTick();
         QCOMPARE(form.dHour->text(), hour);
         QCOMPARE(form.dMin->text(), minute);
         QCOMPARE(form.dSec->text(), marker);
@@ -49,12 +49,12 @@ private slots:
     void displayFollowsTheClock()
     {
         kh::Clock::setNow(QDateTime(QDate(2026, 3, 14), QTime(11, 59, 59)));
-        Form1 form(Edition::dawnchorus());
+        MainWindow form(Edition::dawnchorus());
         form.engine->clockTimer()->stop();
-        form.engine->Timer1Tick();
+        form.engine->clockTimerTick();
         QCOMPARE(form.dSec->text(), QStringLiteral("AM"));
         kh::Clock::advance(1000);
-        form.engine->Timer1Tick();
+        form.engine->clockTimerTick();
         QCOMPARE(form.dHour->text() + ':' + form.dMin->text() + ' ' + form.dSec->text(), QStringLiteral("12:00 PM"));
     }
 
@@ -87,13 +87,13 @@ private slots:
         QFETCH(QString, marker);
         QFETCH(bool, valid);
         QFETCH(QTime, matches);
-        const STAlarm::SetTime set = STAlarm::parseSetTime(hour, minute, marker);
+        const AlarmRun::SetTime set = AlarmRun::parseSetTime(hour, minute, marker);
         QCOMPARE(set.valid(), valid);
         // Tried against every minute of a day: it matches exactly one, or none.
         int matched = 0;
         for (int m = 0; m < 24 * 60; ++m) {
             const QTime t(m / 60, m % 60, 30);
-            if (set.matches(STAlarm::faceAt(QDateTime(QDate(2026, 3, 14), t)))) {
+            if (set.matches(AlarmRun::faceAt(QDateTime(QDate(2026, 3, 14), t)))) {
                 ++matched;
                 QCOMPARE(t.hour(), matches.hour());
                 QCOMPARE(t.minute(), matches.minute());
@@ -118,19 +118,19 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, shown);
-        QCOMPARE(STAlarm::shortPath(path), shown);
-        QVERIFY(STAlarm::shortPath(path).size() <= 33);
+        QCOMPARE(AlarmRun::shortPath(path), shown);
+        QVERIFY(AlarmRun::shortPath(path).size() <= 33);
     }
 
     void bandGrowthNeedsALength()
     {
         double growth = -1;
-        QVERIFY(!STAlarm::bandGrowth(6000, 0, &growth));
+        QVERIFY(!AlarmRun::bandGrowth(6000, 0, &growth));
         QCOMPARE(growth, -1.0);
-        QVERIFY(STAlarm::bandGrowth(6000, 4, &growth));
+        QVERIFY(AlarmRun::bandGrowth(6000, 4, &growth));
         QCOMPARE(growth, 1500.0);
     }
 };
 
 QTEST_MAIN(TestSTAlarm)
-#include "tst_stalarm.moc"
+#include "tst_alarmrun.moc"

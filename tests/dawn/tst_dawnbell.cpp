@@ -2,15 +2,15 @@
 // choice, the band, and the alarm tone when there is nothing to play.
 #include "TestAudio.h"
 
-#include "alarm2/Band.h"
-#include "alarm2/AlarmEngine.h"
-#include "alarm2/Form1.h"
+#include "dawn/AlarmEngine.h"
+#include "dawn/Band.h"
+#include "dawn/MainWindow.h"
 
-#include "common/AttenuationPlayer.h"
-#include "common/ClickLabel.h"
-#include "common/Clock.h"
-#include "common/Layout.h"
-#include "common/SecondTimer.h"
+#include "common/audio/AttenuationPlayer.h"
+#include "common/core/Clock.h"
+#include "common/core/SecondTimer.h"
+#include "common/widgets/ClickLabel.h"
+#include "common/widgets/Layout.h"
 
 #include "DialogAnswerer.h"
 
@@ -40,21 +40,21 @@ class TestDawnbell : public QObject
 private:
     QTemporaryDir m_dir;
     QString m_song;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
     std::unique_ptr<QSignalSpy> m_sounded;
 
     // A window whose clock is driven by the test alone.
-    Form1 &makeForm()
+    MainWindow &makeForm()
     {
-        m_form = std::make_unique<Form1>(Edition::dawnbell());
+        m_form = std::make_unique<MainWindow>(Edition::dawnbell());
         m_form->engine->clockTimer()->stop();
-        m_sounded = std::make_unique<QSignalSpy>(m_form.get(), &Form1::alarmSounded);
+        m_sounded = std::make_unique<QSignalSpy>(m_form.get(), &MainWindow::alarmSounded);
         return *m_form;
     }
     void tickAt(const QDateTime &when)
     {
         kh::Clock::setNow(when);
-        m_form->engine->Timer1Tick();
+        m_form->engine->clockTimerTick();
     }
     void setLists(const QString &h, const QString &m, const QString &marker)
     {
@@ -65,7 +65,7 @@ private:
     void chooseSong(const QString &path)
     {
         khtest::DialogAnswerer::setNextFileName(path);
-        m_form->Label2->click();
+        m_form->addButton->click();
     }
 
 private slots:
@@ -86,7 +86,7 @@ private slots:
 
     void windowAtLoad()
     {
-        Form1 &form = makeForm();
+        MainWindow &form = makeForm();
         QCOMPARE(form.windowTitle(), QStringLiteral("Kestrelholm Alarm Clock 2.0 Demo"));
         QCOMPARE(form.size(), kh::sizeUnits(6000, 2775));
         QVERIFY(form.engine->isArmed());
@@ -103,11 +103,11 @@ private slots:
         QCOMPARE(form.dHour->text(), QStringLiteral("12"));
         QCOMPARE(form.dMin->text(), QStringLiteral("45"));
         QCOMPARE(form.dSec->text(), QString());
-        QCOMPARE(form.Label1->text(), QStringLiteral("No file Selected"));
-        QCOMPARE(form.Label2->text(), QStringLiteral("Select Song"));
-        QCOMPARE(form.Label3->text(), QStringLiteral("Reset"));
+        QCOMPARE(form.fileLabel->text(), QStringLiteral("No file Selected"));
+        QCOMPARE(form.addButton->text(), QStringLiteral("Select Song"));
+        QCOMPARE(form.stopButton->text(), QStringLiteral("Reset"));
         QVERIFY(!form.findChild<QWidget *>(QStringLiteral("sPlaylist")));
-        QVERIFY(!form.findChild<QWidget *>(QStringLiteral("Check1")));
+        QVERIFY(!form.findChild<QWidget *>(QStringLiteral("fadeBox")));
         QVERIFY(form.ind1->isHidden());
         QCOMPARE(form.ind1->widthUnits(), 0.0);
         QVERIFY(!form.engine->bandTimer()->isActive());
@@ -116,20 +116,20 @@ private slots:
         QCOMPARE(form.findChild<QLabel *>("dHour")->geometry(), kh::rectUnits(0, 240, 1455, 1335));
         QCOMPARE(form.findChild<QComboBox *>("sHour")->geometry(), kh::rectUnits(2640, 240, 1815, 1290));
         QCOMPARE(form.findChild<QComboBox *>("sSec")->geometry(), kh::rectUnits(4440, 840, 1455, 690));
-        QCOMPARE(form.findChild<QWidget *>("Label3")->geometry(), kh::rectUnits(2280, 2400, 975, 375));
-        QCOMPARE(form.findChild<QWidget *>("Line3")->geometry().center().y(), kh::px(2280));
+        QCOMPARE(form.findChild<QWidget *>("stopButton")->geometry(), kh::rectUnits(2280, 2400, 975, 375));
+        QCOMPARE(form.findChild<QWidget *>("buttonRule")->geometry().center().y(), kh::px(2280));
         QCOMPARE(form.dHour->font().pointSizeF(), 48.0);
         QVERIFY(form.dHour->font().bold());
         QCOMPARE(form.dSec->font().pointSizeF(), 20.25);
         QCOMPARE(form.dHour->font().family(), kh::fontFamily(QStringLiteral("Verdana")));
-        QVERIFY(!form.Label1->font().bold());
+        QVERIFY(!form.fileLabel->font().bold());
         QVERIFY(form.dHour->alignment() & Qt::AlignRight);
         QCOMPARE(form.dHour->palette().color(QPalette::WindowText), form.palette().color(QPalette::Highlight));
     }
 
     void clockRunsOnTheSecond()
     {
-        Form1 form(Edition::dawnbell());
+        MainWindow form(Edition::dawnbell());
         QVERIFY(form.engine->clockTimer()->isActive());
         // The display follows the real clock within a second.
         QTRY_VERIFY_WITH_TIMEOUT(!form.dSec->text().isEmpty(), 3000);
@@ -137,7 +137,7 @@ private slots:
 
     void firesOncePerArming()
     {
-        Form1 &form = makeForm();
+        MainWindow &form = makeForm();
         chooseSong(m_song);
         setLists("7", "30", "AM");
         tickAt(at(7, 29, 59));
@@ -157,7 +157,7 @@ private slots:
 
     void presetFiresAfterMidnightOnceInItsMinute()
     {
-        Form1 &form = makeForm();
+        MainWindow &form = makeForm();
         chooseSong(m_song);
         tickAt(at(23, 59, 59));
         QCOMPARE(m_sounded->count(), 0);
@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(m_sounded->count(), 1);
         // Reset puts back 12:00 AM and re-arms; not again in this minute.
         tickAt(at(0, 0, 20, 15));
-        form.Label3->click();
+        form.stopButton->click();
         QVERIFY(form.engine->isArmed());
         for (int s = 21; s < 60; s += 5)
             tickAt(at(0, 0, s, 15));
@@ -179,7 +179,7 @@ private slots:
     // the band once the song's length is known.
     void realTimersSoundTheAlarmAndGrowTheBand()
     {
-        Form1 &form = makeForm();
+        MainWindow &form = makeForm();
         form.show();
         chooseSong(m_song);
         khtest::RunningClock clock(at(23, 59, 59).addMSecs(300));
@@ -193,7 +193,7 @@ private slots:
 
     void settingTheCurrentMinuteStartsWithinATick()
     {
-        Form1 &form = makeForm();
+        MainWindow &form = makeForm();
         chooseSong(m_song);
         tickAt(at(9, 15, 20));
         setLists("9", "15", "AM");
@@ -231,7 +231,7 @@ private slots:
         QFETCH(QString, minute);
         QFETCH(QString, marker);
         QFETCH(QString, red);
-        Form1 &form = makeForm();
+        MainWindow &form = makeForm();
         setLists(hour, minute, marker);
         for (QComboBox *list : {form.sHour, form.sMin, form.sSec}) {
             const QColor shown = list->lineEdit()->palette().color(QPalette::Text);
@@ -260,32 +260,32 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, shown);
         QCOMPARE(path.size() == 12 || path.size() == 50, true);
-        Form1 &form = makeForm();
+        MainWindow &form = makeForm();
         chooseSong(path);
         QCOMPARE(khtest::DialogAnswerer::fileDialogsShown(), 1);
         QCOMPARE(form.engine->songFile(), path);
-        QCOMPARE(form.Label1->text(), shown);
+        QCOMPARE(form.fileLabel->text(), shown);
         QVERIFY(form.engine->isArmed());
         QCOMPARE(form.engine->player()->playState(), 6);
     }
 
     void cancelledChoiceKeepsTheSong()
     {
-        Form1 &form = makeForm();
+        MainWindow &form = makeForm();
         khtest::DialogAnswerer::setNextFileName(QString());
-        form.Label2->click();
+        form.addButton->click();
         QCOMPARE(form.engine->songFile(), QString());
-        QCOMPARE(form.Label1->text(), QStringLiteral("No file Selected"));
+        QCOMPARE(form.fileLabel->text(), QStringLiteral("No file Selected"));
         chooseSong(m_song);
         khtest::DialogAnswerer::setNextFileName(QString());
-        form.Label2->click();
+        form.addButton->click();
         QCOMPARE(form.engine->songFile(), m_song);
-        QVERIFY(form.Label1->text().endsWith(QStringLiteral("song.wav")));
+        QVERIFY(form.fileLabel->text().endsWith(QStringLiteral("song.wav")));
     }
 
     void choiceWhileSoundingPlaysAtNextAlarm()
     {
-        Form1 &form = makeForm();
+        MainWindow &form = makeForm();
         chooseSong(m_song);
         tickAt(at(0, 0, 1));
         QCOMPARE(form.engine->player()->url(), m_song);
@@ -294,7 +294,7 @@ private slots:
         chooseSong(other);
         QCOMPARE(form.engine->player()->url(), m_song);
         QCOMPARE(form.engine->player()->playState(), 2);
-        form.Label3->click();
+        form.stopButton->click();
         tickAt(at(0, 0, 1, 15));
         QCOMPARE(form.engine->player()->url(), other);
     }
@@ -304,7 +304,7 @@ private slots:
     // during a snooze calls it off.
     void snoozeSoundsTheSameSongAgain()
     {
-        Form1 &form = makeForm();
+        MainWindow &form = makeForm();
         form.show();
         chooseSong(m_song);
         tickAt(at(0, 0, 1));
@@ -325,7 +325,7 @@ private slots:
         QVERIFY(form.snoozeLabel->isHidden());
 
         QVERIFY(form.engine->snooze());
-        form.Label3->click();
+        form.stopButton->click();
         QVERIFY(form.snoozeLabel->isHidden());
         tickAt(at(0, 20, 1));
         tickAt(at(0, 20, 2));
@@ -337,9 +337,9 @@ private slots:
 
     void resetBeforeAnyAlarm()
     {
-        Form1 &form = makeForm();
+        MainWindow &form = makeForm();
         setLists("5", "45", "PM");
-        form.Label3->click();
+        form.stopButton->click();
         QCOMPARE(form.sHour->currentText() + form.sMin->currentText() + form.sSec->currentText(), QStringLiteral("1200AM"));
         QVERIFY(form.engine->isArmed());
         QCOMPARE(form.engine->player()->playState(), 6);
@@ -349,7 +349,7 @@ private slots:
 
     void resetSilencesAndKeepsTheSong()
     {
-        Form1 &form = makeForm();
+        MainWindow &form = makeForm();
         form.show();
         chooseSong(m_song);
         setLists("6", "00", "AM");
@@ -358,22 +358,22 @@ private slots:
         // The band grows only once the song's length is known.
         double duration = 0;
         QTRY_VERIFY(form.engine->player()->currentMediaDuration(&duration) && duration > 0);
-        form.engine->Timer2Tick();
+        form.engine->bandTimerTick();
         QVERIFY(form.ind1->widthUnits() > 0);
-        form.Label3->click();
+        form.stopButton->click();
         QCOMPARE(form.engine->player()->playState(), 6);
         QVERIFY(!form.engine->bandTimer()->isActive());
         QCOMPARE(form.ind1->widthUnits(), 0.0);
         QVERIFY(form.ind1->isVisible());
         QCOMPARE(form.engine->songFile(), m_song);
-        QVERIFY(form.Label1->text().endsWith(QStringLiteral("song.wav")));
+        QVERIFY(form.fileLabel->text().endsWith(QStringLiteral("song.wav")));
         QCOMPARE(form.sHour->currentText() + form.sMin->currentText() + form.sSec->currentText(), QStringLiteral("1200AM"));
         QVERIFY(form.engine->isArmed());
     }
 
     void bandGrowsByTheSongsLengthEachSecond()
     {
-        Form1 &form = makeForm();
+        MainWindow &form = makeForm();
         form.show();
         chooseSong(m_song);
         tickAt(at(0, 0, 0));
@@ -382,23 +382,23 @@ private slots:
         QTRY_VERIFY(form.engine->player()->currentMediaDuration(&duration) && duration > 0);
         QVERIFY(qAbs(duration - 4.0) < 0.05);
         const double step = kh::units(form.frameGeometry().width()) / duration;
-        form.engine->Timer2Tick();
+        form.engine->bandTimerTick();
         QCOMPARE(form.ind1->widthUnits(), step);
-        form.engine->Timer2Tick();
+        form.engine->bandTimerTick();
         QCOMPARE(form.ind1->widthUnits(), 2 * step);
         QCOMPARE(form.ind1->width(), int(std::lround(2 * step / kh::kUnitsPerPixel)));
         // It goes on past the right edge until Reset.
         for (int i = 0; i < 6; ++i)
-            form.engine->Timer2Tick();
+            form.engine->bandTimerTick();
         QVERIFY(form.ind1->widthUnits() > kh::units(form.frameGeometry().width()));
         QCOMPARE(form.engine->player()->volume(), 50);
     }
 
     void bandDrawsMergePenNot()
     {
-        Form1 &form = makeForm();
+        MainWindow &form = makeForm();
         form.show();
-        form.Label1->setText(QString());
+        form.fileLabel->setText(QString());
         form.ind1->setWidthUnits(3000);
         form.ind1->show();
         const QImage image = form.grab().toImage();
@@ -416,16 +416,16 @@ private slots:
 
     void noSongSoundsTheAlarmTone()
     {
-        Form1 &form = makeForm();
+        MainWindow &form = makeForm();
         tickAt(at(0, 0, 0));
         QCOMPARE(m_sounded->count(), 1);
         QVERIFY(form.engine->player()->isAlarmTone());
         QCOMPARE(form.engine->player()->playState(), 2);
         QVERIFY(!form.ind1->isHidden());
-        form.engine->Timer2Tick();
+        form.engine->bandTimerTick();
         QCOMPARE(form.ind1->widthUnits(), 0.0);
         QTRY_VERIFY(form.engine->player()->currentPosition() > 0);
-        form.Label3->click();
+        form.stopButton->click();
         QVERIFY(!form.engine->player()->isAlarmTone());
         QCOMPARE(form.engine->player()->playState(), 6);
     }
@@ -448,7 +448,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);
         }
-        Form1 &form = makeForm();
+        MainWindow &form = makeForm();
         chooseSong(path);
         tickAt(at(0, 0, 0));
         QTRY_VERIFY(form.engine->player()->isAlarmTone());

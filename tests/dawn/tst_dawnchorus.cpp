@@ -3,17 +3,17 @@
 // the alarm sounds.
 #include "TestAudio.h"
 
-#include "alarm2/Band.h"
-#include "alarm2/AlarmEngine.h"
-#include "alarm2/Form1.h"
-#include "alarm2/STAPlaylist.h"
+#include "dawn/AlarmEngine.h"
+#include "dawn/Band.h"
+#include "dawn/MainWindow.h"
+#include "dawn/PlaylistFile.h"
 
-#include "common/AttenuationPlayer.h"
-#include "common/ClickLabel.h"
-#include "common/Clock.h"
-#include "common/Layout.h"
-#include "common/ProgramFolder.h"
-#include "common/SecondTimer.h"
+#include "common/audio/AttenuationPlayer.h"
+#include "common/core/Clock.h"
+#include "common/core/ProgramFolder.h"
+#include "common/core/SecondTimer.h"
+#include "common/widgets/ClickLabel.h"
+#include "common/widgets/Layout.h"
 
 #include "DialogAnswerer.h"
 
@@ -45,7 +45,7 @@ class TestDawnchorus : public QObject
     Q_OBJECT
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
     QStringList m_started; // the file of each start, in order
     QMetaObject::Connection m_watch;
 
@@ -72,14 +72,14 @@ private:
         return path;
     }
     // A window with `entries` in its playlist file, its clock driven by the test.
-    Form1 &makeForm(const QStringList &entries)
+    MainWindow &makeForm(const QStringList &entries)
     {
         if (!entries.isEmpty())
-            STAPlaylist::writeEntries(STAPlaylist::filePath(), entries, nullptr);
-        m_form = std::make_unique<Form1>(Edition::dawnchorus());
+            PlaylistFile::writeEntries(PlaylistFile::filePath(), entries, nullptr);
+        m_form = std::make_unique<MainWindow>(Edition::dawnchorus());
         m_form->engine->clockTimer()->stop();
         m_started.clear();
-        m_watch = connect(m_form.get(), &Form1::alarmSounded, this, [this] {
+        m_watch = connect(m_form.get(), &MainWindow::alarmSounded, this, [this] {
             m_started << (m_form->engine->player()->isAlarmTone() ? QStringLiteral("<tone>") : m_form->engine->player()->url());
         });
         return *m_form;
@@ -87,7 +87,7 @@ private:
     void tickAt(const QDateTime &when)
     {
         kh::Clock::setNow(when);
-        m_form->engine->Timer1Tick();
+        m_form->engine->clockTimerTick();
     }
     // The alarm at 12:00 AM, the preset.
     void fireAtMidnight()
@@ -122,36 +122,36 @@ private slots:
     void windowAtLoad()
     {
         const QString first = song(QStringLiteral("a-rather-long-name-for-the-first-song.wav"));
-        Form1 &form = makeForm({first, song("b.wav")});
+        MainWindow &form = makeForm({first, song("b.wav")});
         QCOMPARE(form.size(), kh::sizeUnits(6000, 6225));
-        QCOMPARE(form.Label2->text(), QStringLiteral("Add Song"));
-        QCOMPARE(form.Label3->text(), QStringLiteral("stop"));
-        QCOMPARE(form.Label3->geometry(), kh::rectUnits(4920, 2400, 975, 375));
-        QCOMPARE(form.Check1->text(), QStringLiteral("Fade In"));
-        QCOMPARE(form.Check1->geometry(), kh::rectUnits(2520, 2400, 1935, 375));
+        QCOMPARE(form.addButton->text(), QStringLiteral("Add Song"));
+        QCOMPARE(form.stopButton->text(), QStringLiteral("stop"));
+        QCOMPARE(form.stopButton->geometry(), kh::rectUnits(4920, 2400, 975, 375));
+        QCOMPARE(form.fadeBox->text(), QStringLiteral("Fade In"));
+        QCOMPARE(form.fadeBox->geometry(), kh::rectUnits(2520, 2400, 1935, 375));
         QCOMPARE(form.sPlaylist->geometry(), kh::rectUnits(120, 3000, 5775, 3150));
         QCOMPARE(form.sPlaylist->font().pointSizeF(), 9.75);
         QCOMPARE(form.sPlaylist->selectionMode(), QAbstractItemView::SingleSelection);
-        QVERIFY(form.findChild<QWidget *>(QStringLiteral("Line4")));
+        QVERIFY(form.findChild<QWidget *>(QStringLiteral("bottomRule")));
         QCOMPARE(form.ind1->leftUnits(), 0.0);
         QCOMPARE(form.ind1->widthUnits(), 0.0);
         QVERIFY(form.ind1->isHidden());
         // The box starts clear although the fade is on.
-        QVERIFY(!form.Check1->isChecked());
+        QVERIFY(!form.fadeBox->isChecked());
         QVERIFY(form.engine->fades());
         QCOMPARE(form.engine->fadeStep(), qint16(1000));
         QCOMPARE(form.engine->player()->volume(), 0);
         QVERIFY(!form.engine->fadeTimer()->isActive());
         QCOMPARE(form.sPlaylist->currentRow(), 0);
         QCOMPARE(form.engine->songFile(), first);
-        QCOMPARE(form.Label1->text(), "..." + first.right(30));
+        QCOMPARE(form.fileLabel->text(), "..." + first.right(30));
         QCOMPARE(form.sMin->count(), 60);
     }
 
     void firesBetweenOneAndTwoSecondsIntoTheMinute()
     {
-        Form1 &form = makeForm({song("a.wav")});
-        QSignalSpy sounded(&form, &Form1::alarmSounded);
+        MainWindow &form = makeForm({song("a.wav")});
+        QSignalSpy sounded(&form, &MainWindow::alarmSounded);
         form.sHour->setEditText(QStringLiteral("6"));
         form.sMin->setEditText(QStringLiteral("15"));
         form.sSec->setEditText(QStringLiteral("pm"));
@@ -166,18 +166,18 @@ private slots:
     void playsTheEntriesInTurnRoundAndRound()
     {
         const QStringList entries = {song("1.wav", 0.5, 440), song("2.wav", 0.5, 550), song("3.wav", 0.5, 660)};
-        Form1 &form = makeForm(entries);
+        MainWindow &form = makeForm(entries);
         form.show();
         fireAtMidnight();
         double duration = 0;
         QTRY_VERIFY(form.engine->player()->currentMediaDuration(&duration) && duration > 0);
-        form.engine->Timer2Tick();
+        form.engine->bandTimerTick();
         const double width = form.ind1->widthUnits();
         QVERIFY(width > 0);
         QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 4, 10000);
         QCOMPARE(m_started.mid(0, 4), (QStringList{entries[0], entries[1], entries[2], entries[0]}));
         QCOMPARE(form.sPlaylist->currentRow(), 0);
-        QCOMPARE(form.Label1->text(), "..." + entries[0].right(30));
+        QCOMPARE(form.fileLabel->text(), "..." + entries[0].right(30));
         // The band carries its width over from song to song.
         QVERIFY(form.ind1->widthUnits() >= width);
     }
@@ -188,7 +188,7 @@ private slots:
     void realTimersSoundAndFadeTheAlarm()
     {
         const QString only = song(QStringLiteral("only.wav"), 0.6);
-        Form1 &form = makeForm({only});
+        MainWindow &form = makeForm({only});
         kh::Clock::setNow(at(23, 59, 59, 13).addMSecs(300));
         QTimer running;
         connect(&running, &QTimer::timeout, this, [] { kh::Clock::advance(50); });
@@ -216,7 +216,7 @@ private slots:
         const QString good2 = song("good2.wav", 0.4);
         const QString bad = notAudio();
         const QString empty = emptyRecording(QStringLiteral("empty.wav"));
-        Form1 &form = makeForm({m_dir->filePath("gone.mp3"), good1, bad, QString(), empty, good2});
+        MainWindow &form = makeForm({m_dir->filePath("gone.mp3"), good1, bad, QString(), empty, good2});
         fireAtMidnight();
         QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 5, 10000);
         QCOMPARE(m_started.mid(0, 5), (QStringList{good1, bad, empty, good2, good1}));
@@ -233,7 +233,7 @@ private slots:
         const QString pipe = m_dir->filePath(QStringLiteral("pipe.mp3"));
         QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {pipe}), 0);
         const QString good = song(QStringLiteral("good.wav"), 0.4);
-        Form1 &form = makeForm({folder, pipe, emptyRecording(QStringLiteral("empty.wav")), notAudio(), good});
+        MainWindow &form = makeForm({folder, pipe, emptyRecording(QStringLiteral("empty.wav")), notAudio(), good});
         QElapsedTimer clock;
         clock.start();
         fireAtMidnight();
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(!m_started.contains(QStringLiteral("<tone>")));
         // Three rounds, each with at most two entries the backend must try.
         QVERIFY2(clock.elapsed() < 3 * (2 * 1000 + 400) + 2000, qPrintable(QString::number(clock.elapsed())));
-        form.Label3->click();
+        form.stopButton->click();
     }
 
     void nothingPlayableSoundsTheTone_data()
@@ -262,9 +262,9 @@ private slots:
             entries = {notAudio(), m_dir->filePath("gone.mp3"), notAudio()};
         if (kind == 3)
             entries = {emptyRecording(QStringLiteral("e1.wav")), emptyRecording(QStringLiteral("e2.wav"))};
-        Form1 &form = makeForm(entries);
-        form.Check1->click();
-        form.Check1->click(); // full volume
+        MainWindow &form = makeForm(entries);
+        form.fadeBox->click();
+        form.fadeBox->click(); // full volume
         fireAtMidnight();
         QTRY_VERIFY_WITH_TIMEOUT(form.engine->player()->isAlarmTone(), 5000);
         QTRY_VERIFY(form.engine->player()->currentPosition() > 0);
@@ -272,7 +272,7 @@ private slots:
         QVERIFY(!form.ind1->isHidden());
         // Each entry was tried once, not over and over.
         QVERIFY(m_started.size() <= entries.size() + 1);
-        form.Label3->click();
+        form.stopButton->click();
         QCOMPARE(form.engine->player()->playState(), 6);
         QVERIFY(!form.engine->player()->isAlarmTone());
     }
@@ -280,17 +280,17 @@ private slots:
     void stopEndsThePlaylistAndRearms()
     {
         const QStringList entries = {song("1.wav", 0.5), song("2.wav", 0.5)};
-        Form1 &form = makeForm(entries);
+        MainWindow &form = makeForm(entries);
         fireAtMidnight();
         QTRY_VERIFY(form.engine->player()->currentPosition() > 0);
         form.sHour->setEditText(QStringLiteral("7"));
-        form.Label3->click();
+        form.stopButton->click();
         QCOMPARE(form.sHour->currentText() + form.sMin->currentText() + form.sSec->currentText(), QStringLiteral("1200AM"));
         QVERIFY(form.engine->isArmed());
         QVERIFY(!form.engine->bandTimer()->isActive());
         QCOMPARE(form.ind1->widthUnits(), 0.0);
         QCOMPARE(form.engine->player()->playState(), 6);
-        QSignalSpy sounded(&form, &Form1::alarmSounded);
+        QSignalSpy sounded(&form, &MainWindow::alarmSounded);
         QVERIFY(!sounded.wait(1500));
         // Re-armed at 12:00 AM inside the minute it fired in: not again now, but the next night.
         tickAt(at(0, 0, 30));
@@ -308,13 +308,13 @@ private slots:
     void snoozeSoundsThePlaylistAgainFromItsFirstEntry()
     {
         const QStringList entries = {song("1.wav", 0.5, 440), song("2.wav", 3.0, 550), song("3.wav", 0.5, 660)};
-        Form1 &form = makeForm(entries);
+        MainWindow &form = makeForm(entries);
         form.show();
         QVERIFY(form.snoozeLabel->isHidden());
         fireAtMidnight();
         QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 2, 10000);
         QCOMPARE(m_started.at(1), entries[1]);
-        form.engine->Timer3Tick();
+        form.engine->fadeTimerTick();
         QVERIFY(form.engine->player()->volume() > 0);
 
         QVERIFY(form.engine->snooze());
@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(form.ind1->widthUnits(), 0.0);
         QCOMPARE(form.engine->player()->playState(), 6);
         QVERIFY(!form.engine->fadeTimer()->isActive());
-        QSignalSpy sounded(&form, &Form1::alarmSounded);
+        QSignalSpy sounded(&form, &MainWindow::alarmSounded);
         QVERIFY(!sounded.wait(1200));
 
         m_started.clear();
@@ -341,7 +341,7 @@ private slots:
 
         QVERIFY(form.engine->snooze());
         QVERIFY(form.snoozeLabel->isVisible());
-        form.Label3->click();
+        form.stopButton->click();
         QVERIFY(form.snoozeLabel->isHidden());
         QVERIFY(form.engine->isArmed());
         tickAt(at(0, 20, 1));
@@ -352,7 +352,7 @@ private slots:
     void clickedEntryLeadsWhenTheSongEnds()
     {
         const QStringList entries = {song("1.wav", 0.6), song("2.wav", 0.6), song("3.wav", 0.6)};
-        Form1 &form = makeForm(entries);
+        MainWindow &form = makeForm(entries);
         fireAtMidnight();
         form.sPlaylist->setCurrentRow(1);
         QCOMPARE(form.engine->player()->url(), entries[0]);
@@ -364,17 +364,17 @@ private slots:
     void addSongWhileSounding()
     {
         const QStringList entries = {song("1.wav", 0.4), song("2.wav", 1.2)};
-        Form1 &form = makeForm(entries);
+        MainWindow &form = makeForm(entries);
         form.sPlaylist->setCurrentRow(1);
         fireAtMidnight();
         QCOMPARE(form.engine->player()->url(), entries[1]);
         const QString added = song("added.wav", 0.4);
         khtest::DialogAnswerer::setNextFileName(added);
-        form.Label2->click();
+        form.addButton->click();
         QCOMPARE(form.engine->player()->url(), entries[1]);
         QCOMPARE(form.engine->player()->playState(), 2);
         QCOMPARE(form.sPlaylist->currentRow(), 2);
-        QFile dat(STAPlaylist::filePath());
+        QFile dat(PlaylistFile::filePath());
         QVERIFY(dat.open(QIODevice::ReadOnly));
         QCOMPARE(dat.readAll(), (entries[0] + "\r\n" + entries[1] + "\r\n" + added + "\r\n").toUtf8());
         // The new last entry is selected, so the walk wraps to the first.
@@ -384,7 +384,7 @@ private slots:
 
     void fadeRisesOneStepPerTick()
     {
-        Form1 &form = makeForm({song("long.wav", 3.0)});
+        MainWindow &form = makeForm({song("long.wav", 3.0)});
         form.engine->player()->setVolume(70);
         fireAtMidnight();
         QCOMPARE(form.engine->player()->volume(), 0);
@@ -392,7 +392,7 @@ private slots:
         QVERIFY(form.engine->fadeTimer()->isActive());
         QCOMPARE(form.engine->fadeTimer()->interval(), 1000);
         for (int tick = 1; tick <= 120; ++tick) {
-            form.engine->Timer3Tick();
+            form.engine->fadeTimerTick();
             QCOMPARE(form.engine->player()->volume(), qMin(tick, 100));
             if (tick == 50)
                 QVERIFY(qAbs(form.ind1->heightUnits() - 247.5) < 1e-6);
@@ -405,37 +405,37 @@ private slots:
 
     void checkBoxRules()
     {
-        Form1 &form = makeForm({song("long.wav", 3.0)});
+        MainWindow &form = makeForm({song("long.wav", 3.0)});
         // The first click ticks the box; the fade stays on.
-        form.Check1->click();
-        QVERIFY(form.Check1->isChecked());
+        form.fadeBox->click();
+        QVERIFY(form.fadeBox->isChecked());
         QVERIFY(form.engine->fades());
         QCOMPARE(form.engine->player()->volume(), 0);
         fireAtMidnight();
         for (int i = 0; i < 30; ++i)
-            form.engine->Timer3Tick();
+            form.engine->fadeTimerTick();
         QCOMPARE(form.engine->player()->volume(), 30);
         // Clearing it mid-fade: full volume at once, and the fade stops.
-        form.Check1->click();
+        form.fadeBox->click();
         QVERIFY(!form.engine->fades());
         QCOMPARE(form.engine->player()->volume(), 100);
         const double height = form.ind1->heightUnits();
-        form.engine->Timer3Tick();
+        form.engine->fadeTimerTick();
         QCOMPARE(form.engine->player()->volume(), 100);
         QCOMPARE(form.ind1->heightUnits(), height);
         // Ticking it again while it sounds starts the fade from 0.
-        form.Check1->click();
+        form.fadeBox->click();
         QCOMPARE(form.engine->player()->volume(), 0);
-        form.engine->Timer3Tick();
-        form.engine->Timer3Tick();
+        form.engine->fadeTimerTick();
+        form.engine->fadeTimerTick();
         QCOMPARE(form.engine->player()->volume(), 2);
     }
 
     void fadeOffAtTheAlarmKeepsVolumeAndBand()
     {
-        Form1 &form = makeForm({song("long.wav", 3.0)});
-        form.Check1->click();
-        form.Check1->click();
+        MainWindow &form = makeForm({song("long.wav", 3.0)});
+        form.fadeBox->click();
+        form.fadeBox->click();
         QCOMPARE(form.engine->player()->volume(), 100);
         fireAtMidnight();
         QCOMPARE(form.engine->player()->volume(), 100);

@@ -1,12 +1,12 @@
 // "playlist.dat": where it lives, what a write leaves on disk, what a read
 // gives back, and what happens when the file is missing or cannot be used.
-#include "alarm2/AlarmEngine.h"
-#include "alarm2/Form1.h"
-#include "alarm2/STAPlaylist.h"
+#include "dawn/AlarmEngine.h"
+#include "dawn/MainWindow.h"
+#include "dawn/PlaylistFile.h"
 
-#include "common/ClickLabel.h"
-#include "common/MsgBox.h"
-#include "common/ProgramFolder.h"
+#include "common/core/ProgramFolder.h"
+#include "common/widgets/ClickLabel.h"
+#include "common/widgets/MsgBox.h"
 
 #include "DialogAnswerer.h"
 
@@ -77,7 +77,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, file);
         kh::ProgramFolder::setPath(folder);
-        QCOMPARE(STAPlaylist::filePath(), file);
+        QCOMPARE(PlaylistFile::filePath(), file);
     }
 
     void writesLinesInCrLfAndReadsThemBack()
@@ -85,10 +85,10 @@ private slots:
         const QStringList entries = {QStringLiteral("/music/a.mp3"), QStringLiteral("/music/b, live.mp3"),
                                      QStringLiteral("/music/\"c\" mix.mp3")};
         QString error;
-        QVERIFY2(STAPlaylist::writeEntries(dat(), entries, &error), qPrintable(error));
+        QVERIFY2(PlaylistFile::writeEntries(dat(), entries, &error), qPrintable(error));
         QCOMPARE(bytesOf(dat()), QByteArray("/music/a.mp3\r\n/music/b, live.mp3\r\n/music/\"c\" mix.mp3\r\n"));
         QStringList back;
-        QCOMPARE(STAPlaylist::readEntries(dat(), &back, &error), STAPlaylist::ReadResult::Read);
+        QCOMPARE(PlaylistFile::readEntries(dat(), &back, &error), PlaylistFile::ReadResult::Read);
         QCOMPARE(back, entries);
     }
 
@@ -116,46 +116,46 @@ private slots:
         putBytes(dat(), bytes);
         QStringList list{QStringLiteral("kept")};
         QString error;
-        QCOMPARE(STAPlaylist::readEntries(dat(), &list, &error), STAPlaylist::ReadResult::Read);
+        QCOMPARE(PlaylistFile::readEntries(dat(), &list, &error), PlaylistFile::ReadResult::Read);
         QCOMPARE(list, entries);
     }
 
     void windowRoundTrip()
     {
         putBytes(dat(), "/x/1.mp3\r\n/x/2.mp3\r\n");
-        Form1 form(Edition::dawnchorus());
+        MainWindow form(Edition::dawnchorus());
         QCOMPARE(entriesOf(form.sPlaylist), (QStringList{"/x/1.mp3", "/x/2.mp3"}));
         QCOMPARE(form.sPlaylist->currentRow(), 0);
         khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/3.mp3"));
-        form.Label2->click();
+        form.addButton->click();
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n/x/2.mp3\r\n/x/3.mp3\r\n"));
         // The write leaves the last entry selected and current.
         QCOMPARE(form.sPlaylist->currentRow(), 2);
         QCOMPARE(form.engine->songFile(), QStringLiteral("/x/3.mp3"));
-        QCOMPARE(form.Label1->text(), QStringLiteral(".../x/3.mp3"));
+        QCOMPARE(form.fileLabel->text(), QStringLiteral(".../x/3.mp3"));
         QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     }
 
     void missingFileStartsEmptyAndFirstAddCreatesIt()
     {
         QVERIFY(!QFile::exists(dat()));
-        Form1 form(Edition::dawnchorus());
+        MainWindow form(Edition::dawnchorus());
         QCOMPARE(form.sPlaylist->count(), 0);
         QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
         QCOMPARE(form.engine->songFile(), QString());
-        QCOMPARE(form.Label1->text(), QStringLiteral("No file Selected"));
+        QCOMPARE(form.fileLabel->text(), QStringLiteral("No file Selected"));
         QVERIFY(!QFile::exists(dat()));
         khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/first.mp3"));
-        form.Label2->click();
+        form.addButton->click();
         QCOMPARE(bytesOf(dat()), QByteArray("/x/first.mp3\r\n"));
     }
 
     void cancelledAddAppendsNothing()
     {
         putBytes(dat(), "/x/1.mp3\r\n");
-        Form1 form(Edition::dawnchorus());
+        MainWindow form(Edition::dawnchorus());
         khtest::DialogAnswerer::setNextFileName(QString());
-        form.Label2->click();
+        form.addButton->click();
         QCOMPARE(khtest::DialogAnswerer::fileDialogsShown(), 1);
         QCOMPARE(entriesOf(form.sPlaylist), QStringList{"/x/1.mp3"});
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n"));
@@ -165,28 +165,28 @@ private slots:
     void songNameWithALineBreakIsNotAdded()
     {
         putBytes(dat(), "/x/1.mp3\r\n");
-        Form1 form(Edition::dawnchorus());
+        MainWindow form(Edition::dawnchorus());
         khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/two\nlines.mp3"));
-        form.Label2->click();
+        form.addButton->click();
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
         QCOMPARE(khtest::DialogAnswerer::boxes().first().icon, kh::MsgBox::Exclamation);
         QCOMPARE(entriesOf(form.sPlaylist), QStringList{"/x/1.mp3"});
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n"));
         QCOMPARE(form.engine->songFile(), QStringLiteral("/x/1.mp3"));
-        QCOMPARE(form.Label1->text(), QStringLiteral(".../x/1.mp3"));
+        QCOMPARE(form.fileLabel->text(), QStringLiteral(".../x/1.mp3"));
     }
 
     void unreadableFileIsReportedAndLeftAlone()
     {
         // A folder where the file should be cannot be read as one.
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("playlist.dat")));
-        Form1 form(Edition::dawnchorus());
+        MainWindow form(Edition::dawnchorus());
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
         QVERIFY(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("could not be read")));
         QCOMPARE(form.sPlaylist->count(), 0);
         khtest::DialogAnswerer::clear();
         khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/new.mp3"));
-        form.Label2->click();
+        form.addButton->click();
         QCOMPARE(entriesOf(form.sPlaylist), QStringList{"/x/new.mp3"});
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
         QVERIFY(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("could not be saved")));
@@ -196,11 +196,11 @@ private slots:
     void unwritableFileKeepsTheListAndTheOldFile()
     {
         putBytes(dat(), "/x/1.mp3\r\n");
-        Form1 form(Edition::dawnchorus());
+        MainWindow form(Edition::dawnchorus());
         // The folder becomes a file path that cannot hold anything.
         kh::ProgramFolder::setPath(dat());
         khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/2.mp3"));
-        form.Label2->click();
+        form.addButton->click();
         QCOMPARE(entriesOf(form.sPlaylist), (QStringList{"/x/1.mp3", "/x/2.mp3"}));
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
         QCOMPARE(khtest::DialogAnswerer::boxes().first().icon, kh::MsgBox::Exclamation);
@@ -208,19 +208,19 @@ private slots:
         // Once the file can be written again, the next addition saves all.
         kh::ProgramFolder::setPath(m_dir->path());
         khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/3.mp3"));
-        form.Label2->click();
+        form.addButton->click();
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n/x/2.mp3\r\n/x/3.mp3\r\n"));
     }
 
     void nextIndexWraps()
     {
-        QCOMPARE(STAPlaylist::nextIndex(0, 3), 1);
-        QCOMPARE(STAPlaylist::nextIndex(2, 3), 0);
-        QCOMPARE(STAPlaylist::nextIndex(0, 1), 0);
-        QCOMPARE(STAPlaylist::nextIndex(-1, 2), 0);
-        QCOMPARE(STAPlaylist::nextIndex(0, 0), -1);
+        QCOMPARE(PlaylistFile::nextIndex(0, 3), 1);
+        QCOMPARE(PlaylistFile::nextIndex(2, 3), 0);
+        QCOMPARE(PlaylistFile::nextIndex(0, 1), 0);
+        QCOMPARE(PlaylistFile::nextIndex(-1, 2), 0);
+        QCOMPARE(PlaylistFile::nextIndex(0, 0), -1);
     }
 };
 
 QTEST_MAIN(TestSTAPlaylist)
-#include "tst_staplaylist.moc"
+#include "tst_playlistfile.moc"

@@ -4,20 +4,20 @@
 // told and what they typed or chose stays in it.
 #include "FaultInjection.h"
 
-#include "alarm/engine/AlarmEngine.h"
-#include "alarm/engine/AlarmSettings.h"
-#include "alarm/engine/Form1.h"
-#include "alarm/engine/Playlist.h"
-#include "alarm/options/Form2.h"
-#include "alarm2/Form1.h"
-#include "alarm2/STAPlaylist.h"
-#include "note/Form1.h"
-#include "note/Form2.h"
-#include "note/NoteFile.h"
+#include "dawn/MainWindow.h"
+#include "dawn/PlaylistFile.h"
+#include "jotterly/NoteFile.h"
+#include "jotterly/NoteWindow.h"
+#include "jotterly/RelocationWindow.h"
+#include "wakesong/dialogs/PlaylistEditor.h"
+#include "wakesong/engine/AlarmEngine.h"
+#include "wakesong/engine/AlarmSettings.h"
+#include "wakesong/engine/Playlist.h"
+#include "wakesong/window/MainWindow.h"
 
-#include "common/ClickLabel.h"
-#include "common/ProgramFolder.h"
-#include "common/SettingsStore.h"
+#include "common/core/ProgramFolder.h"
+#include "common/core/SettingsStore.h"
+#include "common/widgets/ClickLabel.h"
 
 #include "DialogAnswerer.h"
 #include "Sandbox.h"
@@ -70,7 +70,7 @@ QString fileOf(Target target)
     case Playlist:
         return wakesong::AlarmSettings::playlistPath();
     case ChorusPlaylist:
-        return dawn::STAPlaylist::filePath();
+        return dawn::PlaylistFile::filePath();
     case Settings:
         return kh::SettingsStore::fileFor(QStringLiteral("Kestrelholm"));
     }
@@ -91,7 +91,7 @@ bool writeLarge(Target target)
     case Playlist:
         return wakesong::AlarmSettings::writePlaylist(many);
     case ChorusPlaylist:
-        return dawn::STAPlaylist::writeEntries(fileOf(ChorusPlaylist), many, nullptr);
+        return dawn::PlaylistFile::writeEntries(fileOf(ChorusPlaylist), many, nullptr);
     case Settings:
         return kh::SettingsStore::save(QStringLiteral("Kestrelholm"), QStringLiteral("Jotterly"), QStringLiteral("Top"),
                                        QString(kBig, QLatin1Char('7')));
@@ -193,10 +193,10 @@ private slots:
 private:
     void noteKeepsTheTypedText()
     {
-        auto *note = new jotterly::Form1;
+        auto *note = new jotterly::NoteWindow;
         QVERIFY(note->load());
         note->show();
-        note->text1()->setPlainText(kTyped);
+        note->textEdit()->setPlainText(kTyped);
         QVERIFY(!note->close());
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
         QVERIFY2(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("could not be saved")),
@@ -210,13 +210,13 @@ private:
 
     void editorKeepsTheList()
     {
-        wakesong::Form1 form1;
-        wakesong::Form2 *editor = wakesong::Form2::showModeless(&form1);
+        wakesong::MainWindow form1;
+        wakesong::PlaylistEditor *editor = wakesong::PlaylistEditor::showModeless(&form1);
         khtest::DialogAnswerer::setNextFileName(kNewSong);
-        QTest::mouseClick(editor->findChild<kh::ClickLabel *>(QStringLiteral("Label1")), Qt::LeftButton);
-        QCOMPARE(entriesOf(editor->findChild<QListWidget *>(QStringLiteral("List1"))),
+        QTest::mouseClick(editor->findChild<kh::ClickLabel *>(QStringLiteral("addFileButton")), Qt::LeftButton);
+        QCOMPARE(entriesOf(editor->findChild<QListWidget *>(QStringLiteral("entryList"))),
                  QStringList({QStringLiteral("/music/old.mp3"), kNewSong}));
-        QPointer<wakesong::Form2> alive(editor);
+        QPointer<wakesong::PlaylistEditor> alive(editor);
         editor->close();
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
         QVERIFY2(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("could not be saved")),
@@ -229,9 +229,9 @@ private:
 
     void chorusKeepsTheSong()
     {
-        dawn::Form1 form(dawn::Edition::dawnchorus());
+        dawn::MainWindow form(dawn::Edition::dawnchorus());
         khtest::DialogAnswerer::setNextFileName(kNewSong);
-        form.Label2->click();
+        form.addButton->click();
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
         QVERIFY2(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("could not be saved")),
                  qPrintable(khtest::DialogAnswerer::boxes().first().text));
@@ -241,10 +241,10 @@ private:
 
     void relocationKeepsThePlace()
     {
-        jotterly::Form2 relocate;
+        jotterly::RelocationWindow relocate;
         relocate.show();
         relocate.move(300, 200);
-        relocate.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        relocate.findChild<QPushButton *>(QStringLiteral("doneButton"))->click();
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
         QVERIFY2(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("could not be stored")),
                  qPrintable(khtest::DialogAnswerer::boxes().first().text));

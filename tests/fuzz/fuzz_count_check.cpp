@@ -2,7 +2,7 @@
 // one the generator can make, and every refusal has its message.
 #include "FuzzCheck.h"
 
-#include "password/CountCheck.h"
+#include "keymint/CountCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -4,7 +4,7 @@
 // pixels, with its sides swapped exactly when the value says so.
 #include "FuzzCheck.h"
 
-#include "common/ExifOrientation.h"
+#include "common/jpeg/ExifOrientation.h"
 
 #include <cstring>
 #include <memory>

@@ -2,10 +2,10 @@
 // quoted field) and "playlist.dat" (lines), from UTF-8 or Windows-1252 bytes.
 #include "FuzzCheck.h"
 
-#include "alarm2/STAPlaylist.h"
-#include "common/FieldFile.h"
-#include "common/SafeFile.h"
-#include "note/NoteFile.h"
+#include "common/core/FieldFile.h"
+#include "common/core/SafeFile.h"
+#include "dawn/PlaylistFile.h"
+#include "jotterly/NoteFile.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -61,10 +61,10 @@ void linesRoundTrip(const QByteArray &input)
     QString error;
     FUZZ_CHECK(kh::writeFileAtomically(path, input, &error));
     QStringList entries;
-    FUZZ_CHECK(dawn::STAPlaylist::readEntries(path, &entries, &error) == dawn::STAPlaylist::ReadResult::Read);
-    FUZZ_CHECK(dawn::STAPlaylist::writeEntries(path, entries, &error));
+    FUZZ_CHECK(dawn::PlaylistFile::readEntries(path, &entries, &error) == dawn::PlaylistFile::ReadResult::Read);
+    FUZZ_CHECK(dawn::PlaylistFile::writeEntries(path, entries, &error));
     QStringList back;
-    FUZZ_CHECK(dawn::STAPlaylist::readEntries(path, &back, &error) == dawn::STAPlaylist::ReadResult::Read);
+    FUZZ_CHECK(dawn::PlaylistFile::readEntries(path, &back, &error) == dawn::PlaylistFile::ReadResult::Read);
     FUZZ_CHECK(back == entries);
 }
 

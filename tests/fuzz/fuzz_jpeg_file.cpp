@@ -6,7 +6,7 @@
 // memory (-malloc_limit_mb, -rss_limit_mb) and time (-timeout).
 #include "FuzzCheck.h"
 
-#include "common/JpegFile.h"
+#include "common/jpeg/JpegFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // glimmerreel's stored interval and its command line.
 #include "FuzzCheck.h"
 
-#include "screensaver/SaverSettings.h"
-#include "screensaver/StartRoutine.h"
+#include "glimmerreel/SaverSettings.h"
+#include "glimmerreel/StartRoutine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

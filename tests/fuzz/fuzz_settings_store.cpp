@@ -2,7 +2,7 @@
 // value set is the value read, and setting it again changes nothing.
 #include "FuzzCheck.h"
 
-#include "common/SettingsStore.h"
+#include "common/core/SettingsStore.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // time they accept is one the clock can show, in exactly the clock's text.
 #include "FuzzCheck.h"
 
-#include "alarm/options/WakeTime.h"
-#include "alarm2/STAlarm.h"
-#include "common/Clock.h"
-#include "common/WakeWatch.h"
+#include "common/core/Clock.h"
+#include "common/core/WakeWatch.h"
+#include "dawn/AlarmRun.h"
+#include "wakesong/dialogs/WakeTime.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (time.isValid() && ringsAt(stored, time))
         FUZZ_CHECK(kh::timeText(time) == stored);
 
-    const dawn::STAlarm::SetTime set = dawn::STAlarm::parseSetTime(f.at(0), f.at(1), f.at(3));
+    const dawn::AlarmRun::SetTime set = dawn::AlarmRun::parseSetTime(f.at(0), f.at(1), f.at(3));
     if (set.hourValid)
         FUZZ_CHECK(set.hour >= 1 && set.hour <= 12);
     if (set.minuteValid)

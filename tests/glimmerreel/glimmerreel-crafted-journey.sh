@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # glimmerreel /s over a folder of JPEGs that lie about their size (written
-# by tests/common/crafted/make-crafted.py) and one honest picture: the show
+# by tests/common/jpeg/crafted/make-crafted.py) and one honest picture: the show
 # passes over the liars and shows the picture, its memory stays bounded, and
 # moving the mouse, or a termination signal, while the 3000-scan file
 # decodes ends it at once.
@@ -10,7 +10,7 @@ set -o pipefail
 
 pictures=$(mktemp -d)
 trap 'kh_cleanup; rm -rf "$pictures"' EXIT
-crafted=$KH_SRC/tests/common/crafted
+crafted=$KH_SRC/tests/common/jpeg/crafted
 # In list order: the three liars first, each tick passes over them again.
 cp "$crafted/claims-12000x12000.jpg" "$pictures/a.jpg"
 cp "$crafted/claims-60000x60000.jpg" "$pictures/b.jpg"

@@ -7,7 +7,7 @@ source "$KH_E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/glimmerreel-lib.sh"
 set -o pipefail
 
-photos="$KH_SRC/tests/screensaver/oriented"
+photos="$KH_SRC/tests/glimmerreel/oriented"
 pictures=$(mktemp -d)
 trap 'kh_cleanup; rm -rf "$pictures"' EXIT
 glim_settings "$pictures" 1

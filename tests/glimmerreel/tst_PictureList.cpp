@@ -1,7 +1,7 @@
 #include "PictureFolder.h"
 
-#include "screensaver/PictureList.h"
-#include "screensaver/PictureLoader.h"
+#include "glimmerreel/PictureList.h"
+#include "glimmerreel/PictureLoader.h"
 
 #include <QtTest>
 

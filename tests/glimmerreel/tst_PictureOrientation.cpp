@@ -1,6 +1,6 @@
-#include "screensaver/PictureAhead.h"
-#include "screensaver/PictureList.h"
-#include "screensaver/PictureLoader.h"
+#include "glimmerreel/PictureAhead.h"
+#include "glimmerreel/PictureList.h"
+#include "glimmerreel/PictureLoader.h"
 
 #include <QColor>
 #include <QDir>

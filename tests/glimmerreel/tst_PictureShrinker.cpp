@@ -1,4 +1,4 @@
-#include "screensaver/PictureShrinker.h"
+#include "glimmerreel/PictureShrinker.h"
 
 #include <QtTest>
 

@@ -1,17 +1,17 @@
 #include "PictureFolder.h"
 
-#include "screensaver/BlankForm.h"
-#include "screensaver/SaverSettings.h"
-#include "screensaver/ScreenPane.h"
+#include "glimmerreel/SaverSettings.h"
+#include "glimmerreel/ScreenPane.h"
+#include "glimmerreel/SlideShow.h"
 
-#include "common/SettingsStore.h"
+#include "common/core/SettingsStore.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QtTest>
 
-using glimmerreel::BlankForm;
+using glimmerreel::SlideShow;
 using glimmerreel::ScreenPane;
 
 // The show on two screens of different sizes: the second screen's picture
@@ -49,14 +49,14 @@ void tst_ScreenPanes::eachScreenGetsThePictureAtItsOwnSize()
     QVERIFY(pictures.picture(QStringLiteral("a.jpg"), Qt::red, QSize(1600, 1200)));
     QVERIFY(pictures.picture(QStringLiteral("b.jpg"), Qt::blue, QSize(1600, 1200)));
     QVERIFY(glimmerreel::SaverSettings::save(pictures.path(), QStringLiteral("60")));
-    BlankForm form;
+    SlideShow form;
     form.showFullScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     ScreenPane *second = pane();
     QVERIFY(second);
     QCOMPARE(second->size(), QSize(640, 480));
-    auto *image1 = form.findChild<QLabel *>(QStringLiteral("Image1"));
-    auto *timer1 = form.findChild<QTimer *>(QStringLiteral("Timer1"));
+    auto *image1 = form.findChild<QLabel *>(QStringLiteral("pictureLabel"));
+    auto *timer1 = form.findChild<QTimer *>(QStringLiteral("pictureTimer"));
 
     // The first picture was asked for before the second screen had its
     // window: that screen stretches the window's one as it draws.

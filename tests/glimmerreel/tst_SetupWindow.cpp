@@ -1,10 +1,10 @@
-#include "screensaver/Form1.h"
-#include "screensaver/SaverSettings.h"
+#include "glimmerreel/SaverSettings.h"
+#include "glimmerreel/SetupWindow.h"
 
-#include "common/ClickLabel.h"
-#include "common/Layout.h"
-#include "common/MsgBox.h"
-#include "common/SettingsStore.h"
+#include "common/core/SettingsStore.h"
+#include "common/widgets/ClickLabel.h"
+#include "common/widgets/Layout.h"
+#include "common/widgets/MsgBox.h"
 
 #include "DialogAnswerer.h"
 
@@ -18,7 +18,7 @@
 
 #include <memory>
 
-using glimmerreel::Form1;
+using glimmerreel::SetupWindow;
 namespace Saver = glimmerreel::SaverSettings;
 
 class tst_Form1 : public QObject
@@ -50,7 +50,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_settings;
     std::unique_ptr<QTemporaryDir> m_pictures;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<SetupWindow> m_form;
 };
 
 void tst_Form1::init()
@@ -70,7 +70,7 @@ void tst_Form1::cleanup()
 
 void tst_Form1::open()
 {
-    m_form = std::make_unique<Form1>();
+    m_form = std::make_unique<SetupWindow>();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -86,53 +86,53 @@ void tst_Form1::captionsAndPlaces()
 {
     open();
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Kestrelholm Picture Slide Show Setup"));
-    auto *title = child<QLabel>("Label3");
+    auto *title = child<QLabel>("titleLabel");
     QCOMPARE(title->text(), QStringLiteral("Kestrelholm Picture Slide Show"));
     QVERIFY(title->font().bold());
     QCOMPARE(title->pos(), QPoint(kh::px(120), kh::px(120)));
-    QCOMPARE(child<QLabel>("Label4")->text(), QStringLiteral("Where are the source pictures located?"));
-    QCOMPARE(child<QLabel>("Label5")->text(), QStringLiteral("How fast should the images change?           Seconds."));
-    QCOMPARE(child<QLabel>("Label7")->text(), QStringLiteral("Select"));
+    QCOMPARE(child<QLabel>("folderQuestion")->text(), QStringLiteral("Where are the source pictures located?"));
+    QCOMPARE(child<QLabel>("intervalQuestion")->text(), QStringLiteral("How fast should the images change?           Seconds."));
+    QCOMPARE(child<QLabel>("selectCaption")->text(), QStringLiteral("Select"));
 
-    auto *path = child<QLineEdit>("Text2");
+    auto *path = child<QLineEdit>("folderBox");
     QVERIFY(path->isReadOnly());
     QCOMPARE(path->geometry(), kh::rectUnits(120, 915, 3870, 375));
-    auto *seconds = child<QLineEdit>("Text1");
+    auto *seconds = child<QLineEdit>("intervalBox");
     QCOMPARE(seconds->maxLength(), 2);
     QVERIFY(seconds->alignment() & Qt::AlignRight);
     QCOMPARE(seconds->size(), kh::sizeUnits(255, 285));
     QCOMPARE(seconds->y(), kh::px(1740));
     // It stands in the label's gap, clear of the words either side.
-    auto *question = child<QLabel>("Label5");
+    auto *question = child<QLabel>("intervalQuestion");
     const QFontMetrics metrics(question->font());
     const QString text = question->text();
     QVERIFY(seconds->x() >= question->x() + metrics.horizontalAdvance(text.left(text.indexOf("  "))));
     QVERIFY(seconds->geometry().right() < question->x() + metrics.horizontalAdvance(text.left(text.indexOf("Seconds."))));
 
     const QList<std::pair<const char *, QRect>> buttons{
-        {"Image1", kh::rectUnits(4065, 915, 960, 375)}, {"Image4", kh::rectUnits(2850, 2340, 1050, 375)},
-        {"Image3", kh::rectUnits(3990, 2340, 930, 375)}, {"Image2", kh::rectUnits(6285, 2355, 1215, 375)}};
+        {"browseArea", kh::rectUnits(4065, 915, 960, 375)}, {"cancelArea", kh::rectUnits(2850, 2340, 1050, 375)},
+        {"okArea", kh::rectUnits(3990, 2340, 930, 375)}, {"selectArea", kh::rectUnits(6285, 2355, 1215, 375)}};
     const QStringList names{"Browse", "Cancel", "Ok", "Select"};
     for (int i = 0; i < buttons.size(); ++i) {
         auto *area = child<kh::ClickLabel>(buttons[i].first);
         QCOMPARE(area->geometry(), buttons[i].second);
         QCOMPARE(area->accessibleName(), names[i]);
     }
-    QCOMPARE(child<QComboBox>("Drive1")->geometry(), kh::rectUnits(5175, 105, 2370, 315));
-    QCOMPARE(child<QListWidget>("Dir1")->geometry(), kh::rectUnits(5175, 480, 2325, 1665));
+    QCOMPARE(child<QComboBox>("driveList")->geometry(), kh::rectUnits(5175, 105, 2370, 315));
+    QCOMPARE(child<QListWidget>("folderList")->geometry(), kh::rectUnits(5175, 480, 2325, 1665));
 }
 
 void tst_Form1::loadShowsTheStoredValues()
 {
     QVERIFY(Saver::save(m_pictures->path(), "25"));
     open();
-    QCOMPARE(child<QLineEdit>("Text2")->text(), m_pictures->path());
-    QCOMPARE(child<QLineEdit>("Text1")->text(), QStringLiteral("25"));
+    QCOMPARE(child<QLineEdit>("folderBox")->text(), m_pictures->path());
+    QCOMPARE(child<QLineEdit>("intervalBox")->text(), QStringLiteral("25"));
     QCOMPARE(m_form->formWidth(), 5265);
     QCOMPARE(m_form->width(), kh::px(5265 - 90));
-    for (const char *panel : {"Drive1", "Dir1", "Shape4", "Label7"})
+    for (const char *panel : {"driveList", "folderList", "selectOutline", "selectCaption"})
         QVERIFY2(!child<QWidget>(panel)->isVisible(), panel);
-    auto *drives = child<QComboBox>("Drive1");
+    auto *drives = child<QComboBox>("driveList");
     QVERIFY(drives->currentIndex() >= 0);
     QVERIFY(m_pictures->path().startsWith(drives->currentData().toString()));
 }
@@ -140,15 +140,15 @@ void tst_Form1::loadShowsTheStoredValues()
 void tst_Form1::loadWithNothingStored()
 {
     open();
-    QCOMPARE(child<QLineEdit>("Text1")->text(), QString());
-    QCOMPARE(child<QLineEdit>("Text2")->text(), QDir::homePath());
+    QCOMPARE(child<QLineEdit>("intervalBox")->text(), QString());
+    QCOMPARE(child<QLineEdit>("folderBox")->text(), QDir::homePath());
 }
 
 void tst_Form1::loadWithAFolderThatIsGone()
 {
     QVERIFY(Saver::save(m_pictures->filePath("gone/deeper"), "10"));
     open();
-    QCOMPARE(child<QLineEdit>("Text2")->text(), m_pictures->path());
+    QCOMPARE(child<QLineEdit>("folderBox")->text(), m_pictures->path());
 }
 
 void tst_Form1::ok_data()
@@ -177,11 +177,11 @@ void tst_Form1::ok()
     QVERIFY(QDir(m_pictures->path()).mkdir("holiday"));
     QVERIFY(Saver::save(m_pictures->filePath("holiday"), "33"));
     open();
-    auto *box = child<QLineEdit>("Text1");
+    auto *box = child<QLineEdit>("intervalBox");
     box->clear();
     QTest::keyClicks(box, seconds);
     QCOMPARE(box->text(), seconds);
-    click("Image3");
+    click("okArea");
 
     if (message.isEmpty()) {
         QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
@@ -206,16 +206,16 @@ void tst_Form1::okStoresTheFolderTheListShows()
     QVERIFY(QDir(m_pictures->path()).mkpath("trips/alps"));
     QVERIFY(Saver::save(m_pictures->path(), "10"));
     open();
-    click("Image1");
-    auto *folders = child<QListWidget>("Dir1");
+    click("browseArea");
+    auto *folders = child<QListWidget>("folderList");
     QTRY_VERIFY(folders->isVisible());
     const QList<QListWidgetItem *> trips = folders->findItems("trips", Qt::MatchEndsWith);
     QCOMPARE(trips.size(), 1);
     emit folders->itemActivated(trips.first());
-    QCOMPARE(child<QLineEdit>("Text2")->text(), m_pictures->filePath("trips"));
+    QCOMPARE(child<QLineEdit>("folderBox")->text(), m_pictures->filePath("trips"));
     QVERIFY(!folders->findItems("alps", Qt::MatchEndsWith).isEmpty());
 
-    click("Image3"); // Ok without Select: the list's folder is stored
+    click("okArea"); // Ok without Select: the list's folder is stored
     QCOMPARE(Saver::path(), m_pictures->filePath("trips"));
     QCOMPARE(Saver::intervalText(), QStringLiteral("10"));
 }
@@ -226,12 +226,12 @@ void tst_Form1::cancelAndCloseBoxStoreNothing()
     QVERIFY(Saver::save(m_pictures->path(), "12"));
     for (bool closeBox : {false, true}) {
         open();
-        emit child<QListWidget>("Dir1")->itemActivated(child<QListWidget>("Dir1")->findItems("other", Qt::MatchEndsWith).first());
-        child<QLineEdit>("Text1")->setText("45");
+        emit child<QListWidget>("folderList")->itemActivated(child<QListWidget>("folderList")->findItems("other", Qt::MatchEndsWith).first());
+        child<QLineEdit>("intervalBox")->setText("45");
         if (closeBox)
             m_form->close();
         else
-            click("Image4");
+            click("cancelArea");
         QVERIFY(!m_form->isVisible());
         QCOMPARE(m_form->result(), int(QDialog::Rejected));
         QCOMPARE(Saver::path(), m_pictures->path());
@@ -242,18 +242,18 @@ void tst_Form1::cancelAndCloseBoxStoreNothing()
 void tst_Form1::panelSlidesOpenAndClosed()
 {
     open();
-    const QStringList panel{"Drive1", "Dir1", "Shape4", "Label7", "Image2"};
-    click("Image1");
+    const QStringList panel{"driveList", "folderList", "selectOutline", "selectCaption", "selectArea"};
+    click("browseArea");
     QTRY_COMPARE(m_form->formWidth(), 7865); // the first width above 7770
     QCOMPARE(m_form->width(), kh::px(7865 - 90));
     for (const QString &name : panel)
         QVERIFY2(child<QWidget>(name.toLatin1().constData())->isVisible(), qPrintable(name));
 
-    click("Image1"); // Browse again changes nothing
+    click("browseArea"); // Browse again changes nothing
     QTest::qWait(20);
     QCOMPARE(m_form->formWidth(), 7865);
 
-    click("Image2");
+    click("selectArea");
     QTRY_COMPARE(m_form->formWidth(), 5265); // the first width below 5360
     QCOMPARE(m_form->width(), kh::px(5265 - 90));
     for (const QString &name : panel)
@@ -264,7 +264,7 @@ void tst_Form1::driveThatCannotBeRead()
 {
     QVERIFY(Saver::save(m_pictures->path(), "10"));
     open();
-    auto *drives = child<QComboBox>("Drive1");
+    auto *drives = child<QComboBox>("driveList");
     drives->addItem("/media/gone", m_pictures->filePath("no such volume"));
     drives->setCurrentIndex(drives->count() - 1);
 
@@ -274,19 +274,19 @@ void tst_Form1::driveThatCannotBeRead()
     QCOMPARE(shown.title, QStringLiteral("Kestrelholm Picture Screen Saver"));
     QCOMPARE(shown.icon, kh::MsgBox::Critical);
     QCOMPARE(drives->currentIndex(), drives->count() - 1);
-    QCOMPARE(child<QLineEdit>("Text2")->text(), m_pictures->path());
+    QCOMPARE(child<QLineEdit>("folderBox")->text(), m_pictures->path());
 }
 
 void tst_Form1::driveChangeOpensItsFolder()
 {
     QTemporaryDir volume;
     open();
-    auto *drives = child<QComboBox>("Drive1");
+    auto *drives = child<QComboBox>("driveList");
     drives->addItem("/media/stick", volume.path());
     drives->setCurrentIndex(drives->count() - 1);
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
-    QCOMPARE(child<QLineEdit>("Text2")->text(), volume.path());
+    QCOMPARE(child<QLineEdit>("folderBox")->text(), volume.path());
 }
 
 QTEST_MAIN(tst_Form1)
-#include "tst_Form1.moc"
+#include "tst_SetupWindow.moc"

@@ -1,11 +1,11 @@
 #include "PictureFolder.h"
 
-#include "screensaver/BlankForm.h"
-#include "screensaver/PictureAhead.h"
-#include "screensaver/PictureLoader.h"
-#include "screensaver/SaverSettings.h"
+#include "glimmerreel/PictureAhead.h"
+#include "glimmerreel/PictureLoader.h"
+#include "glimmerreel/SaverSettings.h"
+#include "glimmerreel/SlideShow.h"
 
-#include "common/SettingsStore.h"
+#include "common/core/SettingsStore.h"
 
 #include <QElapsedTimer>
 #include <QImageReader>
@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-using glimmerreel::BlankForm;
+using glimmerreel::SlideShow;
 
 // Once armed, the next allocation through operator new on a thread other
 // than the tests' own throws std::bad_alloc, as a real shortage would.
@@ -91,7 +91,7 @@ private slots:
     void hostedShowLeavesTheCursorAlone();
 
 private:
-    QTimer *timer1(BlankForm *form) const { return form->findChild<QTimer *>(QStringLiteral("Timer1")); }
+    QTimer *timer1(SlideShow *form) const { return form->findChild<QTimer *>(QStringLiteral("pictureTimer")); }
 
     std::unique_ptr<QTemporaryDir> m_settings;
     std::unique_ptr<PictureFolder> m_pictures;
@@ -205,7 +205,7 @@ void tst_ShowAhead::pictureStillDecodingIsShownAtTheNextTick()
 {
     QVERIFY(QFile::copy(m_photo, m_pictures->file(QStringLiteral("a.jpg"))));
     QVERIFY(glimmerreel::SaverSettings::save(m_pictures->path(), QStringLiteral("60")));
-    BlankForm form;
+    SlideShow form;
     form.showFullScreen();
     QVERIFY(!form.hasPictureReady());
     // Its tick comes while the first picture is still being decoded: the
@@ -214,7 +214,7 @@ void tst_ShowAhead::pictureStillDecodingIsShownAtTheNextTick()
     clock.start();
     QMetaObject::invokeMethod(timer1(&form), "timeout");
     QVERIFY(clock.elapsed() < 50);
-    auto *image1 = form.findChild<QLabel *>(QStringLiteral("Image1"));
+    auto *image1 = form.findChild<QLabel *>(QStringLiteral("pictureLabel"));
     QVERIFY(image1->pixmap().isNull());
     QTRY_VERIFY_WITH_TIMEOUT(form.hasPictureReady(), 10000);
     QVERIFY(image1->pixmap().isNull());
@@ -236,7 +236,7 @@ void tst_ShowAhead::eventLoopStaysResponsiveWhileALargePictureDecodes()
     glimmerreel::loadScaledPicture(m_photo, QSize(800, 600));
     const qint64 decode = clock.elapsed();
 
-    BlankForm form;
+    SlideShow form;
     form.showFullScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // The gaps between turns, largest first. A decode on the event loop
@@ -251,7 +251,7 @@ void tst_ShowAhead::eventLoopStaysResponsiveWhileALargePictureDecodes()
         last = now;
     });
     turns.start(1);
-    QSignalSpy switched(&form, &BlankForm::changed);
+    QSignalSpy switched(&form, &SlideShow::changed);
     QTest::qWait(3500); // three switches, each with a decode after it
     turns.stop();
     QVERIFY(switched.count() >= 3);
@@ -272,7 +272,7 @@ void tst_ShowAhead::endingDoesNotWaitForADecode()
     glimmerreel::loadScaledPicture(m_photo, QSize(800, 600));
     const qint64 decode = clock.elapsed();
 
-    auto form = std::make_unique<BlankForm>();
+    auto form = std::make_unique<SlideShow>();
     form->showFullScreen();
     QVERIFY(!form->hasPictureReady());
     clock.restart();
@@ -379,7 +379,7 @@ void tst_ShowAhead::endingStopsADecodeOfManyScans()
     // scans are taken in: ending must not wait for them.
     QVERIFY(QFile::copy(crafted("scan-3000-times.jpg"), m_pictures->file(QStringLiteral("a.jpg"))));
     QVERIFY(glimmerreel::SaverSettings::save(m_pictures->path(), QStringLiteral("5")));
-    auto form = std::make_unique<BlankForm>();
+    auto form = std::make_unique<SlideShow>();
     form->showFullScreen();
     QTest::qWait(50); // well into its scans: a hundred take over half a second
     QVERIFY(!form->hasPictureReady());
@@ -411,26 +411,26 @@ void tst_ShowAhead::hostedCaptionsBySize()
     QFETCH(bool, captions);
     QVERIFY(m_pictures->picture(QStringLiteral("a.jpg"), Qt::red));
     QVERIFY(glimmerreel::SaverSettings::save(m_pictures->path(), QStringLiteral("5")));
-    BlankForm form(size);
+    SlideShow form(size);
     QCOMPARE(form.size(), size);
-    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Label1"))->isVisibleTo(&form), captions);
-    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Label2"))->isVisibleTo(&form), captions);
-    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("Shape1"))->isVisibleTo(&form), captions);
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("titleLabel"))->isVisibleTo(&form), captions);
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("clockLabel"))->isVisibleTo(&form), captions);
+    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("captionStrip"))->isVisibleTo(&form), captions);
     // A resize of the host decides again.
     form.resizeTo(QSize(1280, 800));
-    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Label1"))->isVisibleTo(&form), true);
-    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("Image1"))->size(), QSize(1280, 800));
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("titleLabel"))->isVisibleTo(&form), true);
+    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("pictureLabel"))->size(), QSize(1280, 800));
 }
 
 void tst_ShowAhead::hostedShowLeavesTheCursorAlone()
 {
     QVERIFY(m_pictures->picture(QStringLiteral("a.jpg"), Qt::red, QSize(64, 48)));
     QVERIFY(glimmerreel::SaverSettings::save(m_pictures->path(), QStringLiteral("5")));
-    BlankForm form(QSize(640, 480));
+    SlideShow form(QSize(640, 480));
     QVERIFY(form.isHosted());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QTRY_VERIFY(form.hasPictureReady());
-    QSignalSpy changed(&form, &BlankForm::changed);
+    QSignalSpy changed(&form, &SlideShow::changed);
     QMetaObject::invokeMethod(timer1(&form), "timeout");
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().first().toRect(), QRect(0, 0, 640, 480));

@@ -1,12 +1,12 @@
 #include "PictureFolder.h"
 #include "TestClock.h"
 
-#include "screensaver/BlankForm.h"
-#include "screensaver/SaverSettings.h"
+#include "glimmerreel/SaverSettings.h"
+#include "glimmerreel/SlideShow.h"
 
-#include "common/Clock.h"
-#include "common/Layout.h"
-#include "common/SettingsStore.h"
+#include "common/core/Clock.h"
+#include "common/core/SettingsStore.h"
+#include "common/widgets/Layout.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -14,7 +14,7 @@
 
 #include <memory>
 
-using glimmerreel::BlankForm;
+using glimmerreel::SlideShow;
 namespace Saver = glimmerreel::SaverSettings;
 
 // A colour as the eye would name it, so JPEG's small shifts do not matter.
@@ -52,14 +52,14 @@ private slots:
 
 private:
     void store(const QString &path, const QString &interval);
-    BlankForm *open();
+    SlideShow *open();
     void tick();
     QString centre() const;
     QWidget *child(const char *name) const { return m_form->findChild<QWidget *>(QLatin1String(name)); }
 
     std::unique_ptr<PictureFolder> m_pictures;
     std::unique_ptr<QTemporaryDir> m_settings;
-    std::unique_ptr<BlankForm> m_form;
+    std::unique_ptr<SlideShow> m_form;
 };
 
 void tst_BlankForm::init()
@@ -82,9 +82,9 @@ void tst_BlankForm::store(const QString &path, const QString &interval)
     QVERIFY(Saver::save(path, interval));
 }
 
-BlankForm *tst_BlankForm::open()
+SlideShow *tst_BlankForm::open()
 {
-    m_form = std::make_unique<BlankForm>();
+    m_form = std::make_unique<SlideShow>();
     m_form->showFullScreen();
     if (!QTest::qWaitForWindowExposed(m_form.get()))
         return nullptr;
@@ -96,7 +96,7 @@ BlankForm *tst_BlankForm::open()
 
 void tst_BlankForm::tick()
 {
-    auto *timer = m_form->findChild<QTimer *>(QStringLiteral("Timer1"));
+    auto *timer = m_form->findChild<QTimer *>(QStringLiteral("pictureTimer"));
     QVERIFY(timer && timer->isActive());
     QMetaObject::invokeMethod(timer, "timeout");
     // and the next one after the tick
@@ -116,10 +116,10 @@ void tst_BlankForm::screenLayout()
     QVERIFY(open());
     const QRect screen = m_form->screen()->geometry();
     QCOMPARE(m_form->geometry(), screen);
-    QCOMPARE(child("Image1")->geometry(), QRect(QPoint(0, 0), screen.size()));
+    QCOMPARE(child("pictureLabel")->geometry(), QRect(QPoint(0, 0), screen.size()));
 
-    auto *title = qobject_cast<QLabel *>(child("Label1"));
-    auto *clock = qobject_cast<QLabel *>(child("Label2"));
+    auto *title = qobject_cast<QLabel *>(child("titleLabel"));
+    auto *clock = qobject_cast<QLabel *>(child("clockLabel"));
     QCOMPARE(title->text(), QStringLiteral("Kestrelholm Picture Slide Show 1.0  "));
     QCOMPARE(title->size(), kh::sizeUnits(3615, 255));
     QCOMPARE(title->geometry().right(), screen.width() - 1);
@@ -131,7 +131,7 @@ void tst_BlankForm::screenLayout()
         QVERIFY(caption->font().bold() && caption->font().italic());
         QCOMPARE(caption->font().pointSizeF(), 9.75);
     }
-    QCOMPARE(child("Shape1")->geometry(), QRect(0, screen.height() - kh::px(375), screen.width(), kh::px(375)));
+    QCOMPARE(child("captionStrip")->geometry(), QRect(0, screen.height() - kh::px(375), screen.width(), kh::px(375)));
 
     // The strip lies over the picture's lower edge and the captions over the strip.
     tick();
@@ -192,7 +192,7 @@ void tst_BlankForm::ticksShowThePicturesInOrder()
         seen << centre();
     }
     QCOMPARE(seen, shown);
-    QCOMPARE(qobject_cast<QLabel *>(child("Label1"))->text(), BlankForm::titleCaption());
+    QCOMPARE(qobject_cast<QLabel *>(child("titleLabel"))->text(), SlideShow::titleCaption());
 }
 
 void tst_BlankForm::nothingToShow_data()
@@ -221,10 +221,10 @@ void tst_BlankForm::nothingToShow()
         tick();
         QCOMPARE(centre(), QStringLiteral("black"));
     }
-    auto *title = qobject_cast<QLabel *>(child("Label1"));
+    auto *title = qobject_cast<QLabel *>(child("titleLabel"));
     QVERIFY(title->isVisible());
-    QCOMPARE(title->text(), BlankForm::noPicturesCaption());
-    QVERIFY(child("Label2")->isVisible());
+    QCOMPARE(title->text(), SlideShow::noPicturesCaption());
+    QVERIFY(child("clockLabel")->isVisible());
 
     QTest::mouseMove(m_form.get(), QPoint(300, 200));
     QTest::mouseMove(m_form.get(), QPoint(310, 200));
@@ -254,7 +254,7 @@ void tst_BlankForm::interval()
     QFETCH(int, msecs);
     store(m_pictures->path(), stored);
     QVERIFY(open());
-    QCOMPARE(m_form->findChild<QTimer *>(QStringLiteral("Timer1"))->interval(), msecs);
+    QCOMPARE(m_form->findChild<QTimer *>(QStringLiteral("pictureTimer"))->interval(), msecs);
 }
 
 void tst_BlankForm::clockCaption()
@@ -262,7 +262,7 @@ void tst_BlankForm::clockCaption()
     kh::Clock::setNow(QDateTime(QDate(2026, 12, 14), QTime(22, 35, 7)));
     store(m_pictures->path(), "10");
     QVERIFY(open());
-    QCOMPARE(qobject_cast<QLabel *>(child("Label2"))->text(), QStringLiteral("  10:35:07 PM - 12/14/2026"));
+    QCOMPARE(qobject_cast<QLabel *>(child("clockLabel"))->text(), QStringLiteral("  10:35:07 PM - 12/14/2026"));
 }
 
 // Nothing fired by hand: the show's own timers turn the pictures and keep
@@ -274,7 +274,7 @@ void tst_BlankForm::realTimersTurnPicturesAndClock()
     store(m_pictures->path(), "1");
     khtest::RunningClock clock(QDateTime(QDate(2026, 12, 14), QTime(22, 35, 7, 500)));
     QVERIFY(open());
-    auto *caption = qobject_cast<QLabel *>(child("Label2"));
+    auto *caption = qobject_cast<QLabel *>(child("clockLabel"));
     QTRY_COMPARE_WITH_TIMEOUT(centre(), QStringLiteral("red"), 3000);
     QTRY_COMPARE_WITH_TIMEOUT(centre(), QStringLiteral("blue"), 3000);
     QTRY_COMPARE_WITH_TIMEOUT(caption->text(), QStringLiteral("  10:35:09 PM - 12/14/2026"), 4000);
@@ -294,10 +294,10 @@ void tst_BlankForm::pointer_data()
     QTest::newRow("first at the left edge records")
         << QStringList{"0,50", "0,50", "1,50"} << QList<bool>{true, true, false};
     QTest::newRow("over the captions does not end")
-        << QStringList{"100,100", "Label1", "Label2", "100,100", "200,200"}
+        << QStringList{"100,100", "titleLabel", "clockLabel", "100,100", "200,200"}
         << QList<bool>{true, true, true, true, false};
     QTest::newRow("over the strip between the captions ends")
-        << QStringList{"100,100", "Shape1"} << QList<bool>{true, false};
+        << QStringList{"100,100", "captionStrip"} << QList<bool>{true, false};
 }
 
 void tst_BlankForm::pointer()
@@ -347,11 +347,11 @@ void tst_BlankForm::cursorHiddenWhileShowing()
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 
     // A show that goes away without being closed gives the cursor back too.
-    m_form = std::make_unique<BlankForm>();
+    m_form = std::make_unique<SlideShow>();
     QVERIFY(QGuiApplication::overrideCursor());
     m_form.reset();
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 QTEST_MAIN(tst_BlankForm)
-#include "tst_BlankForm.moc"
+#include "tst_SlideShow.moc"

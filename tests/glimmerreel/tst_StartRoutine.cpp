@@ -1,9 +1,9 @@
-#include "screensaver/BlankForm.h"
-#include "screensaver/Form1.h"
-#include "screensaver/StartRoutine.h"
+#include "glimmerreel/SetupWindow.h"
+#include "glimmerreel/SlideShow.h"
+#include "glimmerreel/StartRoutine.h"
 
-#include "common/ClickLabel.h"
-#include "common/SettingsStore.h"
+#include "common/core/SettingsStore.h"
+#include "common/widgets/ClickLabel.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -148,12 +148,12 @@ void tst_StartRoutine::setupIsModalAndWinsOverTheShow()
 {
     bool checked = false;
     QTimer::singleShot(0, this, [&] {
-        auto *setup = qobject_cast<glimmerreel::Form1 *>(QApplication::activeModalWidget());
+        auto *setup = qobject_cast<glimmerreel::SetupWindow *>(QApplication::activeModalWidget());
         QVERIFY(setup);
         QVERIFY(setup->isModal());
         QCOMPARE(openWindows().size(), 1);
         checked = true;
-        auto *cancel = setup->findChild<kh::ClickLabel *>("Image4");
+        auto *cancel = setup->findChild<kh::ClickLabel *>("cancelArea");
         QTest::mouseClick(cancel, Qt::LeftButton, Qt::NoModifier, cancel->rect().center());
     });
     QCOMPARE(glimmerreel::runStartRoutine("/s /c"), 0);
@@ -167,7 +167,7 @@ void tst_StartRoutine::showRunsUntilTheMouseMoves()
     QTimer::singleShot(50, this, [&] {
         const QList<QWidget *> open = openWindows();
         QCOMPARE(open.size(), 1);
-        auto *show = qobject_cast<glimmerreel::BlankForm *>(open.first());
+        auto *show = qobject_cast<glimmerreel::SlideShow *>(open.first());
         QVERIFY(show);
         QVERIFY(!show->isModal());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);

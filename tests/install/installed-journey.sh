@@ -6,7 +6,7 @@
 # next start plays it without asking. A second start of jotterly shows the
 # running note and leaves one tray icon. Every program answers --help.
 source "$KH_E2E_LIB"
-source "$(dirname "${BASH_SOURCE[0]}")/../note/jotterly-lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../jotterly/jotterly-lib.sh"
 set -o pipefail
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -1,4 +1,4 @@
-#include "note/NoteFile.h"
+#include "jotterly/NoteFile.h"
 
 #include <QDir>
 #include <QFile>

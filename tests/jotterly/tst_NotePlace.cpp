@@ -1,4 +1,4 @@
-#include "note/NotePlace.h"
+#include "jotterly/NotePlace.h"
 
 #include <QtTest>
 

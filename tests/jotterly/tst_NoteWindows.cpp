@@ -1,14 +1,14 @@
-#include "note/Form1.h"
-#include "note/Form2.h"
-#include "note/Loader.h"
-#include "note/NoteProgram.h"
+#include "jotterly/NoteProgram.h"
+#include "jotterly/NoteWindow.h"
+#include "jotterly/RelocationWindow.h"
+#include "jotterly/TrayWindow.h"
 
-#include "common/ClickLabel.h"
-#include "common/Layout.h"
-#include "common/MsgBox.h"
-#include "common/ProgramFolder.h"
-#include "common/SettingsStore.h"
-#include "common/TrayIcon.h"
+#include "common/core/ProgramFolder.h"
+#include "common/core/SettingsStore.h"
+#include "common/widgets/ClickLabel.h"
+#include "common/widgets/Layout.h"
+#include "common/widgets/MsgBox.h"
+#include "common/widgets/TrayIcon.h"
 
 #include "DialogAnswerer.h"
 #include "Sandbox.h"
@@ -107,13 +107,13 @@ private slots:
 
     void startsInTheTrayOnly()
     {
-        Loader *loader = m_program->loader();
-        QVERIFY(loader);
-        QVERIFY(!loader->isVisible());
-        QCOMPARE(loader->trayIcon()->tip(), QStringLiteral("Kestrelholm Jotterly 1.0"));
-        QVERIFY(loader->trayIcon()->inTray());
-        QVERIFY(!m_program->form1());
-        QVERIFY(!m_program->form2());
+        TrayWindow *trayWindow = m_program->trayWindow();
+        QVERIFY(trayWindow);
+        QVERIFY(!trayWindow->isVisible());
+        QCOMPARE(trayWindow->trayIcon()->tip(), QStringLiteral("Kestrelholm Jotterly 1.0"));
+        QVERIFY(trayWindow->trayIcon()->inTray());
+        QVERIFY(!m_program->noteWindow());
+        QVERIFY(!m_program->relocationWindow());
         QVERIFY(!QFile::exists(notePath()));
     }
 
@@ -122,52 +122,52 @@ private slots:
         QIcon icon(":/jotterly/jotterly.svg");
         QVERIFY(!icon.isNull());
         QVERIFY(!icon.pixmap(32, 32).isNull());
-        auto *picture = m_program->loader()->findChild<QLabel *>("Image1");
+        auto *picture = m_program->trayWindow()->findChild<QLabel *>("picture");
         QVERIFY(picture);
         QVERIFY(!picture->pixmap().isNull());
     }
 
     void designedWindows()
     {
-        Loader *loader = m_program->loader();
-        QCOMPARE(loader->windowTitle(), QStringLiteral("About Kestrelholm Jotterly"));
-        QCOMPARE(loader->size(), kh::sizeUnits(3615, 5175));
-        QVERIFY(loader->windowFlags() & Qt::Tool);
-        auto *ok = loader->findChild<kh::ClickLabel *>("Label3");
+        TrayWindow *trayWindow = m_program->trayWindow();
+        QCOMPARE(trayWindow->windowTitle(), QStringLiteral("About Kestrelholm Jotterly"));
+        QCOMPARE(trayWindow->size(), kh::sizeUnits(3615, 5175));
+        QVERIFY(trayWindow->windowFlags() & Qt::Tool);
+        auto *ok = trayWindow->findChild<kh::ClickLabel *>("okButton");
         QVERIFY(ok);
         QCOMPARE(ok->text(), QStringLiteral("OK"));
         QCOMPARE(ok->textColor(), QColor(255, 0, 0));
         QVERIFY(ok->font().bold() && ok->font().italic());
         QCOMPARE(ok->font().family(), kh::fontFamily("Comic Sans MS"));
 
-        QMenu *menu = loader->menu();
+        QMenu *menu = trayWindow->menu();
         QCOMPARE(menu->objectName(), QStringLiteral("mnuimenu"));
         QStringList captions;
         for (QAction *action : menu->actions())
             captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(captions, (QStringList{"Relocate", "About...", "-", "Exit "}));
-        QVERIFY(loader->findChild<QAction *>("mnuRelocate"));
-        QVERIFY(loader->findChild<QAction *>("mnuabout"));
-        QVERIFY(loader->findChild<QAction *>("MnuExit"));
+        QVERIFY(trayWindow->findChild<QAction *>("mnuRelocate"));
+        QVERIFY(trayWindow->findChild<QAction *>("mnuabout"));
+        QVERIFY(trayWindow->findChild<QAction *>("MnuExit"));
 
         storePlace(1500, 1500, 4500, 3000);
-        Form1 *note = m_program->loadNote();
+        NoteWindow *note = m_program->loadNote();
         QVERIFY(note);
         QCOMPARE(note->windowTitle(), QStringLiteral("Kestrelholm Jotterly 1.0"));
         QVERIFY(note->windowFlags() & Qt::Tool);
         QVERIFY(!(note->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QPlainTextEdit *text = note->findChild<QPlainTextEdit *>("Text1");
+        QPlainTextEdit *text = note->findChild<QPlainTextEdit *>("noteEdit");
         QCOMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 192));
         QCOMPARE(text->font().family(), kh::fontFamily("Comic Sans MS"));
         QCOMPARE(text->font().pointSizeF(), 9.0);
         QCOMPARE(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
         m_program->openRelocation();
-        Form2 *relocate = m_program->form2();
+        RelocationWindow *relocate = m_program->relocationWindow();
         QCOMPARE(relocate->windowTitle(), QStringLiteral("Relocate Jotterly"));
         QCOMPARE(relocate->size(), kh::sizeUnits(3510, 2220));
-        QCOMPARE(relocate->findChild<QPushButton *>("Command1")->text(), QStringLiteral("Done"));
-        QCOMPARE(relocate->findChild<QLabel *>("Label1")->text(),
+        QCOMPARE(relocate->findChild<QPushButton *>("doneButton")->text(), QStringLiteral("Done"));
+        QCOMPARE(relocate->findChild<QLabel *>("hintLabel")->text(),
                  QStringLiteral("Position this window where you want Jotterly to appear. Also, you can "
                                 "resize this window to how you want Jotterly to look."));
     }
@@ -184,16 +184,16 @@ private slots:
     void firstClickOpensRelocation()
     {
         QFETCH(int, button);
-        m_program->loader()->cSysTray1_MouseDown(button);
-        QVERIFY(!m_program->form1());
-        QVERIFY(m_program->form2());
-        QVERIFY(m_program->form2()->isVisible());
-        QVERIFY(!m_program->loader()->menu()->isVisible());
+        m_program->trayWindow()->cSysTray1_MouseDown(button);
+        QVERIFY(!m_program->noteWindow());
+        QVERIFY(m_program->relocationWindow());
+        QVERIFY(m_program->relocationWindow()->isVisible());
+        QVERIFY(!m_program->trayWindow()->menu()->isVisible());
         QCOMPARE(noteBytes(), QByteArray("\"\"\r\n"));
         QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
         const auto noNoteWindow = [] {
             const QWidgetList windows = QApplication::topLevelWidgets();
-            return std::none_of(windows.cbegin(), windows.cend(), [](QWidget *w) { return qobject_cast<Form1 *>(w); });
+            return std::none_of(windows.cbegin(), windows.cend(), [](QWidget *w) { return qobject_cast<NoteWindow *>(w); });
         };
         QTRY_VERIFY(noNoteWindow());
     }
@@ -202,9 +202,9 @@ private slots:
     {
         putNote("\"kept\r\nas it was\"");
         store("Left", "300");
-        m_program->loader()->cSysTray1_MouseDown(1);
-        QVERIFY(!m_program->form1());
-        QVERIFY(m_program->form2()->isVisible());
+        m_program->trayWindow()->cSysTray1_MouseDown(1);
+        QVERIFY(!m_program->noteWindow());
+        QVERIFY(m_program->relocationWindow()->isVisible());
         QCOMPARE(noteBytes(), QByteArray("\"kept\r\nas it was\"\r\n"));
     }
 
@@ -212,18 +212,18 @@ private slots:
     // next click shows the note there.
     void doneStoresThePlaceAndTheNoteOpensThere()
     {
-        m_program->loader()->cSysTray1_MouseDown(1);
-        Form2 *relocate = m_program->form2();
+        m_program->trayWindow()->cSysTray1_MouseDown(1);
+        RelocationWindow *relocate = m_program->relocationWindow();
         QVERIFY(relocate);
         relocate->setGeometry(100, 60, 300, 200);
         QVERIFY(QTest::qWaitForWindowExposed(relocate));
         const QRect outer = relocate->frameGeometry();
-        QTest::mouseClick(relocate->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        QTest::mouseClick(relocate->findChild<QPushButton *>("doneButton"), Qt::LeftButton);
         QCOMPARE(stored("Width"), QString::number(outer.width() * 15));
         QCOMPARE(stored("Height"), QString::number(outer.height() * 15));
         QCOMPARE(stored("Top"), QString::number(outer.top() * 15));
         QCOMPARE(stored("Left"), QString::number(outer.left() * 15));
-        QTRY_VERIFY(!m_program->form2());
+        QTRY_VERIFY(!m_program->relocationWindow());
         QFile settings(kh::SettingsStore::fileFor(kApp));
         QVERIFY(settings.open(QIODevice::ReadOnly));
         const QString written = QString::fromUtf8(settings.readAll());
@@ -231,22 +231,22 @@ private slots:
                                      written.indexOf("Top="), written.indexOf("Left=")};
         QVERIFY2(order[0] >= 0 && std::is_sorted(order.begin(), order.end()), qPrintable(written));
 
-        m_program->loader()->cSysTray1_MouseDown(1);
-        Form1 *note = m_program->form1();
+        m_program->trayWindow()->cSysTray1_MouseDown(1);
+        NoteWindow *note = m_program->noteWindow();
         QVERIFY(note);
         QVERIFY(note->isVisible());
         QCOMPARE(note->pos(), outer.topLeft());
         const QSize inside(kh::px(outer.width() * 15 - 55), kh::px(outer.height() * 15 - 325));
         QCOMPARE(note->size(), inside);
-        QCOMPARE(note->text1()->geometry(), QRect(QPoint(0, 0), inside));
+        QCOMPARE(note->textEdit()->geometry(), QRect(QPoint(0, 0), inside));
     }
 
     void closeBoxOfRelocationStoresNothing()
     {
         storePlace(150, 300, 4500, 3000);
         m_program->openRelocation();
-        m_program->form2()->move(500, 400);
-        QVERIFY(m_program->form2()->close());
+        m_program->relocationWindow()->move(500, 400);
+        QVERIFY(m_program->relocationWindow()->close());
         QCOMPARE(stored("Left"), QStringLiteral("150"));
         QCOMPARE(stored("Top"), QStringLiteral("300"));
     }
@@ -254,9 +254,9 @@ private slots:
     void relocateTwiceIsOneWindow()
     {
         m_program->openRelocation();
-        Form2 *first = m_program->form2();
+        RelocationWindow *first = m_program->relocationWindow();
         m_program->openRelocation();
-        QCOMPARE(m_program->form2(), first);
+        QCOMPARE(m_program->relocationWindow(), first);
     }
 
     void absentValuesHaveDefaults_data()
@@ -285,10 +285,10 @@ private slots:
             store("Width", width);
         if (!height.isEmpty())
             store("Height", height);
-        Form1 *note = m_program->loadNote();
+        NoteWindow *note = m_program->loadNote();
         QVERIFY(note);
         QCOMPARE(note->pos(), geometry.topLeft());
-        QCOMPARE(note->text1()->size(), geometry.size());
+        QCOMPARE(note->textEdit()->size(), geometry.size());
     }
 
     void offScreenPlaceFallsBack_data()
@@ -309,7 +309,7 @@ private slots:
         store("Left", left);
         store("Width", "4500");
         store("Height", "3000");
-        Form1 *note = m_program->loadNote();
+        NoteWindow *note = m_program->loadNote();
         QVERIFY(note);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(screen.contains(QRect(note->pos(), note->size())), "the note is on the screen");
@@ -323,13 +323,13 @@ private slots:
         store("Height", "abc");
         store("Top", "1e309");
         store("Left", "99999999");
-        Form1 *note = m_program->loadNote();
+        NoteWindow *note = m_program->loadNote();
         QVERIFY(note);
         note->show();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(screen.contains(QRect(note->pos(), note->size())), "the note is on the screen");
         // The designed size stands in for sizes that are none.
-        QCOMPARE(note->text1()->size(), kh::sizeUnits(3450, 1965));
+        QCOMPARE(note->textEdit()->size(), kh::sizeUnits(3450, 1965));
         QVERIFY(note->isVisible());
     }
 
@@ -339,7 +339,7 @@ private slots:
     {
         storePlace(1500, 1500, 9999999, 9999999);
         m_program->showNote();
-        Form1 *note = m_program->form1();
+        NoteWindow *note = m_program->noteWindow();
         QVERIFY(note);
         QVERIFY(QTest::qWaitForWindowExposed(note));
         QVERIFY(!note->grab().isNull());
@@ -352,47 +352,47 @@ private slots:
         storePlace(1500, 1500, 4500, 3000);
         putNote("\"first\"\r\n");
         m_program->showNote();
-        Form1 *note = m_program->form1();
-        QCOMPARE(note->text1()->toPlainText(), QStringLiteral("first"));
-        type(note->text1(), " and more");
-        QTest::mouseDClick(note->text1()->viewport(), Qt::LeftButton);
-        QTRY_VERIFY(!m_program->form1());
+        NoteWindow *note = m_program->noteWindow();
+        QCOMPARE(note->textEdit()->toPlainText(), QStringLiteral("first"));
+        type(note->textEdit(), " and more");
+        QTest::mouseDClick(note->textEdit()->viewport(), Qt::LeftButton);
+        QTRY_VERIFY(!m_program->noteWindow());
         QCOMPARE(noteBytes(), QByteArray("\"first and more\"\r\n"));
 
         // Shown again, the note is read again.
         putNote("\"changed on disk\"\r\n");
         m_program->showNote();
-        QCOMPARE(m_program->form1()->text1()->toPlainText(), QStringLiteral("changed on disk"));
+        QCOMPARE(m_program->noteWindow()->textEdit()->toPlainText(), QStringLiteral("changed on disk"));
     }
 
     // The place stored by "Done" waits until the note is loaded again.
     void openNoteKeepsItsPlace()
     {
         storePlace(1500, 1500, 4500, 3000);
-        m_program->loader()->cSysTray1_MouseDown(2); // loads the note hidden, as the menu's owner
-        Form1 *note = m_program->form1();
+        m_program->trayWindow()->cSysTray1_MouseDown(2); // loads the note hidden, as the menu's owner
+        NoteWindow *note = m_program->noteWindow();
         QVERIFY(note);
         QVERIFY(!note->isVisible());
-        m_program->loader()->menu()->hide();
+        m_program->trayWindow()->menu()->hide();
         m_program->openRelocation();
-        m_program->form2()->move(400, 300);
-        QTest::mouseClick(m_program->form2()->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        m_program->relocationWindow()->move(400, 300);
+        QTest::mouseClick(m_program->relocationWindow()->findChild<QPushButton *>("doneButton"), Qt::LeftButton);
         m_program->showNote();
-        QCOMPARE(m_program->form1(), note);
+        QCOMPARE(m_program->noteWindow(), note);
         QCOMPARE(note->pos(), QPoint(100, 100));
         note->close();
-        QTRY_VERIFY(!m_program->form1());
+        QTRY_VERIFY(!m_program->noteWindow());
         m_program->showNote();
-        QCOMPARE(m_program->form1()->pos(), QPoint(400, 300));
+        QCOMPARE(m_program->noteWindow()->pos(), QPoint(400, 300));
     }
 
     void exitWritesTheOpenNote()
     {
         storePlace(1500, 1500, 4500, 3000);
         m_program->showNote();
-        type(m_program->form1()->text1(), "Line one\nLine \"two\"");
+        type(m_program->noteWindow()->textEdit(), "Line one\nLine \"two\"");
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
-        m_program->loader()->findChild<QAction *>("MnuExit")->trigger();
+        m_program->trayWindow()->findChild<QAction *>("MnuExit")->trigger();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(noteBytes(), QByteArray("\"Line one\r\nLine \"\"two\"\"\"\r\n"));
         QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
@@ -403,21 +403,21 @@ private slots:
     {
         storePlace(1500, 1500, 4500, 3000);
         m_program->showNote();
-        QPlainTextEdit *text = m_program->form1()->text1();
+        QPlainTextEdit *text = m_program->noteWindow()->textEdit();
         text->insertPlainText(QString::fromUtf8("10\u00a0km, \"Caf\u00e9\"\ttab"));
         QTest::keyClick(text, Qt::Key_Return);
         QTest::keyClick(text, Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClicks(text, "end");
-        QVERIFY(m_program->form1()->close());
+        QVERIFY(m_program->noteWindow()->close());
         QCOMPARE(noteBytes(), QByteArray("\"10\xc2\xa0km, \"\"Caf\xc3\xa9\"\"\ttab\r\n\r\nend\"\r\n"));
         m_program->showNote();
-        QCOMPARE(m_program->form1()->noteText(), QString::fromUtf8("10\u00a0km, \"Caf\u00e9\"\ttab\n\nend"));
+        QCOMPARE(m_program->noteWindow()->noteText(), QString::fromUtf8("10\u00a0km, \"Caf\u00e9\"\ttab\n\nend"));
     }
 
     void exitWithoutANoteJustEnds()
     {
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
-        m_program->loader()->findChild<QAction *>("MnuExit")->trigger();
+        m_program->trayWindow()->findChild<QAction *>("MnuExit")->trigger();
         QCOMPARE(finished.count(), 1);
         QVERIFY(!QFile::exists(notePath()));
     }
@@ -428,8 +428,8 @@ private slots:
     {
         storePlace(1500, 1500, 4500, 3000);
         m_program->showNote();
-        Form1 *note = m_program->form1();
-        type(note->text1(), "hi");
+        NoteWindow *note = m_program->noteWindow();
+        type(note->textEdit(), "hi");
         QVERIFY(!QFile::exists(notePath()));
         QTRY_COMPARE_WITH_TIMEOUT(noteBytes(), QByteArray("\"hi\"\r\n"), 4000);
         QVERIFY(!note->hasUnsavedTyping());
@@ -441,7 +441,7 @@ private slots:
     {
         storePlace(1500, 1500, 4500, 3000);
         m_program->showNote();
-        Form1 *note = m_program->form1();
+        NoteWindow *note = m_program->noteWindow();
         auto *timer = note->findChild<QTimer *>("autosave");
         QVERIFY(timer);
         QVERIFY(timer->isSingleShot());
@@ -452,10 +452,10 @@ private slots:
         QVERIFY(!timer->isActive());
         QVERIFY(!QFile::exists(notePath()));
 
-        type(note->text1(), "a");
+        type(note->textEdit(), "a");
         QVERIFY(timer->isActive());
         QVERIFY(!QFile::exists(notePath()));
-        type(note->text1(), "b");
+        type(note->textEdit(), "b");
         QVERIFY(timer->remainingTime() > timer->interval() - 500);
         QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
         QCOMPARE(noteBytes(), QByteArray("\"ab\"\r\n"));
@@ -466,7 +466,7 @@ private slots:
     {
         storePlace(1500, 1500, 4500, 3000);
         m_program->showNote();
-        type(m_program->form1()->text1(), "before logout");
+        type(m_program->noteWindow()->textEdit(), "before logout");
         QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
         QCOMPARE(noteBytes(), QByteArray("\"before logout\"\r\n"));
     }
@@ -485,8 +485,8 @@ private slots:
             putNote(QByteArray());
         storePlace(1500, 1500, 4500, 3000);
         m_program->showNote();
-        QVERIFY(m_program->form1()->isVisible());
-        QVERIFY(m_program->form1()->text1()->toPlainText().isEmpty());
+        QVERIFY(m_program->noteWindow()->isVisible());
+        QVERIFY(m_program->noteWindow()->textEdit()->toPlainText().isEmpty());
         QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     }
 
@@ -502,21 +502,21 @@ private slots:
         QVERIFY(box.text.contains(notePath()));
         QCOMPARE(box.icon, kh::MsgBox::Exclamation);
 
-        m_program->form1()->close();
-        QTRY_VERIFY(!m_program->form1());
+        m_program->noteWindow()->close();
+        QTRY_VERIFY(!m_program->noteWindow());
         QVERIFY(QFileInfo(notePath()).isDir());
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
 
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
         m_program->showNote();
-        m_program->loader()->findChild<QAction *>("MnuExit")->trigger();
+        m_program->trayWindow()->findChild<QAction *>("MnuExit")->trigger();
         QVERIFY(QFileInfo(notePath()).isDir());
         QCOMPARE(finished.count(), 1);
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 2);
 
         // Once the user types, the note is written (here it still cannot be).
-        type(m_program->form1()->text1(), "x");
-        QVERIFY(!m_program->form1()->close());
+        type(m_program->noteWindow()->textEdit(), "x");
+        QVERIFY(!m_program->noteWindow()->close());
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 3);
         QVERIFY(khtest::DialogAnswerer::boxes().last().text.contains("could not be saved"));
     }
@@ -530,9 +530,9 @@ private slots:
         storePlace(1500, 1500, 4500, 3000);
         m_program->showNote();
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
-        type(m_program->form1()->text1(), "new");
-        m_program->form1()->close();
-        QTRY_VERIFY(!m_program->form1());
+        type(m_program->noteWindow()->textEdit(), "new");
+        m_program->noteWindow()->close();
+        QTRY_VERIFY(!m_program->noteWindow());
         QFile::setPermissions(notePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(noteBytes(), QByteArray("\"new\"\r\n"));
     }
@@ -543,21 +543,21 @@ private slots:
     {
         storePlace(1500, 1500, 4500, 3000);
         m_program->showNote();
-        Form1 *note = m_program->form1();
+        NoteWindow *note = m_program->noteWindow();
         QVERIFY(QDir(m_box->file("program")).mkdir("Notes.sts")); // now nothing can be written there
-        type(note->text1(), "precious");
+        type(note->textEdit(), "precious");
 
         QVERIFY(QMetaObject::invokeMethod(note->findChild<QTimer *>("autosave"), "timeout"));
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
         QVERIFY(khtest::DialogAnswerer::boxes().last().text.contains("could not be saved"));
 
         QVERIFY(!note->close());
-        QCOMPARE(m_program->form1(), note);
+        QCOMPARE(m_program->noteWindow(), note);
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 2);
 
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
         khtest::DialogAnswerer::setNextAnswer(kh::MsgBox::AnswerNo);
-        m_program->loader()->findChild<QAction *>("MnuExit")->trigger();
+        m_program->trayWindow()->findChild<QAction *>("MnuExit")->trigger();
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 3);
         QCOMPARE(khtest::DialogAnswerer::boxes().last().buttons, kh::MsgBox::YesNo);
         QCOMPARE(finished.count(), 0);
@@ -569,24 +569,24 @@ private slots:
 
     void aboutShowsHidesAndUnloads()
     {
-        Loader *loader = m_program->loader();
-        QAction *about = loader->findChild<QAction *>("mnuabout");
+        TrayWindow *trayWindow = m_program->trayWindow();
+        QAction *about = trayWindow->findChild<QAction *>("mnuabout");
         about->trigger();
         about->trigger();
-        QVERIFY(loader->isVisible());
+        QVERIFY(trayWindow->isVisible());
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY(qAbs(loader->frameGeometry().center().x() - screen.center().x()) <= 1);
-        QVERIFY(qAbs(loader->frameGeometry().center().y() - screen.center().y()) <= 1);
-        QTest::mouseClick(loader->findChild<kh::ClickLabel *>("Label3"), Qt::LeftButton);
-        QVERIFY(!loader->isVisible());
-        QVERIFY(m_program->loader());
-        QVERIFY(loader->trayIcon()->inTray());
+        QVERIFY(qAbs(trayWindow->frameGeometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(trayWindow->frameGeometry().center().y() - screen.center().y()) <= 1);
+        QTest::mouseClick(trayWindow->findChild<kh::ClickLabel *>("okButton"), Qt::LeftButton);
+        QVERIFY(!trayWindow->isVisible());
+        QVERIFY(m_program->trayWindow());
+        QVERIFY(trayWindow->trayIcon()->inTray());
 
         // The close box unloads it; with no other window the program ends.
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
         about->trigger();
-        QVERIFY(loader->close());
-        QTRY_VERIFY(!m_program->loader());
+        QVERIFY(trayWindow->close());
+        QTRY_VERIFY(!m_program->trayWindow());
         QTRY_COMPARE(finished.count(), 1);
     }
 
@@ -595,11 +595,11 @@ private slots:
         storePlace(1500, 1500, 4500, 3000);
         m_program->showNote();
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
-        m_program->loader()->close();
-        QTRY_VERIFY(!m_program->loader());
+        m_program->trayWindow()->close();
+        QTRY_VERIFY(!m_program->trayWindow());
         QTest::qWait(50);
         QCOMPARE(finished.count(), 0);
-        m_program->form1()->close();
+        m_program->noteWindow()->close();
         QTRY_COMPARE(finished.count(), 1);
     }
 
@@ -608,11 +608,11 @@ private slots:
         storePlace(1500, 1500, 4500, 3000);
         m_program->showNote();
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
-        m_program->form1()->close();
-        QTRY_VERIFY(!m_program->form1());
+        m_program->noteWindow()->close();
+        QTRY_VERIFY(!m_program->noteWindow());
         QTest::qWait(50);
         QCOMPARE(finished.count(), 0);
-        QVERIFY(m_program->loader()->trayIcon()->inTray());
+        QVERIFY(m_program->trayWindow()->trayIcon()->inTray());
     }
 };
 

@@ -1,12 +1,12 @@
-#include "note/Form1.h"
-#include "note/Form2.h"
-#include "note/Loader.h"
-#include "note/NoteProgram.h"
+#include "jotterly/NoteProgram.h"
+#include "jotterly/NoteWindow.h"
+#include "jotterly/RelocationWindow.h"
+#include "jotterly/TrayWindow.h"
 
-#include "common/MsgBox.h"
-#include "common/ProgramFolder.h"
-#include "common/SettingsStore.h"
-#include "common/TrayIcon.h"
+#include "common/core/ProgramFolder.h"
+#include "common/core/SettingsStore.h"
+#include "common/widgets/MsgBox.h"
+#include "common/widgets/TrayIcon.h"
 
 #include "Sandbox.h"
 
@@ -46,9 +46,9 @@ class TestNoteWithoutTray : public QObject
     }
 
     // Opens the note's context menu as a right click would.
-    static QMenu *contextMenu(Form1 *note)
+    static QMenu *contextMenu(NoteWindow *note)
     {
-        QWidget *viewport = note->text1()->viewport();
+        QWidget *viewport = note->textEdit()->viewport();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                                 viewport->mapToGlobal(QPoint(10, 10)));
         QCoreApplication::sendEvent(viewport, &event);
@@ -63,7 +63,7 @@ class TestNoteWithoutTray : public QObject
     }
 
     // Chooses an item of the note's context menu as a click would.
-    static void choose(Form1 *note, const QString &text)
+    static void choose(NoteWindow *note, const QString &text)
     {
         QMenu *menu = contextMenu(note);
         QVERIFY(menu);
@@ -102,29 +102,29 @@ private slots:
         storePlace();
         start();
         QVERIFY(!m_program->trayHost());
-        QVERIFY(m_program->form1());
-        QTRY_VERIFY(m_program->form1()->isVisible());
-        QVERIFY(!m_program->form2());
+        QVERIFY(m_program->noteWindow());
+        QTRY_VERIFY(m_program->noteWindow()->isVisible());
+        QVERIFY(!m_program->relocationWindow());
     }
 
     void firstRunOpensRelocationThenTheNote()
     {
         start();
-        QTRY_VERIFY(m_program->form2() && m_program->form2()->isVisible());
-        QTRY_VERIFY(!m_program->form1());
+        QTRY_VERIFY(m_program->relocationWindow() && m_program->relocationWindow()->isVisible());
+        QTRY_VERIFY(!m_program->noteWindow());
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
-        m_program->form2()->findChild<QPushButton *>()->click();
+        m_program->relocationWindow()->findChild<QPushButton *>()->click();
         // Nothing else could show the note: it follows the relocation.
-        QTRY_VERIFY(m_program->form1() && m_program->form1()->isVisible());
+        QTRY_VERIFY(m_program->noteWindow() && m_program->noteWindow()->isVisible());
         QCOMPARE(finished.count(), 0);
     }
 
     void relocationClosedOnFirstRunEnds()
     {
         start();
-        QTRY_VERIFY(m_program->form2() && m_program->form2()->isVisible());
+        QTRY_VERIFY(m_program->relocationWindow() && m_program->relocationWindow()->isVisible());
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
-        m_program->form2()->close();
+        m_program->relocationWindow()->close();
         QTRY_COMPARE(finished.count(), 1);
     }
 
@@ -133,7 +133,7 @@ private slots:
         storePlace();
         start();
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
-        m_program->form1()->close();
+        m_program->noteWindow()->close();
         QTRY_COMPARE(finished.count(), 1);
     }
 
@@ -141,7 +141,7 @@ private slots:
     {
         storePlace();
         start();
-        QMenu *menu = contextMenu(m_program->form1());
+        QMenu *menu = contextMenu(m_program->noteWindow());
         QVERIFY(menu);
         const QList<QAction *> actions = menu->actions();
         // The text box's own editing items come first.
@@ -162,14 +162,14 @@ private slots:
         start();
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
 
-        choose(m_program->form1(), "Relocate");
-        QTRY_VERIFY(m_program->form2() && m_program->form2()->isVisible());
-        m_program->form2()->close();
+        choose(m_program->noteWindow(), "Relocate");
+        QTRY_VERIFY(m_program->relocationWindow() && m_program->relocationWindow()->isVisible());
+        m_program->relocationWindow()->close();
 
-        choose(m_program->form1(), "About...");
-        QTRY_VERIFY(m_program->loader()->isVisible());
+        choose(m_program->noteWindow(), "About...");
+        QTRY_VERIFY(m_program->trayWindow()->isVisible());
 
-        choose(m_program->form1(), "Exit ");
+        choose(m_program->noteWindow(), "Exit ");
         QTRY_COMPARE(finished.count(), 1);
     }
 
@@ -179,9 +179,9 @@ private slots:
         m_program = std::make_unique<NoteProgram>();
         m_program->setTrayHost(true);
         m_program->start();
-        QVERIFY(!m_program->form1());
+        QVERIFY(!m_program->noteWindow());
         m_program->showNote();
-        QMenu *menu = contextMenu(m_program->form1());
+        QMenu *menu = contextMenu(m_program->noteWindow());
         QVERIFY(menu);
         QVERIFY(!item(menu, "Relocate"));
         QVERIFY(!item(menu, "Exit "));
@@ -198,27 +198,27 @@ private slots:
         m_program->setTrayHost(true);
         m_program->start();
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
-        kh::TrayIcon *tray = m_program->loader()->trayIcon();
-        QVERIFY(!m_program->form1());
+        kh::TrayIcon *tray = m_program->trayWindow()->trayIcon();
+        QVERIFY(!m_program->noteWindow());
 
         emit tray->presenceChanged(false);
         QVERIFY(!m_program->trayHost());
-        QVERIFY(m_program->form1());
-        QVERIFY(m_program->form1()->isVisible());
-        QMenu *menu = contextMenu(m_program->form1());
+        QVERIFY(m_program->noteWindow());
+        QVERIFY(m_program->noteWindow()->isVisible());
+        QMenu *menu = contextMenu(m_program->noteWindow());
         QVERIFY(menu);
         QVERIFY(item(menu, "Exit "));
         menu->close();
 
         emit tray->presenceChanged(true);
         QVERIFY(m_program->trayHost());
-        QVERIFY(m_program->form1()->isVisible());
-        menu = contextMenu(m_program->form1());
+        QVERIFY(m_program->noteWindow()->isVisible());
+        menu = contextMenu(m_program->noteWindow());
         QVERIFY(menu);
         QVERIFY(!item(menu, "Exit "));
         menu->close();
-        m_program->form1()->close();
-        QTRY_VERIFY(!m_program->form1());
+        m_program->noteWindow()->close();
+        QTRY_VERIFY(!m_program->noteWindow());
         QTest::qWait(50);
         QCOMPARE(finished.count(), 0);
     }
@@ -230,9 +230,9 @@ private slots:
         m_program->setTrayHost(true);
         m_program->start();
         m_program->openRelocation();
-        emit m_program->loader()->trayIcon()->presenceChanged(false);
-        QVERIFY(!m_program->form1());
-        QVERIFY(m_program->form2()->isVisible());
+        emit m_program->trayWindow()->trayIcon()->presenceChanged(false);
+        QVERIFY(!m_program->noteWindow());
+        QVERIFY(m_program->relocationWindow()->isVisible());
     }
 };
 

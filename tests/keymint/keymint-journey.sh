@@ -31,8 +31,8 @@ sleep 0.3
 kh_log "24 characters, Numbers Only, Generate"
 kh_click "$win" 220 89            # camount
 xdotool type --delay 20 '24'
-kh_click "$win" 130 124           # Option1(1) "Numbers Only"
-kh_click "$win" 456 104           # Command1 "Generate"
+kh_click "$win" 130 124           # charsetOption(1) "Numbers Only"
+kh_click "$win" 456 104           # generateButton "Generate"
 first=$(read_password)
 kh_shot keymint-numbers "$win"
 [[ $first =~ ^[1-9]{24}$ ]] || kh_fail "expected 24 digits 1-9, read '$first'"
@@ -56,7 +56,7 @@ again=$(read_password)
 [ "$again" = "$first" ] || kh_fail "Cancel changed the password: '$first' became '$again'"
 
 kh_log "Help/About... opens the about window; Enter closes it"
-kh_click "$win" 500 56            # Label6
+kh_click "$win" 500 56            # aboutButton
 about=$(kh_wait_window "^About Vellacott's Kestrelholm Password Generator" 10) || kh_fail "about window did not appear"
 sleep 0.3  # the frame's caption is drawn a moment after the window maps
 kh_shot keymint-about

@@ -1,6 +1,6 @@
-#include "password/FrmAbout.h"
+#include "keymint/AboutWindow.h"
 
-#include "common/Layout.h"
+#include "common/widgets/Layout.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,7 +25,7 @@ private slots:
 
 void TestFrmAbout::showsItsTexts()
 {
-    keymint::FrmAbout about;
+    keymint::AboutWindow about;
     QVERIFY(about.windowTitle().contains(QLatin1String("Kestrelholm Password Generator")));
     QVERIFY(about.windowTitle().contains(QLatin1String("Vellacott")));
     QCOMPARE(about.palette().color(QPalette::Window), QColor(Qt::black));
@@ -35,14 +35,14 @@ void TestFrmAbout::showsItsTexts()
     QCOMPARE(name->text(), QStringLiteral("Kestrelholm Password Generator"));
     QCOMPARE(name->palette().color(QPalette::WindowText), QColor(Qt::white));
     QVERIFY(name->alignment() & Qt::AlignRight);
-    for (const char *right : {"LblCreated", "Label1", "Label2"}) {
+    for (const char *right : {"LblCreated", "webLabel", "mailLabel"}) {
         auto *label = about.findChild<QLabel *>(QLatin1String(right));
         QVERIFY2(label, right);
         QVERIFY(!label->text().isEmpty());
         QVERIFY(label->alignment() & Qt::AlignRight);
     }
-    QVERIFY(about.findChild<QLabel *>(QStringLiteral("Label1"))->text().startsWith(QLatin1String("http")));
-    auto *mail = about.findChild<QLabel *>(QStringLiteral("Label2"));
+    QVERIFY(about.findChild<QLabel *>(QStringLiteral("webLabel"))->text().startsWith(QLatin1String("http")));
+    auto *mail = about.findChild<QLabel *>(QStringLiteral("mailLabel"));
     QVERIFY(mail->text().contains(QLatin1Char('@')));
     QVERIFY(!mail->isEnabled());
     auto *date = about.findChild<QLabel *>(QStringLiteral("lblDate"));
@@ -61,7 +61,7 @@ void TestFrmAbout::fixedBorderCentredOnScreen()
 {
     QWidget owner;
     owner.setGeometry(10, 10, 200, 100);
-    keymint::FrmAbout about(&owner);
+    keymint::AboutWindow about(&owner);
     QCOMPARE(about.size(), kh::sizeUnits(7470, 6315));
     QCOMPARE(about.minimumSize(), about.maximumSize());
     QVERIFY(!(about.windowFlags() & Qt::WindowMinimizeButtonHint));
@@ -76,8 +76,8 @@ void TestFrmAbout::fixedBorderCentredOnScreen()
 
 void TestFrmAbout::paragraphIsCentred()
 {
-    keymint::FrmAbout about;
-    auto *box = about.findChild<QTextEdit *>(QStringLiteral("RichTextBox1"));
+    keymint::AboutWindow about;
+    auto *box = about.findChild<QTextEdit *>(QStringLiteral("aboutText"));
     QVERIFY(box);
     QCOMPARE(box->size(), kh::sizeUnits(7215, 1815));
     QCOMPARE(box->document()->blockCount(), 1);
@@ -90,8 +90,8 @@ void TestFrmAbout::paragraphIsCentred()
 
 void TestFrmAbout::pictureIsDrawn()
 {
-    keymint::FrmAbout about;
-    auto *image = about.findChild<QLabel *>(QStringLiteral("Image1"));
+    keymint::AboutWindow about;
+    auto *image = about.findChild<QLabel *>(QStringLiteral("pictureLabel"));
     QVERIFY(image);
     QCOMPARE(image->size(), kh::sizeUnits(3600, 3555));
     QVERIFY(image->geometry().left() < 10 && image->geometry().top() < 10);
@@ -115,7 +115,7 @@ void TestFrmAbout::closes_data()
 void TestFrmAbout::closes()
 {
     QFETCH(bool, byButton);
-    keymint::FrmAbout about;
+    keymint::AboutWindow about;
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QSignalSpy finished(&about, &QDialog::finished);
@@ -128,4 +128,4 @@ void TestFrmAbout::closes()
 }
 
 QTEST_MAIN(TestFrmAbout)
-#include "tst_FrmAbout.moc"
+#include "tst_AboutWindow.moc"

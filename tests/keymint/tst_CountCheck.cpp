@@ -1,4 +1,4 @@
-#include "password/CountCheck.h"
+#include "keymint/CountCheck.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "password/PasswordGenerator.h"
+#include "keymint/PasswordGenerator.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -1,10 +1,10 @@
-#include "password/Form1.h"
-#include "password/FrmAbout.h"
-#include "password/PasswordBox.h"
+#include "keymint/AboutWindow.h"
+#include "keymint/PasswordBox.h"
+#include "keymint/PasswordWindow.h"
 
-#include "common/ClickLabel.h"
-#include "common/Layout.h"
-#include "common/MsgBox.h"
+#include "common/widgets/ClickLabel.h"
+#include "common/widgets/Layout.h"
+#include "common/widgets/MsgBox.h"
 
 #include "DialogAnswerer.h"
 
@@ -91,17 +91,17 @@ private:
     void generate(const QString &count)
     {
         child<QLineEdit>("camount")->setText(count);
-        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>("generateButton"), Qt::LeftButton);
     }
     QString passwordText() { return child<QPlainTextEdit>("password")->toPlainText(); }
 
-    keymint::Form1 *form = nullptr;
+    keymint::PasswordWindow *form = nullptr;
 };
 
 void TestForm1::init()
 {
     khtest::DialogAnswerer::start();
-    form = new keymint::Form1;
+    form = new keymint::PasswordWindow;
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
 }
@@ -119,12 +119,12 @@ void TestForm1::opensAsDesigned()
     QCOMPARE(form->size(), kh::sizeUnits(8160, 6390));
     QCOMPARE(form->palette().color(QPalette::Window), QColor(Qt::black));
 
-    QCOMPARE(child<QLabel>("Label4")->text(), QStringLiteral("Kestrelholm Password Generator 1.0"));
-    QCOMPARE(child<QLabel>("Label4")->font().pointSizeF(), 20.25);
-    QCOMPARE(child<QLabel>("Label4")->palette().color(QPalette::WindowText), QColor(192, 192, 192));
-    QVERIFY(child<QLabel>("Label5")->font().italic());
-    QCOMPARE(child<QLabel>("Label5")->font().pointSizeF(), 14.25);
-    auto *help = child<kh::ClickLabel>("Label6");
+    QCOMPARE(child<QLabel>("titleLabel")->text(), QStringLiteral("Kestrelholm Password Generator 1.0"));
+    QCOMPARE(child<QLabel>("titleLabel")->font().pointSizeF(), 20.25);
+    QCOMPARE(child<QLabel>("titleLabel")->palette().color(QPalette::WindowText), QColor(192, 192, 192));
+    QVERIFY(child<QLabel>("webLabel")->font().italic());
+    QCOMPARE(child<QLabel>("webLabel")->font().pointSizeF(), 14.25);
+    auto *help = child<kh::ClickLabel>("aboutButton");
     QCOMPARE(help->text(), QStringLiteral("Help/About..."));
     QVERIFY(help->font().bold());
     QCOMPARE(help->font().pointSizeF(), 12.0);
@@ -132,21 +132,21 @@ void TestForm1::opensAsDesigned()
     QCOMPARE(help->focusPolicy(), Qt::StrongFocus);
     QCOMPARE(QApplication::focusWidget(), child<QLineEdit>("camount"));
     QVERIFY(child<QPlainTextEdit>("password")->tabChangesFocus());
-    QCOMPARE(child<QLabel>("Label2")->text(), QStringLiteral("How Many Characters:"));
-    QCOMPARE(child<QLabel>("Label3")->text(), QStringLiteral("Generated Password..."));
-    QVERIFY(child<QLabel>("Label3")->font().bold());
-    QVERIFY(child<QLabel>("Label1")->text().contains(QLatin1String("Help/About")));
-    QVERIFY(child<QLabel>("Label1")->alignment() & Qt::AlignHCenter);
-    QCOMPARE(child<QPushButton>("Command1")->text(), QStringLiteral("Generate"));
+    QCOMPARE(child<QLabel>("countCaption")->text(), QStringLiteral("How Many Characters:"));
+    QCOMPARE(child<QLabel>("passwordCaption")->text(), QStringLiteral("Generated Password..."));
+    QVERIFY(child<QLabel>("passwordCaption")->font().bold());
+    QVERIFY(child<QLabel>("descriptionLabel")->text().contains(QLatin1String("Help/About")));
+    QVERIFY(child<QLabel>("descriptionLabel")->alignment() & Qt::AlignHCenter);
+    QCOMPARE(child<QPushButton>("generateButton")->text(), QStringLiteral("Generate"));
     QVERIFY(child<QLineEdit>("camount")->text().isEmpty());
     QVERIFY(passwordText().isEmpty());
 
-    QCOMPARE(child<QRadioButton>("Option1(0)")->text(), QStringLiteral("Letters Only"));
-    QCOMPARE(child<QRadioButton>("Option1(1)")->text(), QStringLiteral("Numbers Only"));
-    QCOMPARE(child<QRadioButton>("Option1(2)")->text(), QStringLiteral("Letters And Numbers"));
-    QVERIFY(!child<QRadioButton>("Option1(0)")->isChecked());
-    QVERIFY(!child<QRadioButton>("Option1(1)")->isChecked());
-    QVERIFY(child<QRadioButton>("Option1(2)")->isChecked());
+    QCOMPARE(child<QRadioButton>("charsetOption(0)")->text(), QStringLiteral("Letters Only"));
+    QCOMPARE(child<QRadioButton>("charsetOption(1)")->text(), QStringLiteral("Numbers Only"));
+    QCOMPARE(child<QRadioButton>("charsetOption(2)")->text(), QStringLiteral("Letters And Numbers"));
+    QVERIFY(!child<QRadioButton>("charsetOption(0)")->isChecked());
+    QVERIFY(!child<QRadioButton>("charsetOption(1)")->isChecked());
+    QVERIFY(child<QRadioButton>("charsetOption(2)")->isChecked());
 
     auto *box = child<QPlainTextEdit>("password");
     QVERIFY(!box->isReadOnly());
@@ -158,17 +158,17 @@ void TestForm1::controlsSitWhereDesigned_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("place");
-    QTest::newRow("Label4") << "Label4" << kh::rectUnits(600, 120, 6975, 495);
-    QTest::newRow("Label5") << "Label5" << kh::rectUnits(600, 600, 6855, 375);
-    QTest::newRow("Label6") << "Label6" << kh::rectUnits(6000, 720, 1815, 255);
-    QTest::newRow("Label2") << "Label2" << kh::rectUnits(240, 1200, 2055, 255);
+    QTest::newRow("titleLabel") << "titleLabel" << kh::rectUnits(600, 120, 6975, 495);
+    QTest::newRow("webLabel") << "webLabel" << kh::rectUnits(600, 600, 6855, 375);
+    QTest::newRow("aboutButton") << "aboutButton" << kh::rectUnits(6000, 720, 1815, 255);
+    QTest::newRow("countCaption") << "countCaption" << kh::rectUnits(240, 1200, 2055, 255);
     QTest::newRow("camount") << "camount" << kh::rectUnits(2400, 1200, 1815, 285);
-    QTest::newRow("Command1") << "Command1" << kh::rectUnits(5880, 1200, 1935, 735);
-    QTest::newRow("Label3") << "Label3" << kh::rectUnits(240, 2280, 2895, 375);
+    QTest::newRow("generateButton") << "generateButton" << kh::rectUnits(5880, 1200, 1935, 735);
+    QTest::newRow("passwordCaption") << "passwordCaption" << kh::rectUnits(240, 2280, 2895, 375);
     QTest::newRow("password") << "password" << kh::rectUnits(225, 2625, 7575, 1125);
     QTest::newRow("percent") << "percent" << kh::rectUnits(240, 4065, 4965, 285);
-    QTest::newRow("Label1") << "Label1" << kh::rectUnits(300, 4560, 4935, 1455);
-    QTest::newRow("Image1") << "Image1" << kh::rectUnits(5625, 4005, 2400, 2265);
+    QTest::newRow("descriptionLabel") << "descriptionLabel" << kh::rectUnits(300, 4560, 4935, 1455);
+    QTest::newRow("pictureLabel") << "pictureLabel" << kh::rectUnits(5625, 4005, 2400, 2265);
 }
 
 void TestForm1::controlsSitWhereDesigned()
@@ -183,7 +183,7 @@ void TestForm1::controlsSitWhereDesigned()
 void TestForm1::controlsAnswerOverTheirWholeArea_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name : {"Label6", "camount", "Command1", "Option1(0)", "Option1(1)", "Option1(2)", "password"})
+    for (const char *name : {"aboutButton", "camount", "generateButton", "charsetOption(0)", "charsetOption(1)", "charsetOption(2)", "password"})
         QTest::newRow(name) << name;
 }
 
@@ -223,9 +223,9 @@ void TestForm1::eachOptionKeepsItsAlphabet_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("pattern");
-    QTest::newRow("Letters Only") << "Option1(0)" << "^[B-Z]{5000}$";
-    QTest::newRow("Numbers Only") << "Option1(1)" << "^[1-9]{5000}$";
-    QTest::newRow("Letters And Numbers") << "Option1(2)" << "^[B-Z1-9]{5000}$";
+    QTest::newRow("Letters Only") << "charsetOption(0)" << "^[B-Z]{5000}$";
+    QTest::newRow("Numbers Only") << "charsetOption(1)" << "^[1-9]{5000}$";
+    QTest::newRow("Letters And Numbers") << "charsetOption(2)" << "^[B-Z1-9]{5000}$";
 }
 
 void TestForm1::eachOptionKeepsItsAlphabet()
@@ -264,7 +264,7 @@ void TestForm1::runOrder()
     QFETCH(int, lengthAfter);
 
     if (!before.isEmpty()) {
-        child<QRadioButton>("Option1(1)")->setChecked(true);
+        child<QRadioButton>("charsetOption(1)")->setChecked(true);
         child<QPlainTextEdit>("password")->setPlainText(before);
     }
     khtest::DialogAnswerer::setNextAnswer(MsgBox::Answer(answer));
@@ -293,7 +293,7 @@ void TestForm1::runOrder()
     else
         QCOMPARE(passwordText().size(), lengthAfter);
     QCOMPARE(child<QLineEdit>("camount")->text(), count);
-    QVERIFY(child<QRadioButton>("Option1(1)")->isChecked() == !before.isEmpty());
+    QVERIFY(child<QRadioButton>("charsetOption(1)")->isChecked() == !before.isEmpty());
     QVERIFY(!child<QProgressBar>("percent")->isVisible());
 }
 
@@ -363,24 +363,24 @@ void TestForm1::helpAboutOpensTheAboutWindowModally()
 {
     bool seen = false;
     QTimer::singleShot(0, this, [&] {
-        auto *about = qobject_cast<keymint::FrmAbout *>(QApplication::activeModalWidget());
+        auto *about = qobject_cast<keymint::AboutWindow *>(QApplication::activeModalWidget());
         if (about) {
             seen = about->isVisible() && about->isModal();
             QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("Cmdok")), Qt::LeftButton);
         }
     });
-    QTest::mouseClick(child<kh::ClickLabel>("Label6"), Qt::LeftButton);
+    QTest::mouseClick(child<kh::ClickLabel>("aboutButton"), Qt::LeftButton);
     // Back here only once the window has closed again.
     QVERIFY(seen);
     QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(form->findChildren<keymint::FrmAbout *>().isEmpty());
+    QVERIFY(form->findChildren<keymint::AboutWindow *>().isEmpty());
 
     // The keyboard reaches it too; the close box closes it.
     seen = false;
-    auto *help = child<kh::ClickLabel>("Label6");
+    auto *help = child<kh::ClickLabel>("aboutButton");
     help->setFocus();
     QTimer::singleShot(0, this, [&] {
-        if (auto *about = qobject_cast<keymint::FrmAbout *>(QApplication::activeModalWidget())) {
+        if (auto *about = qobject_cast<keymint::AboutWindow *>(QApplication::activeModalWidget())) {
             seen = true;
             about->close();
         }
@@ -391,7 +391,7 @@ void TestForm1::helpAboutOpensTheAboutWindowModally()
 
 void TestForm1::pictureIsDrawn()
 {
-    const QPixmap picture = child<QLabel>("Image1")->pixmap();
+    const QPixmap picture = child<QLabel>("pictureLabel")->pixmap();
     QVERIFY(!picture.isNull());
     QCOMPARE(picture.deviceIndependentSize().toSize(), kh::sizeUnits(2400, 2265));
     // Not a black square: something was drawn on it.
@@ -451,7 +451,7 @@ void TestForm1::exitClearsOnlyItsOwnPassword()
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
 
     // Something copied elsewhere since stays.
-    form = new keymint::Form1;
+    form = new keymint::PasswordWindow;
     form->show();
     generate(QStringLiteral("8"));
     box = child<QPlainTextEdit>("password");
@@ -490,4 +490,4 @@ void TestForm1::exitClearsTheCopyAfterADragOfAPart()
 }
 
 QTEST_MAIN(TestForm1)
-#include "tst_Form1.moc"
+#include "tst_PasswordWindow.moc"

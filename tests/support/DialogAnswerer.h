@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/MsgBox.h"
+#include "common/widgets/MsgBox.h"
 
 #include <QList>
 #include <QPointer>

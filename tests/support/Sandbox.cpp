@@ -1,9 +1,9 @@
 #include "Sandbox.h"
 
+#include "common/core/Clock.h"
+#include "common/core/ProgramFolder.h"
+#include "common/core/SettingsStore.h"
 #include "DialogAnswerer.h"
-#include "common/Clock.h"
-#include "common/ProgramFolder.h"
-#include "common/SettingsStore.h"
 
 #include <QDir>
 

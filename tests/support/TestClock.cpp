@@ -1,6 +1,6 @@
 #include "TestClock.h"
 
-#include "common/Clock.h"
+#include "common/core/Clock.h"
 
 namespace khtest {
 

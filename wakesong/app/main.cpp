@@ -1,9 +1,9 @@
-#include "Form1.h"
+#include "wakesong/window/MainWindow.h"
 
-#include "common/Application.h"
-#include "common/Autostart.h"
-#include "common/QuitOnSignal.h"
-#include "common/SingleInstance.h"
+#include "common/core/Autostart.h"
+#include "common/core/QuitOnSignal.h"
+#include "common/core/SingleInstance.h"
+#include "common/widgets/Application.h"
 
 #include <QApplication>
 
@@ -32,8 +32,8 @@ int main(int argc, char *argv[])
         // The program lives in the tray: closing its windows never ends it.
         app.setQuitOnLastWindowClosed(false);
         kh::quitOnTerminationSignals();
-        wakesong::Form1 form1;
-        QObject::connect(&instance, &kh::SingleInstance::activated, &form1, &wakesong::Form1::showMainWindow);
+        wakesong::MainWindow form1;
+        QObject::connect(&instance, &kh::SingleInstance::activated, &form1, &wakesong::MainWindow::showMainWindow);
         instance.addCommand("stop", [&form1] {
             return form1.shutUpIfSounding() ? QByteArrayLiteral("stopped") : QByteArrayLiteral("idle");
         });

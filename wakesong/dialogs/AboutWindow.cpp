@@ -1,9 +1,9 @@
-#include "FrmAbout.h"
+#include "AboutWindow.h"
 
 #include "OptionsArt.h"
 
-#include "common/Layout.h"
-#include "common/WindowKit.h"
+#include "common/widgets/Layout.h"
+#include "common/widgets/WindowKit.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -37,13 +37,13 @@ QFont sans(qreal points)
 
 } // namespace
 
-QPointer<FrmAbout> FrmAbout::s_open;
+QPointer<AboutWindow> AboutWindow::s_open;
 
-FrmAbout::FrmAbout(QWidget *parent)
+AboutWindow::AboutWindow(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
 {
-    setObjectName(QStringLiteral("FrmAbout"));
+    setObjectName(QStringLiteral("AboutWindow"));
     setWindowTitle(QStringLiteral("The Kestrelholm Wakesong..."));
     setWindowIcon(QIcon(QStringLiteral(":/wakesong/about-icon.svg")));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -56,15 +56,15 @@ FrmAbout::FrmAbout(QWidget *parent)
               sans(18), right);
     textLabel(this, "LblCreated", QStringLiteral("Kestrelholm Software Div."),
               QRect(144, 64, 337, 25), QColor(64, 64, 64), sans(13.5), right);
-    textLabel(this, "Label1", QStringLiteral("1.0 beta Version RC4"), QRect(216, 96, 258, 25), QColor(0, 128, 0),
+    textLabel(this, "versionLabel", QStringLiteral("1.0 beta Version RC4"), QRect(216, 96, 258, 25), QColor(0, 128, 0),
               sans(13.5), right);
     textLabel(this, "lblDate", QStringLiteral("Currently Under Development"), QRect(192, 176, 273, 25),
               QColor(64, 64, 64), kh::designFont(QStringLiteral("Tahoma"), 12), right);
-    textLabel(this, "Label4", QStringLiteral("Codename: Brassmorning"), QRect(248, 192, 225, 25), Qt::black,
+    textLabel(this, "codenameLabel", QStringLiteral("Codename: Brassmorning"), QRect(248, 192, 225, 25), Qt::black,
               sans(13.5), Qt::AlignLeft);
-    textLabel(this, "Label3", QStringLiteral("Beta Build 104 - Release Canidate 4"), QRect(16, 296, 233, 17),
+    textLabel(this, "buildLabel", QStringLiteral("Beta Build 104 - Release Canidate 4"), QRect(16, 296, 233, 17),
               QColor(128, 0, 0), sans(8.25), Qt::AlignLeft);
-    textLabel(this, "Label2", QStringLiteral("Designed and written by K. Holm"), QRect(232, 296, 242, 17),
+    textLabel(this, "authorLabel", QStringLiteral("Designed and written by K. Holm"), QRect(232, 296, 242, 17),
               Qt::white, sans(9.75), right);
 
     auto *ok = new QPushButton(QStringLiteral("Ok"), this);
@@ -78,20 +78,20 @@ FrmAbout::FrmAbout(QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-FrmAbout *FrmAbout::open()
+AboutWindow *AboutWindow::open()
 {
     if (!s_open)
-        s_open = new FrmAbout;
+        s_open = new AboutWindow;
     kh::bringToFront(s_open);
     return s_open;
 }
 
-FrmAbout *FrmAbout::instance()
+AboutWindow *AboutWindow::instance()
 {
     return s_open;
 }
 
-void FrmAbout::paintEvent(QPaintEvent *)
+void AboutWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     OptionsArt::render(&painter, QStringLiteral(":/wakesong/about.svg"), rect());

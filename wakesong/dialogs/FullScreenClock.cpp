@@ -1,12 +1,12 @@
-#include "Form5.h"
+#include "FullScreenClock.h"
 
 #include "MainWindowLink.h"
 
-#include "alarm/engine/AlarmEngine.h"
+#include "wakesong/engine/AlarmEngine.h"
 
-#include "common/AttenuationPlayer.h"
-#include "common/Layout.h"
-#include "common/WindowKit.h"
+#include "common/audio/AttenuationPlayer.h"
+#include "common/widgets/Layout.h"
+#include "common/widgets/WindowKit.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -19,25 +19,25 @@
 
 namespace wakesong {
 
-QPointer<Form5> Form5::s_open;
+QPointer<FullScreenClock> FullScreenClock::s_open;
 
-Form5::Form5(MainWindowLink *form1)
+FullScreenClock::FullScreenClock(MainWindowLink *form1)
     : QWidget(form1->mainWindow(), Qt::Window | Qt::FramelessWindowHint | Qt::Tool)
     , m_form1(form1)
 {
-    setObjectName(QStringLiteral("Form5"));
+    setObjectName(QStringLiteral("FullScreenClock"));
     setWindowTitle(QStringLiteral("Full Screen Clock."));
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
 
-    Label1 = new QLabel(QStringLiteral("12:00:00 PM"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(kh::designFont(QStringLiteral("Verdana"), 54.75, true));
+    clockLabel = new QLabel(QStringLiteral("12:00:00 PM"), this);
+    clockLabel->setObjectName(QStringLiteral("clockLabel"));
+    clockLabel->setFont(kh::designFont(QStringLiteral("Verdana"), 54.75, true));
 
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(500);
-    connect(Timer2, &QTimer::timeout, this, &Form5::tick);
+    flashTimer = new QTimer(this);
+    flashTimer->setObjectName(QStringLiteral("flashTimer"));
+    flashTimer->setInterval(500);
+    connect(flashTimer, &QTimer::timeout, this, &FullScreenClock::tick);
 
     // Load.
     onornot = true;
@@ -48,45 +48,45 @@ Form5::Form5(MainWindowLink *form1)
     // windows itself and would tile a plain one among the others, and docks
     // and bars keep out of a full-screen window's way on X11 as well.
     setWindowState(windowState() | Qt::WindowFullScreen);
-    Label1->setText(m_form1->clockText());
-    Label1->adjustSize();
+    clockLabel->setText(m_form1->clockText());
+    clockLabel->adjustSize();
     // Slightly above the middle; later, longer texts grow to the right.
-    Label1->move((width() - Label1->width()) / 2, height() / 2 - Label1->height() / 2 - kh::px(400));
+    clockLabel->move((width() - clockLabel->width()) / 2, height() / 2 - clockLabel->height() / 2 - kh::px(400));
 
     // The copy also follows each new second of the main clock at once, so
     // the big clock never lags the small one by half a second.
     // After the main window has shown the new second.
-    connect(m_form1->alarmEngine(), &AlarmEngine::ticked, this, &Form5::copyClock);
-    Timer2->start();
+    connect(m_form1->alarmEngine(), &AlarmEngine::ticked, this, &FullScreenClock::copyClock);
+    flashTimer->start();
     s_open = this;
 }
 
-Form5 *Form5::open(MainWindowLink *form1)
+FullScreenClock *FullScreenClock::open(MainWindowLink *form1)
 {
     if (!s_open)
-        new Form5(form1);
+        new FullScreenClock(form1);
     kh::bringToFront(s_open);
     return s_open;
 }
 
-void Form5::unload()
+void FullScreenClock::unload()
 {
     if (s_open)
         s_open->close();
 }
 
-Form5 *Form5::instance()
+FullScreenClock *FullScreenClock::instance()
 {
     return s_open;
 }
 
-void Form5::copyClock()
+void FullScreenClock::copyClock()
 {
-    Label1->setText(m_form1->clockText());
-    Label1->adjustSize();
+    clockLabel->setText(m_form1->clockText());
+    clockLabel->adjustSize();
 }
 
-void Form5::tick()
+void FullScreenClock::tick()
 {
     copyClock();
     // An alarm that plays no sound flashes all the same: it is to be seen.
@@ -101,7 +101,7 @@ void Form5::tick()
     }
 }
 
-void Form5::setColours(const QColor &background, const QColor &text)
+void FullScreenClock::setColours(const QColor &background, const QColor &text)
 {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, background);
@@ -109,16 +109,16 @@ void Form5::setColours(const QColor &background, const QColor &text)
     setPalette(pal);
 }
 
-void Form5::mousePressEvent(QMouseEvent *event)
+void FullScreenClock::mousePressEvent(QMouseEvent *event)
 {
     // Presses on the time text reach here too (a label ignores them); only
     // the background opens the menu.
-    if (event->button() == Qt::RightButton && childAt(event->position().toPoint()) != Label1)
+    if (event->button() == Qt::RightButton && childAt(event->position().toPoint()) != clockLabel)
         m_form1->fullScreenMenu()->popup(event->globalPosition().toPoint());
     QWidget::mousePressEvent(event);
 }
 
-void Form5::contextMenuEvent(QContextMenuEvent *event)
+void FullScreenClock::contextMenuEvent(QContextMenuEvent *event)
 {
     // The menu key reaches the same menu, so the clock can be left without
     // a mouse; right clicks were answered on the press already.
@@ -126,7 +126,7 @@ void Form5::contextMenuEvent(QContextMenuEvent *event)
         popUpFromKeyboard();
 }
 
-void Form5::keyPressEvent(QKeyEvent *event)
+void FullScreenClock::keyPressEvent(QKeyEvent *event)
 {
     // On X11 the menu key also arrives as a context menu request, and the
     // menu is up by now; Qt's Wayland platform sends the key alone.
@@ -137,7 +137,7 @@ void Form5::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void Form5::popUpFromKeyboard()
+void FullScreenClock::popUpFromKeyboard()
 {
     QMenu *menu = m_form1->fullScreenMenu();
     if (!menu->isVisible())

@@ -14,17 +14,17 @@ class MainWindowLink;
 // The full-screen clock: a copy of the main window's clock text, flashing
 // while the player plays. Created on opening, destroyed on closing; its
 // timer runs only while it is open.
-class Form5 : public QWidget
+class FullScreenClock : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form5(MainWindowLink *form1);
+    explicit FullScreenClock(MainWindowLink *form1);
 
     // Opens the clock (or raises the open one) and returns it.
-    static Form5 *open(MainWindowLink *form1);
+    static FullScreenClock *open(MainWindowLink *form1);
     // "Exit Full Screen mode": closes and destroys the open clock, if any.
     static void unload();
-    static Form5 *instance();
+    static FullScreenClock *instance();
 
     bool onornot = true;
 
@@ -40,9 +40,9 @@ private:
     void setColours(const QColor &background, const QColor &text);
 
     MainWindowLink *m_form1;
-    QLabel *Label1 = nullptr;
-    QTimer *Timer2 = nullptr;
-    static QPointer<Form5> s_open;
+    QLabel *clockLabel = nullptr;
+    QTimer *flashTimer = nullptr;
+    static QPointer<FullScreenClock> s_open;
 };
 
 } // namespace wakesong

@@ -1,6 +1,6 @@
 #include "OptionsArt.h"
 
-#include "common/WindowKit.h"
+#include "common/widgets/WindowKit.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,14 +1,14 @@
-#include "Form6.h"
+#include "OptionsDialog.h"
 
-#include "alarm/engine/AlarmSettings.h"
-#include "WakeTime.h"
-#include "alarm/engine/AlarmEngine.h"
-#include "alarm/engine/WeekTable.h"
 #include "MainWindowLink.h"
+#include "wakesong/engine/AlarmEngine.h"
+#include "wakesong/engine/AlarmSettings.h"
+#include "wakesong/engine/WeekTable.h"
+#include "WakeTime.h"
 
-#include "common/ClickLabel.h"
-#include "common/Layout.h"
-#include "common/MsgBox.h"
+#include "common/widgets/ClickLabel.h"
+#include "common/widgets/Layout.h"
+#include "common/widgets/MsgBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -67,18 +67,18 @@ QStringList numbers(int from, int to, int width)
 
 } // namespace
 
-Form6::Form6(MainWindowLink *form1)
+OptionsDialog::OptionsDialog(MainWindowLink *form1)
     : QDialog(form1->mainWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                          | Qt::MSWindowsFixedSizeDialogHint)
     , m_form1(form1)
 {
-    setObjectName(QStringLiteral("Form6"));
+    setObjectName(QStringLiteral("OptionsDialog"));
     setWindowTitle(QStringLiteral("Alarm Clock Options..."));
     setFixedSize(447, 326);
     setFont(kh::designFont(QStringLiteral("MS Sans Serif"), 8.25));
 
     auto *tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("SSTab1"));
+    tabs->setObjectName(QStringLiteral("tabs"));
     tabs->setGeometry(8, 0, 433, 273);
     auto *timing = new QWidget;
     auto *other = new QWidget;
@@ -88,17 +88,17 @@ Form6::Form6(MainWindowLink *form1)
     buildTimingPage(timing, origin);
     // The fade box starts ticked whatever is stored.
     buildOtherPage(other, origin);
-    connect(m_form1->alarmEngine(), &AlarmEngine::dayNotSaved, this, &Form6::dayNotSaved);
+    connect(m_form1->alarmEngine(), &AlarmEngine::dayNotSaved, this, &OptionsDialog::dayNotSaved);
 }
 
-void Form6::buildTimingPage(QWidget *page, const QPoint &origin)
+void OptionsDialog::buildTimingPage(QWidget *page, const QPoint &origin)
 {
     auto *frame = new QGroupBox(QStringLiteral("Days of the week..."), page);
-    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setObjectName(QStringLiteral("dayStrip"));
     frame->setGeometry(QRect(QPoint(8, 40) - origin, QSize(409, 209)));
 
-    const char *pictures[7] = {"Picture3", "Picture4", "Picture5", "Picture6", "Picture7", "Picture8", "Picture9"};
-    const char *labels[7] = {"Label5", "Label6", "Label7", "Label8", "Label9", "Label10", "Label11"};
+    const char *pictures[7] = {"sundayTile", "mondayTile", "tuesdayTile", "wednesdayTile", "thursdayTile", "fridayTile", "saturdayTile"};
+    const char *labels[7] = {"sundayLabel", "mondayLabel", "tuesdayLabel", "wednesdayLabel", "thursdayLabel", "fridayLabel", "saturdayLabel"};
     for (int i = 0; i < 7; ++i) {
         const QString name = AlarmSettings::dayNames().at(i);
         auto *picture = new QWidget(frame);
@@ -119,21 +119,21 @@ void Form6::buildTimingPage(QWidget *page, const QPoint &origin)
     }
 
     auto *panel = new QWidget(frame);
-    panel->setObjectName(QStringLiteral("Picture1"));
+    panel->setObjectName(QStringLiteral("dayPanel"));
     panel->setGeometry(8, 24, 249, 169);
     fillBackground(panel, Qt::white);
 
-    Picture2 = new QWidget(panel);
-    Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setGeometry(0, 0, 249, 25);
-    fillBackground(Picture2, kOtherDay);
-    Label1 = new QLabel(QStringLiteral("Sunday"), Picture2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(0, 0, 244, 25);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setFont(sansBold(9.75));
-    auto *edge = new QWidget(Picture2);
-    edge->setObjectName(QStringLiteral("Line1"));
+    dayTitleBar = new QWidget(panel);
+    dayTitleBar->setObjectName(QStringLiteral("dayTitleBar"));
+    dayTitleBar->setGeometry(0, 0, 249, 25);
+    fillBackground(dayTitleBar, kOtherDay);
+    dayTitle = new QLabel(QStringLiteral("Sunday"), dayTitleBar);
+    dayTitle->setObjectName(QStringLiteral("dayTitle"));
+    dayTitle->setGeometry(0, 0, 244, 25);
+    dayTitle->setAlignment(Qt::AlignCenter);
+    dayTitle->setFont(sansBold(9.75));
+    auto *edge = new QWidget(dayTitleBar);
+    edge->setObjectName(QStringLiteral("dayTitleEdge"));
     edge->setGeometry(244, 0, 5, 25);
     fillBackground(edge, kSelectedDay);
 
@@ -141,42 +141,42 @@ void Form6::buildTimingPage(QWidget *page, const QPoint &origin)
     // the box carries the caption for keyboard and screen readers, a
     // wrapped label beside it shows it and passes clicks on.
     const QString caption = QStringLiteral("Check if the alarm should go off on this day.");
-    Check1 = new QCheckBox(panel);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setAccessibleName(caption);
-    Check1->setGeometry(8, 32, 20, 33);
+    dayEnabled = new QCheckBox(panel);
+    dayEnabled->setObjectName(QStringLiteral("dayEnabled"));
+    dayEnabled->setAccessibleName(caption);
+    dayEnabled->setGeometry(8, 32, 20, 33);
     auto *checkCaption = new kh::ClickLabel(caption, panel);
-    checkCaption->setObjectName(QStringLiteral("Check1Caption"));
+    checkCaption->setObjectName(QStringLiteral("dayEnabledCaption"));
     checkCaption->setFocusPolicy(Qt::NoFocus);
     checkCaption->setGeometry(28, 32, 213, 33);
     checkCaption->setFont(sansBold(9.75));
     checkCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     checkCaption->setTextColor(Qt::black);
-    connect(checkCaption, &kh::ClickLabel::clicked, Check1, &QCheckBox::click);
+    connect(checkCaption, &kh::ClickLabel::clicked, dayEnabled, &QCheckBox::click);
 
     auto *separator = new QFrame(panel);
-    separator->setObjectName(QStringLiteral("Frame2"));
+    separator->setObjectName(QStringLiteral("timeSeparator"));
     separator->setGeometry(8, 64, 233, 9);
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
 
     auto *timeCaption = new QLabel(QStringLiteral("Alarm Time:"), panel);
-    timeCaption->setObjectName(QStringLiteral("Label2"));
+    timeCaption->setObjectName(QStringLiteral("timeCaption"));
     timeCaption->setGeometry(8, 80, 120, 17);
     timeCaption->setFont(sansBold(9.75));
-    Label12 = new QLabel(QStringLiteral("Current Set Time"), panel);
-    Label12->setObjectName(QStringLiteral("Label12"));
-    Label12->setGeometry(128, 80, 113, 17);
-    Label12->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setTimeLabel = new QLabel(QStringLiteral("Current Set Time"), panel);
+    setTimeLabel->setObjectName(QStringLiteral("setTimeLabel"));
+    setTimeLabel->setGeometry(128, 80, 113, 17);
+    setTimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    Combo1 = timeField(panel, "Combo1", 16, 41, numbers(1, 12, 1), QStringLiteral("12"));
-    Combo2 = timeField(panel, "Combo2", 80, 41, numbers(1, 59, 2), QStringLiteral("00"));
-    Combo3 = timeField(panel, "Combo3", 144, 41, numbers(1, 59, 2), QStringLiteral("00"));
-    Combo4 = timeField(panel, "Combo4", 192, 49, {QStringLiteral("AM"), QStringLiteral("PM")}, QStringLiteral("AM"));
-    Combo1->setAccessibleName(QStringLiteral("Hour"));
-    Combo2->setAccessibleName(QStringLiteral("Minute"));
-    Combo3->setAccessibleName(QStringLiteral("Second"));
-    Combo4->setAccessibleName(QStringLiteral("AM or PM"));
+    hourBox = timeField(panel, "hourBox", 16, 41, numbers(1, 12, 1), QStringLiteral("12"));
+    minuteBox = timeField(panel, "minuteBox", 80, 41, numbers(1, 59, 2), QStringLiteral("00"));
+    secondBox = timeField(panel, "secondBox", 144, 41, numbers(1, 59, 2), QStringLiteral("00"));
+    markerBox = timeField(panel, "markerBox", 192, 49, {QStringLiteral("AM"), QStringLiteral("PM")}, QStringLiteral("AM"));
+    hourBox->setAccessibleName(QStringLiteral("Hour"));
+    minuteBox->setAccessibleName(QStringLiteral("Minute"));
+    secondBox->setAccessibleName(QStringLiteral("Second"));
+    markerBox->setAccessibleName(QStringLiteral("AM or PM"));
     for (const int x : {64, 128}) {
         auto *colon = new QLabel(QStringLiteral(":"), panel);
         colon->setGeometry(x, 96, 16, 29);
@@ -184,78 +184,78 @@ void Form6::buildTimingPage(QWidget *page, const QPoint &origin)
         colon->setFont(sansBold(18));
     }
 
-    Command2 = new QPushButton(QStringLiteral("Apply Changes"), panel);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(128, 136, 113, 25);
-    Command2->setAutoDefault(false);
-    connect(Command2, &QPushButton::clicked, this, &Form6::applyChanges);
+    applyButton = new QPushButton(QStringLiteral("Apply Changes"), panel);
+    applyButton->setObjectName(QStringLiteral("applyButton"));
+    applyButton->setGeometry(128, 136, 113, 25);
+    applyButton->setAutoDefault(false);
+    connect(applyButton, &QPushButton::clicked, this, &OptionsDialog::applyChanges);
 }
 
-void Form6::buildOtherPage(QWidget *page, const QPoint &origin)
+void OptionsDialog::buildOtherPage(QWidget *page, const QPoint &origin)
 {
     auto *frame = new QGroupBox(QStringLiteral("Volume Fading..."), page);
-    frame->setObjectName(QStringLiteral("Frame3"));
+    frame->setObjectName(QStringLiteral("fadeFrame"));
     frame->setGeometry(QRect(QPoint(8, 32) - origin, QSize(417, 209)));
 
     auto *about = new QLabel(QStringLiteral("If volume fading is enabled, the volume of the media file will fade in "
                                             "after a short period of time. it makes the alarm clock easier to wake "
                                             "up too."),
                              frame);
-    about->setObjectName(QStringLiteral("Label13"));
+    about->setObjectName(QStringLiteral("fadeAbout"));
     about->setGeometry(32, 40, 369, 41);
     about->setWordWrap(true);
 
-    Check2 = new QCheckBox(QStringLiteral("Enable Volume Fading?"), frame);
-    Check2->setObjectName(QStringLiteral("Check2"));
+    fadeEnabled = new QCheckBox(QStringLiteral("Enable Volume Fading?"), frame);
+    fadeEnabled->setObjectName(QStringLiteral("fadeEnabled"));
     // Wider than designed where this system's font needs it, never clipped.
-    Check2->setGeometry(144, 80, qMax(137, Check2->sizeHint().width()), 17);
-    Check2->setChecked(true);
-    connect(Check2, &QCheckBox::clicked, this, &Form6::fadeClicked);
+    fadeEnabled->setGeometry(144, 80, qMax(137, fadeEnabled->sizeHint().width()), 17);
+    fadeEnabled->setChecked(true);
+    connect(fadeEnabled, &QCheckBox::clicked, this, &OptionsDialog::fadeClicked);
 
     auto *invite = new QLabel(QStringLiteral("Missing an option? Tell us at wakesong@kestrelholm.example"), page);
-    invite->setObjectName(QStringLiteral("Label14"));
+    invite->setObjectName(QStringLiteral("fadeInvite"));
     invite->setGeometry(QRect(QPoint(56, 248) - origin, QSize(369, 17)));
 }
 
-void Form6::selectDay(const QString &dayName)
+void OptionsDialog::selectDay(const QString &dayName)
 {
     const int chosen = AlarmSettings::dayNames().indexOf(dayName);
     if (chosen < 0)
         return;
     for (int i = 0; i < 7; ++i)
         fillBackground(m_dayPictures[i], i == chosen ? kSelectedDay : kOtherDay);
-    Label1->setText(dayName);
-    Label12->setText(m_form1->alarmEngine()->week()->dayValue(chosen + 1));
+    dayTitle->setText(dayName);
+    setTimeLabel->setText(m_form1->alarmEngine()->week()->dayValue(chosen + 1));
 }
 
-void Form6::applyChanges()
+void OptionsDialog::applyChanges()
 {
     QString composed;
-    if (Check1->isChecked()) {
+    if (dayEnabled->isChecked()) {
         // Ticked means the day is switched off, whatever the fields hold.
         composed = QStringLiteral("0");
     } else {
         QString problem;
-        if (!WakeTime::compose(Combo1->currentText(), Combo2->currentText(), Combo3->currentText(),
-                               Combo4->currentText(), &composed, &problem)) {
+        if (!WakeTime::compose(hourBox->currentText(), minuteBox->currentText(), secondBox->currentText(),
+                               markerBox->currentText(), &composed, &problem)) {
             kh::MsgBox::show(this, QStringLiteral("This alarm time cannot be set. %1\n\nNothing was changed.").arg(problem),
                              QString(), kh::MsgBox::Exclamation, kh::MsgBox::Ok);
             return;
         }
     }
     AlarmEngine *engine = m_form1->alarmEngine();
-    engine->applyDay(AlarmSettings::dayNames().indexOf(Label1->text()) + 1, composed);
-    Label12->setText(engine->week()->today);
+    engine->applyDay(AlarmSettings::dayNames().indexOf(dayTitle->text()) + 1, composed);
+    setTimeLabel->setText(engine->week()->today);
 }
 
-void Form6::dayNotSaved(int weekday)
+void OptionsDialog::dayNotSaved(int weekday)
 {
     const QString day = AlarmSettings::dayNames().value(weekday - 1);
     kh::MsgBox::show(this, QStringLiteral("The alarm time for %1 could not be saved.").arg(day), QString(),
                      kh::MsgBox::Exclamation, kh::MsgBox::Ok);
 }
 
-void Form6::fadeClicked(bool ticked)
+void OptionsDialog::fadeClicked(bool ticked)
 {
     const QString level = ticked ? QStringLiteral("-2000") : QStringLiteral("0");
     // The running alarm follows the box even when the store cannot keep it.
@@ -265,7 +265,7 @@ void Form6::fadeClicked(bool ticked)
     }
 }
 
-void Form6::closeEvent(QCloseEvent *event)
+void OptionsDialog::closeEvent(QCloseEvent *event)
 {
     // The chosen day and the fields stay as the user left them: it only hides.
     event->ignore();

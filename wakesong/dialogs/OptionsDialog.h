@@ -22,11 +22,11 @@ class MainWindowLink;
 // switch, shown from and written through the alarm engine. Created hidden
 // by the main window's load and never destroyed; its close box only hides
 // it, so the chosen day and the fields stay as the user left them.
-class Form6 : public QDialog
+class OptionsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Form6(MainWindowLink *form1);
+    explicit OptionsDialog(MainWindowLink *form1);
 
     // Day selection as a click on a day button does it; `dayName` as the
     // panel shows it ("Sunday" ... "Wensday" ... "Saturday").
@@ -46,19 +46,19 @@ private:
 
     MainWindowLink *m_form1;
 
-    // Picture3..Picture9 and the labels Label5..Label11 that fill them.
+    // sundayTile..saturdayTile and the labels sundayLabel..saturdayLabel that fill them.
     QWidget *m_dayPictures[7] = {};
     kh::ClickLabel *m_dayLabels[7] = {};
-    QWidget *Picture2 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label12 = nullptr;
-    QCheckBox *Check1 = nullptr;
-    QComboBox *Combo1 = nullptr;
-    QComboBox *Combo2 = nullptr;
-    QComboBox *Combo3 = nullptr;
-    QComboBox *Combo4 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QCheckBox *Check2 = nullptr;
+    QWidget *dayTitleBar = nullptr;
+    QLabel *dayTitle = nullptr;
+    QLabel *setTimeLabel = nullptr;
+    QCheckBox *dayEnabled = nullptr;
+    QComboBox *hourBox = nullptr;
+    QComboBox *minuteBox = nullptr;
+    QComboBox *secondBox = nullptr;
+    QComboBox *markerBox = nullptr;
+    QPushButton *applyButton = nullptr;
+    QCheckBox *fadeEnabled = nullptr;
 };
 
 } // namespace wakesong

@@ -19,20 +19,20 @@ class Preview;
 // The playlist editor. Created on each opening and destroyed on closing;
 // every accepted close saves "playlist.sts" and refills the alarm engine's
 // playlist. Previews through the engine's player.
-class Form2 : public QDialog
+class PlaylistEditor : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Form2(MainWindowLink *form1, QWidget *parent = nullptr);
-    ~Form2() override;
+    explicit PlaylistEditor(MainWindowLink *form1, QWidget *parent = nullptr);
+    ~PlaylistEditor() override;
 
     // Start-up without a playlist: the editor blocks until it is closed.
     static void showModal(MainWindowLink *form1);
     // Menus and click areas: opens the editor without blocking, or raises
     // the one already open. Returns it.
-    static Form2 *showModeless(MainWindowLink *form1);
+    static PlaylistEditor *showModeless(MainWindowLink *form1);
     // The editor open without blocking, if any.
-    static Form2 *instance();
+    static PlaylistEditor *instance();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -58,10 +58,10 @@ private:
     kh::ClickLabel *makeButton(const char *name, const QString &hoverText, int x, int y, int w, int h);
 
     MainWindowLink *m_form1;
-    QListWidget *List1 = nullptr;
-    QLabel *Label5 = nullptr;
+    QListWidget *entryList = nullptr;
+    QLabel *hintLabel = nullptr;
     Preview *m_preview = nullptr;
-    static QPointer<Form2> s_modeless;
+    static QPointer<PlaylistEditor> s_modeless;
 };
 
 } // namespace wakesong

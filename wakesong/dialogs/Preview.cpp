@@ -1,6 +1,6 @@
 #include "Preview.h"
 
-#include "common/AttenuationPlayer.h"
+#include "common/audio/AttenuationPlayer.h"
 
 namespace wakesong {
 

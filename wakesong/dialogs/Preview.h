@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/MediaEngine.h"
+#include "common/audio/MediaEngine.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "WakeTime.h"
 
-#include "common/TypedTime.h"
+#include "common/core/TypedTime.h"
 
 namespace wakesong {
 

@@ -4,12 +4,12 @@
 #include "Playlist.h"
 #include "WeekTable.h"
 
-#include "common/AttenuationPlayer.h"
-#include "common/Clock.h"
-#include "common/DesktopNotifier.h"
-#include "common/MediaEngine.h"
-#include "common/PlaylistWalker.h"
-#include "common/SecondTimer.h"
+#include "common/audio/AttenuationPlayer.h"
+#include "common/audio/MediaEngine.h"
+#include "common/audio/PlaylistWalker.h"
+#include "common/core/Clock.h"
+#include "common/core/SecondTimer.h"
+#include "common/widgets/DesktopNotifier.h"
 
 #include <QTimer>
 
@@ -26,17 +26,17 @@ AlarmEngine::AlarmEngine(QObject *parent)
     setObjectName(QStringLiteral("AlarmEngine"));
     m_mono.start();
     m_player = new kh::AttenuationPlayer(this);
-    m_player->setObjectName(QStringLiteral("MediaPlayer1"));
+    m_player->setObjectName(QStringLiteral("player"));
     m_playlist = new Playlist(this);
     m_run = new kh::PlaylistWalker(&m_player->engine(), m_playlist->selection(), this);
 
-    Timer1 = new kh::SecondTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &kh::SecondTimer::tick, this, &AlarmEngine::clockTick);
-    Timer3 = new QTimer(this);
-    Timer3->setObjectName(QStringLiteral("Timer3"));
-    Timer3->setInterval(kFadeStepMs);
-    connect(Timer3, &QTimer::timeout, this, &AlarmEngine::fadeStep);
+    clockTimer = new kh::SecondTimer(this);
+    clockTimer->setObjectName(QStringLiteral("clockTimer"));
+    connect(clockTimer, &kh::SecondTimer::tick, this, &AlarmEngine::clockTick);
+    fadeTimer = new QTimer(this);
+    fadeTimer->setObjectName(QStringLiteral("fadeTimer"));
+    fadeTimer->setInterval(kFadeStepMs);
+    connect(fadeTimer, &QTimer::timeout, this, &AlarmEngine::fadeStep);
 
     connect(&m_player->engine(), &kh::MediaEngine::soundUnavailable, this,
             &AlarmEngine::onSoundUnavailable);
@@ -69,7 +69,7 @@ void AlarmEngine::startClock()
 {
     m_watch.reset();
     m_clockRunning = true;
-    Timer1->start();
+    clockTimer->start();
     clockTick();
 }
 
@@ -151,7 +151,7 @@ void AlarmEngine::startAlarm(const QString &wakeText)
     m_player->engine().setAlarmRole(true);
     m_run->start(0);
     if (numeric && m_player->volume() < 0)
-        Timer3->start();
+        fadeTimer->start();
     // After the first play: a machine with no audio output says so at once.
     if (m_sounding && !m_note)
         notifySounding();
@@ -199,19 +199,19 @@ void AlarmEngine::fadeStep()
 {
     const int volume = m_player->volume();
     if (!m_sounding || volume >= 0) {
-        Timer3->stop();
+        fadeTimer->stop();
         return;
     }
     // A hand-edited start level off the 10-step grid lands on 0, not past it.
     m_player->setVolume(qMin(volume + 10, 0));
     emit volumeChanged(m_player->volume());
     if (m_player->volume() >= 0)
-        Timer3->stop();
+        fadeTimer->stop();
 }
 
 void AlarmEngine::stopSounding()
 {
-    Timer3->stop();
+    fadeTimer->stop();
     m_run->stop();
     // The output goes back to how the user had it.
     m_player->engine().setAlarmRole(false);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Snooze.h"
-#include "common/WakeWatch.h"
+#include "common/core/Snooze.h"
+#include "common/core/WakeWatch.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -130,8 +130,8 @@ private:
     kh::AttenuationPlayer *m_player = nullptr;
     Playlist *m_playlist = nullptr;
     WeekTable *m_week = nullptr;
-    kh::SecondTimer *Timer1 = nullptr;
-    QTimer *Timer3 = nullptr;
+    kh::SecondTimer *clockTimer = nullptr;
+    QTimer *fadeTimer = nullptr;
     kh::PlaylistWalker *m_run = nullptr;
     void onSoundUnavailable(const QString &reason);
     void onOutputRaised();

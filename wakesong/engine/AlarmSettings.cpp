@@ -1,8 +1,8 @@
 #include "AlarmSettings.h"
 
-#include "common/FieldFile.h"
-#include "common/ProgramFolder.h"
-#include "common/SettingsStore.h"
+#include "common/core/FieldFile.h"
+#include "common/core/ProgramFolder.h"
+#include "common/core/SettingsStore.h"
 
 namespace wakesong {
 

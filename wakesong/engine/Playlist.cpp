@@ -10,7 +10,7 @@ namespace wakesong {
 Playlist::Playlist(QObject *parent)
     : QObject(parent)
 {
-    setObjectName(QStringLiteral("List1"));
+    setObjectName(QStringLiteral("playlist"));
     m_model = new QStringListModel(this);
     m_selection = new QItemSelectionModel(m_model, this);
     connect(m_selection, &QItemSelectionModel::currentChanged, this,

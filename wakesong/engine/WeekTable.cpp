@@ -2,7 +2,7 @@
 
 #include "AlarmSettings.h"
 
-#include "common/Clock.h"
+#include "common/core/Clock.h"
 
 #include <QTimer>
 
@@ -18,11 +18,11 @@ WeekTable::WeekTable(QObject *parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("WeekTable"));
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    dayTimer = new QTimer(this);
+    dayTimer->setObjectName(QStringLiteral("dayTimer"));
+    dayTimer->setSingleShot(true);
+    dayTimer->setTimerType(Qt::PreciseTimer);
+    connect(dayTimer, &QTimer::timeout, this, [this] {
         if (kh::Clock::date() != m_tickedDate)
             dayTick();
         armDayTimer();
@@ -68,7 +68,7 @@ void WeekTable::armDayTimer()
     const QDateTime now = kh::Clock::now();
     const qint64 toMidnight = now.msecsTo(QDateTime(now.date().addDays(1), QTime(0, 0)));
     // A few milliseconds past midnight, so the date has surely turned.
-    Timer1->start(int(qBound<qint64>(50, toMidnight + 5, qint64(kLongestDayWait))));
+    dayTimer->start(int(qBound<qint64>(50, toMidnight + 5, qint64(kLongestDayWait))));
 }
 
 void WeekTable::apply(int weekday, const QString &text)

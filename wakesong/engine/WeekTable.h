@@ -44,7 +44,7 @@ private:
     void load();
     void armDayTimer();
 
-    QTimer *Timer1 = nullptr;
+    QTimer *dayTimer = nullptr;
     QDate m_tickedDate;
     QString m_told[7];
     bool m_toldAny = false;

@@ -2,7 +2,7 @@
 
 #include "Artwork.h"
 
-#include "common/TrayIcon.h"
+#include "common/widgets/TrayIcon.h"
 
 #include <QAction>
 #include <QMenu>

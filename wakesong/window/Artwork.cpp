@@ -1,6 +1,6 @@
 #include "Artwork.h"
 
-#include "common/WindowKit.h"
+#include "common/widgets/WindowKit.h"
 
 namespace wakesong::Artwork {
 

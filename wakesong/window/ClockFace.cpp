@@ -1,8 +1,8 @@
 #include "ClockFace.h"
 
-#include "common/ClickLabel.h"
-#include "common/DesignLabel.h"
-#include "common/Layout.h"
+#include "common/widgets/ClickLabel.h"
+#include "common/widgets/DesignLabel.h"
+#include "common/widgets/Layout.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -39,58 +39,58 @@ ClockFace::ClockFace(QWidget *window)
     , m_window(window)
 {
     setObjectName(QStringLiteral("ClockFace"));
-    auto *Image1 = clickArea(m_window, "Image1", QStringLiteral("Edit Playlist"), kh::rectUnits(120, 120, 1905, 465));
-    auto *Image2 = clickArea(m_window, "Image2", QStringLiteral("Options"), kh::rectUnits(60, 600, 1980, 405));
-    auto *Image4 = clickArea(m_window, "Image4", QStringLiteral("Full Screen Clock"), kh::rectUnits(120, 1080, 1935, 495));
-    auto *Image3 = clickArea(m_window, "Image3", QStringLiteral("About Wakesong"), kh::rectUnits(120, 1560, 1935, 360));
-    connect(Image1, &kh::ClickLabel::clicked, this, &ClockFace::editClicked);
-    connect(Image2, &kh::ClickLabel::clicked, this, &ClockFace::optionsClicked);
-    connect(Image4, &kh::ClickLabel::clicked, this, &ClockFace::fullScreenClicked);
-    connect(Image3, &kh::ClickLabel::clicked, this, &ClockFace::aboutClicked);
+    auto *editArea = clickArea(m_window, "editArea", QStringLiteral("Edit Playlist"), kh::rectUnits(120, 120, 1905, 465));
+    auto *optionsArea = clickArea(m_window, "optionsArea", QStringLiteral("Options"), kh::rectUnits(60, 600, 1980, 405));
+    auto *fullScreenArea = clickArea(m_window, "fullScreenArea", QStringLiteral("Full Screen Clock"), kh::rectUnits(120, 1080, 1935, 495));
+    auto *aboutArea = clickArea(m_window, "aboutArea", QStringLiteral("About Wakesong"), kh::rectUnits(120, 1560, 1935, 360));
+    connect(editArea, &kh::ClickLabel::clicked, this, &ClockFace::editClicked);
+    connect(optionsArea, &kh::ClickLabel::clicked, this, &ClockFace::optionsClicked);
+    connect(fullScreenArea, &kh::ClickLabel::clicked, this, &ClockFace::fullScreenClicked);
+    connect(aboutArea, &kh::ClickLabel::clicked, this, &ClockFace::aboutClicked);
 
-    Label1 = staticLabel(m_window, QStringLiteral("12:00:00 AM"), kh::rectUnits(2280, 240, 4275, 1020),
+    clockLabel = staticLabel(m_window, QStringLiteral("12:00:00 AM"), kh::rectUnits(2280, 240, 4275, 1020),
                          kh::designFont(QStringLiteral("Arial"), 36), Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    kh::setTextColour(Label1, Black);
+    clockLabel->setObjectName(QStringLiteral("clockLabel"));
+    kh::setTextColour(clockLabel, Black);
 
-    Label2 = staticLabel(m_window, QStringLiteral("Current Fade:"), kh::rectUnits(2400, 960, 1575, 255),
+    fadeCaption = staticLabel(m_window, QStringLiteral("Current Fade:"), kh::rectUnits(2400, 960, 1575, 255),
                          kh::designFont(QStringLiteral("Arial"), 9.75, true), Qt::AlignRight | Qt::AlignVCenter);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    ProgressBar1 = new QProgressBar(m_window);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(kh::rectUnits(4080, 960, 2415, 255));
-    ProgressBar1->setRange(0, 2000);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->installEventFilter(this);
+    fadeCaption->setObjectName(QStringLiteral("fadeCaption"));
+    fadeBar = new QProgressBar(m_window);
+    fadeBar->setObjectName(QStringLiteral("fadeBar"));
+    fadeBar->setGeometry(kh::rectUnits(4080, 960, 2415, 255));
+    fadeBar->setRange(0, 2000);
+    fadeBar->setValue(0);
+    fadeBar->setTextVisible(false);
+    fadeBar->installEventFilter(this);
 
-    Label5 = new kh::ClickLabel(
+    idleHint = new kh::ClickLabel(
         QStringLiteral("If you exit out of this window, the alarm clock will still work. to exit, right click on "
                        "the system tray icon and select exit."),
         m_window);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setGeometry(kh::rectUnits(2400, 1080, 4020, 750));
-    Label5->setFont(kh::designFont(QStringLiteral("Arial"), 9.75));
-    Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label5->setTextColor(QColor(128, 0, 0));
-    connect(Label5, &kh::ClickLabel::clicked, this, &ClockFace::aboutClicked);
+    idleHint->setObjectName(QStringLiteral("idleHint"));
+    idleHint->setGeometry(kh::rectUnits(2400, 1080, 4020, 750));
+    idleHint->setFont(kh::designFont(QStringLiteral("Arial"), 9.75));
+    idleHint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    idleHint->setTextColor(QColor(128, 0, 0));
+    connect(idleHint, &kh::ClickLabel::clicked, this, &ClockFace::aboutClicked);
 
-    Text1 = new QLineEdit(m_window);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(kh::rectUnits(2520, 1440, 3975, 285));
-    Text1->setReadOnly(true);
+    currentFile = new QLineEdit(m_window);
+    currentFile->setObjectName(QStringLiteral("currentFile"));
+    currentFile->setGeometry(kh::rectUnits(2520, 1440, 3975, 285));
+    currentFile->setReadOnly(true);
 
     // Last of the top controls, so the silencer lies over the clock.
-    Label4 = new kh::ClickLabel(QStringLiteral("CLICK TO SHUT UP!"), m_window);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setGeometry(kh::rectUnits(2520, 480, 4005, 495));
-    Label4->setFont(kh::designFont(QStringLiteral("Arial"), 18, true));
-    Label4->setAlignment(Qt::AlignCenter);
-    Label4->setTextColor(Qt::white);
-    Label4->setBackgroundColor(QColor(176, 0, 0));
+    shutUpButton = new kh::ClickLabel(QStringLiteral("CLICK TO SHUT UP!"), m_window);
+    shutUpButton->setObjectName(QStringLiteral("shutUpButton"));
+    shutUpButton->setGeometry(kh::rectUnits(2520, 480, 4005, 495));
+    shutUpButton->setFont(kh::designFont(QStringLiteral("Arial"), 18, true));
+    shutUpButton->setAlignment(Qt::AlignCenter);
+    shutUpButton->setTextColor(Qt::white);
+    shutUpButton->setBackgroundColor(QColor(176, 0, 0));
     // A button fills with its Button colour unless told to use Window.
-    Label4->setBackgroundRole(QPalette::Window);
-    connect(Label4, &kh::ClickLabel::clicked, this, &ClockFace::shutUpClicked);
+    shutUpButton->setBackgroundRole(QPalette::Window);
+    connect(shutUpButton, &kh::ClickLabel::clicked, this, &ClockFace::shutUpClicked);
 }
 
 void ClockFace::buildBottom()
@@ -110,48 +110,48 @@ void ClockFace::buildBottom()
 
 void ClockFace::showSounding()
 {
-    Label5->hide();
-    ProgressBar1->show();
-    Text1->show();
-    Label2->show();
-    kh::setTextColour(Label1, kClockGreen);
-    Label4->show();
+    idleHint->hide();
+    fadeBar->show();
+    currentFile->show();
+    fadeCaption->show();
+    kh::setTextColour(clockLabel, kClockGreen);
+    shutUpButton->show();
 }
 
 void ClockFace::showIdle(const QColor &clockColor)
 {
-    Label5->show();
-    ProgressBar1->hide();
-    Text1->hide();
-    Label2->hide();
-    kh::setTextColour(Label1, clockColor);
-    Label4->hide();
+    idleHint->show();
+    fadeBar->hide();
+    currentFile->hide();
+    fadeCaption->hide();
+    kh::setTextColour(clockLabel, clockColor);
+    shutUpButton->hide();
 }
 
 bool ClockFace::isSounding() const
 {
-    return !Label4->isHidden();
+    return !shutUpButton->isHidden();
 }
 
 void ClockFace::showClock(const QString &text)
 {
-    Label1->setText(text);
+    clockLabel->setText(text);
 }
 
 void ClockFace::showVolume(int volume)
 {
-    ProgressBar1->setValue(volume + 2000);
-    ProgressBar1->setToolTip(QString::number(volume));
+    fadeBar->setValue(volume + 2000);
+    fadeBar->setToolTip(QString::number(volume));
 }
 
 void ClockFace::showFile(const QString &path)
 {
-    Text1->setText(path);
+    currentFile->setText(path);
 }
 
 bool ClockFace::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ProgressBar1 && event->type() == QEvent::MouseButtonPress) {
+    if (watched == fadeBar && event->type() == QEvent::MouseButtonPress) {
         emit fadeBarPressed();
         return true;
     }

@@ -38,7 +38,7 @@ public:
     void showFile(const QString &path);
 
     // Clock text "h:mm:ss AM"; the full-screen clock copies its text().
-    QLabel *Label1 = nullptr;
+    QLabel *clockLabel = nullptr;
 
 signals:
     void editClicked();
@@ -54,11 +54,11 @@ protected:
 
 private:
     QWidget *m_window;
-    kh::ClickLabel *Label4 = nullptr;
-    kh::ClickLabel *Label5 = nullptr;
-    QLabel *Label2 = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QLineEdit *Text1 = nullptr;
+    kh::ClickLabel *shutUpButton = nullptr;
+    kh::ClickLabel *idleHint = nullptr;
+    QLabel *fadeCaption = nullptr;
+    QProgressBar *fadeBar = nullptr;
+    QLineEdit *currentFile = nullptr;
     kh::ClickLabel *wakeupbar = nullptr;
 };
 

@@ -1,27 +1,27 @@
-#include "Form1.h"
+#include "MainWindow.h"
 
-#include "AlarmEngine.h"
 #include "AlarmMenus.h"
 #include "Artwork.h"
 #include "ClockFace.h"
-#include "Playlist.h"
+#include "wakesong/engine/AlarmEngine.h"
+#include "wakesong/engine/Playlist.h"
 #include "WeekGrid.h"
 
-#include "alarm/engine/AlarmSettings.h"
-#include "alarm/options/Form2.h"
-#include "alarm/options/Form5.h"
-#include "alarm/options/Form6.h"
-#include "alarm/options/FrmAbout.h"
+#include "wakesong/dialogs/AboutWindow.h"
+#include "wakesong/dialogs/FullScreenClock.h"
+#include "wakesong/dialogs/OptionsDialog.h"
+#include "wakesong/dialogs/PlaylistEditor.h"
+#include "wakesong/engine/AlarmSettings.h"
 
-#include "common/AttenuationPlayer.h"
-#include "common/Autostart.h"
-#include "common/Clock.h"
-#include "common/Layout.h"
-#include "common/MsgBox.h"
-#include "common/ProgramFolder.h"
-#include "common/TrayIcon.h"
-#include "common/WindowKit.h"
-#include "common/WakeWatch.h"
+#include "common/audio/AttenuationPlayer.h"
+#include "common/core/Autostart.h"
+#include "common/core/Clock.h"
+#include "common/core/ProgramFolder.h"
+#include "common/core/WakeWatch.h"
+#include "common/widgets/Layout.h"
+#include "common/widgets/MsgBox.h"
+#include "common/widgets/TrayIcon.h"
+#include "common/widgets/WindowKit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -35,11 +35,11 @@ namespace {
 const QString kTipPrefix = QStringLiteral("Wakesong - Alarm set to ");
 } // namespace
 
-Form1::Form1(QWidget *parent)
+MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("MainWindow"));
     buildWindow();
     buildMenus();
     showIdleDisplay(ClockFace::Black);
@@ -47,9 +47,9 @@ Form1::Form1(QWidget *parent)
     m_player = m_engine->player();
     // The current-file box follows the playback position, also while hidden.
     connect(m_engine->playlist(), &Playlist::currentChanged, m_face, &ClockFace::showFile);
-    connect(m_engine, &AlarmEngine::ticked, this, &Form1::showClock);
-    connect(m_engine, &AlarmEngine::wakeTimeChanged, this, &Form1::updateTrayTip);
-    connect(m_engine, &AlarmEngine::soundingStarted, this, &Form1::showSoundingDisplay);
+    connect(m_engine, &AlarmEngine::ticked, this, &MainWindow::showClock);
+    connect(m_engine, &AlarmEngine::wakeTimeChanged, this, &MainWindow::updateTrayTip);
+    connect(m_engine, &AlarmEngine::soundingStarted, this, &MainWindow::showSoundingDisplay);
     // Silenced from elsewhere than this window: the clock goes black.
     connect(m_engine, &AlarmEngine::soundingStopped, this, [this] {
         if (m_face->isSounding())
@@ -59,10 +59,10 @@ Form1::Form1(QWidget *parent)
     // No tray, no window in sight: the notification's "Stop" silences as the
     // tray menu's item does.
     connect(m_engine, &AlarmEngine::stopRequested, this, [this] { shutUp(ClockFace::White); });
-    connect(m_engine, &AlarmEngine::snoozeRequested, this, &Form1::snoozeIfSounding);
-    connect(m_engine, &AlarmEngine::snoozeChanged, this, &Form1::showSnooze);
+    connect(m_engine, &AlarmEngine::snoozeRequested, this, &MainWindow::snoozeIfSounding);
+    connect(m_engine, &AlarmEngine::snoozeChanged, this, &MainWindow::showSnooze);
     // An alarm that cannot be heard is to be seen.
-    connect(m_engine, &AlarmEngine::soundlessAlarm, this, &Form1::showFullScreenClock);
+    connect(m_engine, &AlarmEngine::soundlessAlarm, this, &MainWindow::showFullScreenClock);
     connect(m_engine, &AlarmEngine::alarmMissed, this,
             [this](const QString &wakeText, const QDateTime &noticed, const QDate &wakeDate) {
         m_missed = kh::missedAlarmSummary() + QStringLiteral(" - ")
@@ -72,14 +72,14 @@ Form1::Form1(QWidget *parent)
     connect(m_engine, &AlarmEngine::dayValueChanged, m_grid, &WeekGrid::showDay);
 }
 
-Form1::~Form1()
+MainWindow::~MainWindow()
 {
     // The options dialog reaches back into this window; it goes first.
-    delete form6;
-    form6 = nullptr;
+    delete optionsDialog;
+    optionsDialog = nullptr;
 }
 
-void Form1::buildWindow()
+void MainWindow::buildWindow()
 {
     setWindowTitle(QStringLiteral("Wakesong 1.0 - Kestrelholm Software Div."));
     setFixedSize(kh::sizeUnits(6540, 4185));
@@ -87,46 +87,46 @@ void Form1::buildWindow()
     kh::paintBlack(this);
 
     m_face = new ClockFace(this);
-    connect(m_face, &ClockFace::editClicked, this, &Form1::showEditor);
-    connect(m_face, &ClockFace::optionsClicked, this, &Form1::showOptions);
-    connect(m_face, &ClockFace::fullScreenClicked, this, &Form1::showFullScreenClock);
-    connect(m_face, &ClockFace::aboutClicked, this, &Form1::showAbout);
+    connect(m_face, &ClockFace::editClicked, this, &MainWindow::showEditor);
+    connect(m_face, &ClockFace::optionsClicked, this, &MainWindow::showOptions);
+    connect(m_face, &ClockFace::fullScreenClicked, this, &MainWindow::showFullScreenClock);
+    connect(m_face, &ClockFace::aboutClicked, this, &MainWindow::showAbout);
     connect(m_face, &ClockFace::shutUpClicked, this, [this] { shutUp(ClockFace::Black); });
     connect(m_face, &ClockFace::fadeBarPressed, this, [this] {
         kh::MsgBox::show(this, QString::number(m_player->volume()), QStringLiteral("Wakesong"));
     });
 
     m_grid = new WeekGrid(this);
-    connect(m_grid, &WeekGrid::dayChosen, this, &Form1::showOptionsOnDay);
+    connect(m_grid, &WeekGrid::dayChosen, this, &MainWindow::showOptionsOnDay);
 
     m_face->buildBottom();
 }
 
-void Form1::buildMenus()
+void MainWindow::buildMenus()
 {
     m_menus = new AlarmMenus(this);
     Mnu = m_menus->Mnu;
     mnurc = m_menus->mnurc;
     MnuExit = m_menus->MnuExit;
     connect(m_menus, &AlarmMenus::shutUpChosen, this, [this] { shutUp(ClockFace::White); });
-    connect(m_menus, &AlarmMenus::showChosen, this, &Form1::showMainWindow);
+    connect(m_menus, &AlarmMenus::showChosen, this, &MainWindow::showMainWindow);
     cSysTray1 = m_menus->cSysTray1;
     // A tray that goes away (a panel restarting) leaves the window as the way in.
     connect(cSysTray1, &kh::TrayIcon::presenceChanged, this, [this](bool present) {
         if (!present && !isVisible())
             showMainWindow();
     });
-    connect(m_menus, &AlarmMenus::fullScreenChosen, this, &Form1::showFullScreenClock);
-    connect(m_menus, &AlarmMenus::editChosen, this, &Form1::showEditor);
-    connect(m_menus, &AlarmMenus::optionsChosen, this, &Form1::showOptions);
-    connect(m_menus, &AlarmMenus::aboutChosen, this, &Form1::showAbout);
-    connect(m_menus, &AlarmMenus::exitChosen, this, &Form1::exitWithConfirmation);
-    connect(m_menus, &AlarmMenus::exitFullScreenChosen, this, [] { Form5::unload(); });
+    connect(m_menus, &AlarmMenus::fullScreenChosen, this, &MainWindow::showFullScreenClock);
+    connect(m_menus, &AlarmMenus::editChosen, this, &MainWindow::showEditor);
+    connect(m_menus, &AlarmMenus::optionsChosen, this, &MainWindow::showOptions);
+    connect(m_menus, &AlarmMenus::aboutChosen, this, &MainWindow::showAbout);
+    connect(m_menus, &AlarmMenus::exitChosen, this, &MainWindow::exitWithConfirmation);
+    connect(m_menus, &AlarmMenus::exitFullScreenChosen, this, [] { FullScreenClock::unload(); });
 }
 
-void Form1::load()
+void MainWindow::load()
 {
-    form6 = new Form6(this);
+    optionsDialog = new OptionsDialog(this);
     // The week first, so today's wake time is known before the clock runs.
     m_engine->load(AlarmSettings::readFade());
     QDir::setCurrent(kh::ProgramFolder::currentFolder());
@@ -146,14 +146,14 @@ void Form1::load()
         showMainWindow();
 }
 
-void Form1::askForPlaylist()
+void MainWindow::askForPlaylist()
 {
     kh::MsgBox::show(this, QStringLiteral("It appears you do not have a playlist. Please choose on now."),
                      QStringLiteral("Error - No Playlist."), kh::MsgBox::Exclamation, kh::MsgBox::Ok);
-    Form2::showModal(this);
+    PlaylistEditor::showModal(this);
 }
 
-void Form1::clearMissed()
+void MainWindow::clearMissed()
 {
     if (!m_missed.isEmpty()) {
         m_missed.clear();
@@ -161,7 +161,7 @@ void Form1::clearMissed()
     }
 }
 
-void Form1::updateTrayTip()
+void MainWindow::updateTrayTip()
 {
     // A missed alarm is told until the next one sounds or the window is seen.
     const QString tip = m_engine->isSnoozed() ? m_engine->snoozeText()
@@ -171,54 +171,54 @@ void Form1::updateTrayTip()
         cSysTray1->setTip(tip);
 }
 
-QString Form1::clockText() const
+QString MainWindow::clockText() const
 {
-    return m_face->Label1->text();
+    return m_face->clockLabel->text();
 }
 
-QLabel *Form1::clockLabel() const
+QLabel *MainWindow::clockLabel() const
 {
-    return m_face->Label1;
+    return m_face->clockLabel;
 }
 
-kh::ClickLabel *Form1::dayLabel(int weekday) const
+kh::ClickLabel *MainWindow::dayLabel(int weekday) const
 {
     return m_grid->day(weekday);
 }
 
-void Form1::showClock()
+void MainWindow::showClock()
 {
     m_face->showClock(kh::timeText(kh::Clock::time()));
     emit clockTicked();
 }
 
-void Form1::showSoundingDisplay()
+void MainWindow::showSoundingDisplay()
 {
     clearMissed();
     m_menus->setSounding(true);
     m_face->showSounding();
 }
 
-void Form1::showIdleDisplay(const QColor &clockColor)
+void MainWindow::showIdleDisplay(const QColor &clockColor)
 {
     m_menus->setSounding(m_engine && m_engine->isSnoozed());
     m_face->showIdle(clockColor);
 }
 
-void Form1::showSnooze()
+void MainWindow::showSnooze()
 {
     // "Shut this thing up!!" stays while snoozed: it calls the snooze off.
     m_menus->setSounding(m_engine->isSounding() || m_engine->isSnoozed());
     updateTrayTip();
 }
 
-void Form1::shutUp(const QColor &clockColor)
+void MainWindow::shutUp(const QColor &clockColor)
 {
     showIdleDisplay(clockColor);
     m_engine->silence();
 }
 
-bool Form1::shutUpIfSounding()
+bool MainWindow::shutUpIfSounding()
 {
     if (!m_engine->isSounding() && !m_engine->isSnoozed())
         return false;
@@ -226,7 +226,7 @@ bool Form1::shutUpIfSounding()
     return true;
 }
 
-bool Form1::snoozeIfSounding()
+bool MainWindow::snoozeIfSounding()
 {
     if (!m_engine->isSounding())
         return false;
@@ -235,48 +235,48 @@ bool Form1::snoozeIfSounding()
     return m_engine->snooze();
 }
 
-void Form1::showMainWindow()
+void MainWindow::showMainWindow()
 {
     clearMissed();
     kh::bringToFront(this);
 }
 
-void Form1::showOptions()
+void MainWindow::showOptions()
 {
-    if (!form6)
+    if (!optionsDialog)
         return;
-    kh::bringToFront(form6);
+    kh::bringToFront(optionsDialog);
 }
 
-void Form1::showOptionsOnDay(int weekday)
+void MainWindow::showOptionsOnDay(int weekday)
 {
     showOptions();
     const QStringList &names = AlarmSettings::dayNames();
-    if (form6 && weekday >= 1 && weekday <= names.size())
-        form6->selectDay(names.at(weekday - 1));
+    if (optionsDialog && weekday >= 1 && weekday <= names.size())
+        optionsDialog->selectDay(names.at(weekday - 1));
 }
 
-void Form1::showEditor()
+void MainWindow::showEditor()
 {
-    Form2::showModeless(this);
+    PlaylistEditor::showModeless(this);
 }
 
-void Form1::showFullScreenClock()
+void MainWindow::showFullScreenClock()
 {
-    Form5::open(this);
+    FullScreenClock::open(this);
 }
 
-void Form1::showAbout()
+void MainWindow::showAbout()
 {
-    FrmAbout::open();
+    AboutWindow::open();
 }
 
-void Form1::exitWithConfirmation()
+void MainWindow::exitWithConfirmation()
 {
     // Over the full-screen clock when it is open: a full-screen window hides
     // the others, and on Wayland the compositor keeps only windows that
     // belong to it in front, so the question would wait unseen behind it.
-    QWidget *owner = Form5::instance() ? static_cast<QWidget *>(Form5::instance()) : this;
+    QWidget *owner = FullScreenClock::instance() ? static_cast<QWidget *>(FullScreenClock::instance()) : this;
     const auto answer = kh::MsgBox::show(owner, QStringLiteral("Are you absolutly positive you want to exit Wakesong?"),
                                          QStringLiteral("Are you sure you want to exit?"), kh::MsgBox::Question,
                                          kh::MsgBox::YesNo);
@@ -289,14 +289,14 @@ void Form1::exitWithConfirmation()
     QCoreApplication::exit(0);
 }
 
-void Form1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The alarm must keep working: closing only hides the window.
     event->ignore();
     hide();
 }
 
-void Form1::paintEvent(QPaintEvent *event)
+void MainWindow::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "alarm/options/MainWindowLink.h"
+#include "wakesong/dialogs/MainWindowLink.h"
 
 #include <QColor>
 #include <QPixmap>
@@ -25,19 +25,19 @@ namespace wakesong {
 class AlarmEngine;
 class AlarmMenus;
 class ClockFace;
-class Form6;
+class OptionsDialog;
 class WeekGrid;
 
 // The main window: shows the alarm engine it owns (clock, week grid,
 // sounding, current file) and opens every other window of the alarm clock.
 // It owns the tray icon and both popup menus, and lives (mostly hidden)
 // until the program ends.
-class Form1 : public QWidget, public MainWindowLink
+class MainWindow : public QWidget, public MainWindowLink
 {
     Q_OBJECT
 public:
-    explicit Form1(QWidget *parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Start-up: creates the options dialog hidden, has the engine read the
     // week, the fade level and the playlist, and asks for a playlist when
@@ -45,9 +45,9 @@ public:
     void load();
 
     // The options dialog, created hidden by load() and never destroyed.
-    Form6 *form6 = nullptr;
+    OptionsDialog *optionsDialog = nullptr;
 
-    // The clock, Label1 of the clock face: "h:mm:ss AM".
+    // The clock, clockLabel of the clock face: "h:mm:ss AM".
     QLabel *clockLabel() const;
     // The week grid's value for a day (1 = Sunday), or null: the day's
     // wake time as the engine tells it ("Disabled" for "0").
@@ -56,7 +56,7 @@ public:
     // Tray popup menu and the full-screen clock's popup menu.
     QMenu *Mnu = nullptr;
     QMenu *mnurc = nullptr;
-    // First item of mnurc, "Exit Full Screen mode": closes the open Form5.
+    // First item of mnurc, "Exit Full Screen mode": closes the open FullScreenClock.
     QAction *MnuExit = nullptr;
 
     // ---- windows reached from menus, click areas and the grid ----

@@ -1,8 +1,8 @@
 #include "WeekGrid.h"
 
-#include "common/ClickLabel.h"
-#include "common/DesignLabel.h"
-#include "common/Layout.h"
+#include "common/widgets/ClickLabel.h"
+#include "common/widgets/DesignLabel.h"
+#include "common/widgets/Layout.h"
 
 #include <QPainter>
 #include <QWidget>

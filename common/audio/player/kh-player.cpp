@@ -43,8 +43,8 @@
 //   error ID TEXT      the item failed; nothing more comes for it
 //   raised             the output was muted or below half and was raised for
 //                      this alarm
-#include "common/OutputLevel.h"
-#include "common/ToneSamples.h"
+#include "common/audio/OutputLevel.h"
+#include "common/audio/ToneSamples.h"
 
 #include <gst/gst.h>
 #include <pulse/pulseaudio.h>

@@ -1,7 +1,7 @@
-#include "common/AlarmTone.h"
-#include "common/AttenuationPlayer.h"
-#include "common/SafeFile.h"
-#include "common/Wav.h"
+#include "common/audio/AlarmTone.h"
+#include "common/audio/AttenuationPlayer.h"
+#include "common/audio/Wav.h"
+#include "common/core/SafeFile.h"
 
 #include "TestFiles.h"
 

@@ -1,4 +1,4 @@
-#include "common/MediaEngine.h"
+#include "common/audio/MediaEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "common/OutputLevel.h"
+#include "common/audio/OutputLevel.h"
 
 #include <QElapsedTimer>
 #include <QLocalServer>

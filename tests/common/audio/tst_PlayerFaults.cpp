@@ -5,10 +5,10 @@
 // test. In every case the program's event loop keeps turning, sound comes
 // back (or the tone rings) within a stated time, and where nothing can play
 // the engine says so, so the alarm is shown instead of heard.
-#include "common/MediaEngine.h"
-#include "common/PlaylistWalker.h"
-#include "common/SafeFile.h"
-#include "common/Wav.h"
+#include "common/audio/MediaEngine.h"
+#include "common/audio/PlaylistWalker.h"
+#include "common/audio/Wav.h"
+#include "common/core/SafeFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>

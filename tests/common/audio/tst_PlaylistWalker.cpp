@@ -2,10 +2,10 @@
 // holds in a playlist: a folder, a named pipe, an empty recording, a cut
 // MP3 and a text file named .mp3 before one good song; and a long playlist
 // on a drive that is gone.
-#include "common/MediaEngine.h"
-#include "common/PlaylistWalker.h"
-#include "common/SafeFile.h"
-#include "common/Wav.h"
+#include "common/audio/MediaEngine.h"
+#include "common/audio/PlaylistWalker.h"
+#include "common/audio/Wav.h"
+#include "common/core/SafeFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -67,7 +67,7 @@ private:
 };
 
 // A drive mounted at `mountPoint` that waits a while on every look and then
-// fails, as a network drive whose server has gone (tests/common/slow-drive.py
+// fails, as a network drive whose server has gone (tests/common/audio/slow-drive.py
 // on FUSE). Unmounted when it goes.
 class SlowDrive
 {

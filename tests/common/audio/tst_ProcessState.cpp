@@ -1,4 +1,4 @@
-#include "common/ProcessState.h"
+#include "common/audio/ProcessState.h"
 
 #include <QProcess>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "common/Autostart.h"
+#include "common/core/Autostart.h"
 
 #include <QDir>
 #include <QFile>

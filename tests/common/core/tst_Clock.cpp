@@ -1,5 +1,5 @@
-#include "common/Clock.h"
-#include "common/SecondTimer.h"
+#include "common/core/Clock.h"
+#include "common/core/SecondTimer.h"
 
 #include <QSignalSpy>
 #include <QtTest>

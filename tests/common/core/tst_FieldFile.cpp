@@ -1,5 +1,5 @@
-#include "common/FieldFile.h"
-#include "common/SafeFile.h"
+#include "common/core/FieldFile.h"
+#include "common/core/SafeFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "common/CommandLine.h"
-#include "common/ProgramFolder.h"
-#include "common/SafeFile.h"
+#include "common/core/CommandLine.h"
+#include "common/core/ProgramFolder.h"
+#include "common/core/SafeFile.h"
 
 #include <QDir>
 #include <QFile>

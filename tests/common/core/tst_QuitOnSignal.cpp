@@ -1,4 +1,4 @@
-#include "common/QuitOnSignal.h"
+#include "common/core/QuitOnSignal.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

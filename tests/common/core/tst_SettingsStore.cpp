@@ -1,4 +1,4 @@
-#include "common/SettingsStore.h"
+#include "common/core/SettingsStore.h"
 
 #include <QFile>
 #include <QProcess>

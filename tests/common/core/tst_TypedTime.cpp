@@ -1,4 +1,4 @@
-#include "common/TypedTime.h"
+#include "common/core/TypedTime.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "common/Clock.h"
-#include "common/WakeWatch.h"
+#include "common/core/Clock.h"
+#include "common/core/WakeWatch.h"
 
 #include <QtTest>
 

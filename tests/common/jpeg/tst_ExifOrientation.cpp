@@ -1,4 +1,4 @@
-#include "common/ExifOrientation.h"
+#include "common/jpeg/ExifOrientation.h"
 
 #include <QtEndian>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "common/JpegFile.h"
+#include "common/jpeg/JpegFile.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "common/Application.h"
-#include "common/CommandLine.h"
+#include "common/core/CommandLine.h"
+#include "common/widgets/Application.h"
 
 #include <QtTest>
 

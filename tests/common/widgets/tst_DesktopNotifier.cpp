@@ -1,4 +1,4 @@
-#include "common/DesktopNotifier.h"
+#include "common/widgets/DesktopNotifier.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,8 +1,8 @@
-#include "common/ClickLabel.h"
-#include "common/FileDialog.h"
-#include "common/MsgBox.h"
-#include "common/TrayIcon.h"
-#include "common/WindowKit.h"
+#include "common/widgets/ClickLabel.h"
+#include "common/widgets/FileDialog.h"
+#include "common/widgets/MsgBox.h"
+#include "common/widgets/TrayIcon.h"
+#include "common/widgets/WindowKit.h"
 
 #include "DialogAnswerer.h"
 

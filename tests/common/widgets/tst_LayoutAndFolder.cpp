@@ -1,5 +1,5 @@
-#include "common/Layout.h"
-#include "common/ProgramFolder.h"
+#include "common/core/ProgramFolder.h"
+#include "common/widgets/Layout.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
-#include "common/Application.h"
-#include "common/MsgBox.h"
-#include "common/SingleInstance.h"
+#include "common/core/SingleInstance.h"
+#include "common/widgets/Application.h"
+#include "common/widgets/MsgBox.h"
 
 #include "DialogAnswerer.h"
 

@@ -3,7 +3,7 @@
 // Runs on a private session bus (dbus-run-session) where the test itself
 // plays the panel's StatusNotifierWatcher on a second connection.
 
-#include "common/TrayIcon.h"
+#include "common/widgets/TrayIcon.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -4,10 +4,10 @@
 #include "TestClock.h"
 #include "TestFiles.h"
 
-#include "common/Clock.h"
-#include "common/MsgBox.h"
-#include "common/ProgramFolder.h"
-#include "common/SettingsStore.h"
+#include "common/core/Clock.h"
+#include "common/core/ProgramFolder.h"
+#include "common/core/SettingsStore.h"
+#include "common/widgets/MsgBox.h"
 
 #include <QDir>
 #include <QFile>

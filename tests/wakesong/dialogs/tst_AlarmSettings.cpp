@@ -1,8 +1,8 @@
-#include "alarm/engine/AlarmSettings.h"
-#include "alarm/options/WakeTime.h"
+#include "wakesong/dialogs/WakeTime.h"
+#include "wakesong/engine/AlarmSettings.h"
 
-#include "common/ProgramFolder.h"
-#include "common/SettingsStore.h"
+#include "common/core/ProgramFolder.h"
+#include "common/core/SettingsStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 #include "OptionsTestSupport.h"
 
-#include "alarm/engine/Form1.h"
-#include "alarm/options/Form5.h"
-#include "alarm/options/FrmAbout.h"
-#include "alarm/options/OptionsArt.h"
+#include "wakesong/dialogs/AboutWindow.h"
+#include "wakesong/dialogs/FullScreenClock.h"
+#include "wakesong/dialogs/OptionsArt.h"
+#include "wakesong/window/MainWindow.h"
 
-#include "common/AttenuationPlayer.h"
-#include "common/Layout.h"
+#include "common/audio/AttenuationPlayer.h"
+#include "common/widgets/Layout.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -42,16 +42,16 @@ private slots:
     void aboutArtworkRenders();
 
 private:
-    QColor background(Form5 *clock) const { return clock->palette().color(QPalette::Window); }
-    QLabel *timeLabel(Form5 *clock) const { return clock->findChild<QLabel *>(QStringLiteral("Label1")); }
+    QColor background(FullScreenClock *clock) const { return clock->palette().color(QPalette::Window); }
+    QLabel *timeLabel(FullScreenClock *clock) const { return clock->findChild<QLabel *>(QStringLiteral("clockLabel")); }
     // Waits for `count` more ticks of the clock's own timer.
-    void waitTicks(Form5 *clock, int count);
+    void waitTicks(FullScreenClock *clock, int count);
     void closeMenu();
 
     QTemporaryDir m_media;
     QString m_song;
     std::unique_ptr<OptionsSandbox> m_box;
-    Form1 *m_form1 = nullptr;
+    MainWindow *m_form1 = nullptr;
 };
 
 void TestFullScreenAndAbout::initTestCase()
@@ -63,15 +63,15 @@ void TestFullScreenAndAbout::initTestCase()
 void TestFullScreenAndAbout::init()
 {
     m_box.reset(new OptionsSandbox);
-    m_form1 = new Form1;
+    m_form1 = new MainWindow;
 }
 
 void TestFullScreenAndAbout::cleanup()
 {
     closeMenu();
-    if (Form5 *clock = Form5::instance())
+    if (FullScreenClock *clock = FullScreenClock::instance())
         delete clock;
-    if (FrmAbout *about = FrmAbout::instance())
+    if (AboutWindow *about = AboutWindow::instance())
         delete about;
     delete m_form1;
     m_form1 = nullptr;
@@ -84,9 +84,9 @@ void TestFullScreenAndAbout::closeMenu()
         m_form1->mnurc->hide();
 }
 
-void TestFullScreenAndAbout::waitTicks(Form5 *clock, int count)
+void TestFullScreenAndAbout::waitTicks(FullScreenClock *clock, int count)
 {
-    auto *timer = clock->findChild<QTimer *>(QStringLiteral("Timer2"));
+    auto *timer = clock->findChild<QTimer *>(QStringLiteral("flashTimer"));
     QVERIFY(timer);
     int ticks = 0;
     const QMetaObject::Connection c = connect(timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
@@ -97,7 +97,7 @@ void TestFullScreenAndAbout::waitTicks(Form5 *clock, int count)
 void TestFullScreenAndAbout::opensOverTheWholeScreenInNormalColours()
 {
     m_form1->clockLabel()->setText(QStringLiteral("6:30:00 AM"));
-    Form5 *clock = Form5::open(m_form1);
+    FullScreenClock *clock = FullScreenClock::open(m_form1);
     QVERIFY(clock->isVisible());
     QCOMPARE(clock->windowTitle(), QStringLiteral("Full Screen Clock."));
     QVERIFY(clock->windowFlags() & Qt::FramelessWindowHint);
@@ -111,17 +111,17 @@ void TestFullScreenAndAbout::opensOverTheWholeScreenInNormalColours()
     QLabel *label = timeLabel(clock);
     QVERIFY(qAbs(label->x() + label->width() / 2 - clock->width() / 2) <= 1);
     QCOMPARE(label->y(), clock->height() / 2 - label->height() / 2 - kh::px(400));
-    auto *timer = clock->findChild<QTimer *>(QStringLiteral("Timer2"));
+    auto *timer = clock->findChild<QTimer *>(QStringLiteral("flashTimer"));
     QVERIFY(timer && timer->isActive());
     QCOMPARE(timer->interval(), 500);
     // A second opening shows the same window.
-    QCOMPARE(Form5::open(m_form1), clock);
+    QCOMPARE(FullScreenClock::open(m_form1), clock);
 }
 
 void TestFullScreenAndAbout::followsTheMainClockAndGrowsToTheRight()
 {
     m_form1->clockLabel()->setText(QStringLiteral("9:59:59 AM"));
-    Form5 *clock = Form5::open(m_form1);
+    FullScreenClock *clock = FullScreenClock::open(m_form1);
     QLabel *label = timeLabel(clock);
     const int left = label->x();
     const int narrow = label->width();
@@ -133,7 +133,7 @@ void TestFullScreenAndAbout::followsTheMainClockAndGrowsToTheRight()
 
 void TestFullScreenAndAbout::noFlashingWhileNothingPlays()
 {
-    Form5 *clock = Form5::open(m_form1);
+    FullScreenClock *clock = FullScreenClock::open(m_form1);
     waitTicks(clock, 2);
     QCOMPARE(background(clock), QColor(Qt::black));
     QVERIFY(clock->onornot);
@@ -141,7 +141,7 @@ void TestFullScreenAndAbout::noFlashingWhileNothingPlays()
 
 void TestFullScreenAndAbout::flashesEveryTickWhilePlaying()
 {
-    Form5 *clock = Form5::open(m_form1);
+    FullScreenClock *clock = FullScreenClock::open(m_form1);
     QVERIFY(m_form1->player()->setFileName(m_song));
     QVERIFY(m_form1->player()->play());
     QCOMPARE(m_form1->player()->playState(), 2);
@@ -164,7 +164,7 @@ void TestFullScreenAndAbout::flashesEveryTickWhilePlaying()
 
 void TestFullScreenAndAbout::stoppingInTheSwappedPhaseKeepsIt()
 {
-    Form5 *clock = Form5::open(m_form1);
+    FullScreenClock *clock = FullScreenClock::open(m_form1);
     QVERIFY(m_form1->player()->setFileName(m_song));
     QVERIFY(m_form1->player()->play());
     QTRY_VERIFY_WITH_TIMEOUT(!clock->onornot, 3000);
@@ -176,7 +176,7 @@ void TestFullScreenAndAbout::stoppingInTheSwappedPhaseKeepsIt()
 
 void TestFullScreenAndAbout::rightClickOnBackgroundOpensTheMenu()
 {
-    Form5 *clock = Form5::open(m_form1);
+    FullScreenClock *clock = FullScreenClock::open(m_form1);
     QLabel *label = timeLabel(clock);
     QTest::mousePress(label, Qt::RightButton);
     QVERIFY(!m_form1->mnurc->isVisible());
@@ -188,7 +188,7 @@ void TestFullScreenAndAbout::rightClickOnBackgroundOpensTheMenu()
 
 void TestFullScreenAndAbout::menuKeyOpensTheMenu()
 {
-    Form5 *clock = Form5::open(m_form1);
+    FullScreenClock *clock = FullScreenClock::open(m_form1);
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), clock->mapToGlobal(QPoint(0, 0)));
     QCoreApplication::sendEvent(clock, &key);
     QTRY_VERIFY(m_form1->mnurc->isVisible());
@@ -200,33 +200,33 @@ void TestFullScreenAndAbout::menuKeyOpensTheMenu()
 
 void TestFullScreenAndAbout::exitFromTheMenuDestroysIt()
 {
-    QPointer<Form5> clock(Form5::open(m_form1));
-    QPointer<QTimer> timer(clock->findChild<QTimer *>(QStringLiteral("Timer2")));
+    QPointer<FullScreenClock> clock(FullScreenClock::open(m_form1));
+    QPointer<QTimer> timer(clock->findChild<QTimer *>(QStringLiteral("flashTimer")));
     QVERIFY(m_form1->MnuExit);
     QCOMPARE(m_form1->MnuExit->text(), QStringLiteral("Exit Full Screen mode"));
     m_form1->MnuExit->trigger();
     QTRY_VERIFY(!clock);
     QVERIFY(!timer);
-    QVERIFY(!Form5::instance());
+    QVERIFY(!FullScreenClock::instance());
     // A later opening starts afresh.
-    Form5 *again = Form5::open(m_form1);
+    FullScreenClock *again = FullScreenClock::open(m_form1);
     QVERIFY(again->onornot);
     QCOMPARE(background(again), QColor(Qt::black));
 }
 
 void TestFullScreenAndAbout::aboutShowsItsTextsAndOkCloses()
 {
-    QPointer<FrmAbout> about(FrmAbout::open());
+    QPointer<AboutWindow> about(AboutWindow::open());
     QVERIFY(about->isVisible());
     QCOMPARE(about->windowTitle(), QStringLiteral("The Kestrelholm Wakesong..."));
     QCOMPARE(about->size(), QSize(485, 326));
     QVERIFY(!about->windowIcon().isNull());
     const QList<QPair<const char *, QString>> texts = {
         {"lblAppname", "Kestrelholm Wakesong"},
-        {"Label1", "1.0 beta Version RC4"},
+        {"versionLabel", "1.0 beta Version RC4"},
         {"lblDate", "Currently Under Development"},
-        {"Label4", "Codename: Brassmorning"},
-        {"Label3", "Beta Build 104 - Release Canidate 4"},
+        {"codenameLabel", "Codename: Brassmorning"},
+        {"buildLabel", "Beta Build 104 - Release Canidate 4"},
     };
     for (const auto &t : texts) {
         auto *label = about->findChild<QLabel *>(QLatin1String(t.first));
@@ -234,17 +234,17 @@ void TestFullScreenAndAbout::aboutShowsItsTextsAndOkCloses()
         QCOMPARE(label->text(), t.second);
     }
     QVERIFY(!about->findChild<QLabel *>(QStringLiteral("LblCreated"))->text().isEmpty());
-    QVERIFY(!about->findChild<QLabel *>(QStringLiteral("Label2"))->text().isEmpty());
+    QVERIFY(!about->findChild<QLabel *>(QStringLiteral("authorLabel"))->text().isEmpty());
     QCOMPARE(about->findChild<QLabel *>(QStringLiteral("lblAppname"))->palette().color(QPalette::WindowText),
              QColor(0, 0, 128));
-    QCOMPARE(FrmAbout::open(), about.data());
+    QCOMPARE(AboutWindow::open(), about.data());
 
     auto *ok = about->findChild<QPushButton *>(QStringLiteral("Cmdok"));
     QVERIFY(ok);
     QCOMPARE(ok->text(), QStringLiteral("Ok"));
     QTest::mouseClick(ok, Qt::LeftButton);
     QTRY_VERIFY(!about);
-    QVERIFY(!FrmAbout::instance());
+    QVERIFY(!AboutWindow::instance());
 }
 
 void TestFullScreenAndAbout::aboutArtworkRenders()

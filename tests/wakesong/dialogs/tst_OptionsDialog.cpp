@@ -1,12 +1,12 @@
 #include "OptionsTestSupport.h"
 
-#include "alarm/engine/AlarmEngine.h"
-#include "alarm/engine/Form1.h"
-#include "alarm/engine/AlarmSettings.h"
-#include "alarm/engine/WeekTable.h"
-#include "alarm/options/Form6.h"
+#include "wakesong/dialogs/OptionsDialog.h"
+#include "wakesong/engine/AlarmEngine.h"
+#include "wakesong/engine/AlarmSettings.h"
+#include "wakesong/engine/WeekTable.h"
+#include "wakesong/window/MainWindow.h"
 
-#include "common/ClickLabel.h"
+#include "common/widgets/ClickLabel.h"
 
 #include "DialogAnswerer.h"
 
@@ -24,8 +24,8 @@ namespace {
 // 2026-12-14 is a Monday, 2026-12-19 a Saturday.
 const QDate kMonday(2026, 12, 14);
 const QDate kSaturday(2026, 12, 19);
-const char *kPictures[7] = {"Picture3", "Picture4", "Picture5", "Picture6", "Picture7", "Picture8", "Picture9"};
-const char *kLabels[7] = {"Label5", "Label6", "Label7", "Label8", "Label9", "Label10", "Label11"};
+const char *kPictures[7] = {"sundayTile", "mondayTile", "tuesdayTile", "wednesdayTile", "thursdayTile", "fridayTile", "saturdayTile"};
+const char *kLabels[7] = {"sundayLabel", "mondayLabel", "tuesdayLabel", "wednesdayLabel", "thursdayLabel", "fridayLabel", "saturdayLabel"};
 } // namespace
 
 class TestOptionsDialog : public QObject
@@ -57,9 +57,9 @@ private slots:
     void newDayTakesOverAfterMidnight();
 
 private:
-    Form6 *dialog() const { return m_form1->form6; }
+    OptionsDialog *dialog() const { return m_form1->optionsDialog; }
     WeekTable *week() const { return m_form1->alarmEngine()->week(); }
-    QTimer *dayTimer() const { return week()->findChild<QTimer *>(QStringLiteral("Timer1")); }
+    QTimer *dayTimer() const { return week()->findChild<QTimer *>(QStringLiteral("dayTimer")); }
     template<typename T>
     T *child(const char *name) const
     {
@@ -73,7 +73,7 @@ private:
     kh::ClickLabel *gridLabel(int weekday) const;
 
     std::unique_ptr<OptionsSandbox> m_box;
-    Form1 *m_form1 = nullptr;
+    MainWindow *m_form1 = nullptr;
 };
 
 void TestOptionsDialog::init()
@@ -91,18 +91,18 @@ void TestOptionsDialog::cleanup()
 
 void TestOptionsDialog::makeWindows()
 {
-    m_form1 = new Form1;
+    m_form1 = new MainWindow;
     // As the main window's load does: the week first, then the dialog.
     m_form1->alarmEngine()->week()->start();
-    m_form1->form6 = new Form6(m_form1);
+    m_form1->optionsDialog = new OptionsDialog(m_form1);
 }
 
 void TestOptionsDialog::setFields(const QString &h, const QString &m, const QString &s, const QString &marker)
 {
-    child<QComboBox>("Combo1")->setEditText(h);
-    child<QComboBox>("Combo2")->setEditText(m);
-    child<QComboBox>("Combo3")->setEditText(s);
-    child<QComboBox>("Combo4")->setEditText(marker);
+    child<QComboBox>("hourBox")->setEditText(h);
+    child<QComboBox>("minuteBox")->setEditText(m);
+    child<QComboBox>("secondBox")->setEditText(s);
+    child<QComboBox>("markerBox")->setEditText(marker);
 }
 
 kh::ClickLabel *TestOptionsDialog::gridLabel(int weekday) const
@@ -118,19 +118,19 @@ void TestOptionsDialog::firstShowing()
     QVERIFY(!dialog()->isVisible());
     dialog()->show();
     QCOMPARE(dialog()->windowTitle(), QStringLiteral("Alarm Clock Options..."));
-    QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("Sunday"));
-    QCOMPARE(child<QLabel>("Label12")->text(), QStringLiteral("Current Set Time"));
-    QCOMPARE(child<QWidget>("Picture3")->palette().color(QPalette::Window), QColor(128, 128, 255));
+    QCOMPARE(child<QLabel>("dayTitle")->text(), QStringLiteral("Sunday"));
+    QCOMPARE(child<QLabel>("setTimeLabel")->text(), QStringLiteral("Current Set Time"));
+    QCOMPARE(child<QWidget>("sundayTile")->palette().color(QPalette::Window), QColor(128, 128, 255));
     for (int i = 1; i < 7; ++i)
         QCOMPARE(child<QWidget>(kPictures[i])->palette().color(QPalette::Window), QColor(192, 192, 255));
-    QCOMPARE(child<QComboBox>("Combo1")->currentText(), QStringLiteral("12"));
-    QCOMPARE(child<QComboBox>("Combo2")->currentText(), QStringLiteral("00"));
-    QCOMPARE(child<QComboBox>("Combo3")->currentText(), QStringLiteral("00"));
-    QCOMPARE(child<QComboBox>("Combo4")->currentText(), QStringLiteral("AM"));
-    QVERIFY(!child<QCheckBox>("Check1")->isChecked());
-    QVERIFY(child<QCheckBox>("Check2")->isChecked());
-    QCOMPARE(child<QCheckBox>("Check2")->text(), QStringLiteral("Enable Volume Fading?"));
-    QCOMPARE(child<QPushButton>("Command2")->text(), QStringLiteral("Apply Changes"));
+    QCOMPARE(child<QComboBox>("hourBox")->currentText(), QStringLiteral("12"));
+    QCOMPARE(child<QComboBox>("minuteBox")->currentText(), QStringLiteral("00"));
+    QCOMPARE(child<QComboBox>("secondBox")->currentText(), QStringLiteral("00"));
+    QCOMPARE(child<QComboBox>("markerBox")->currentText(), QStringLiteral("AM"));
+    QVERIFY(!child<QCheckBox>("dayEnabled")->isChecked());
+    QVERIFY(child<QCheckBox>("fadeEnabled")->isChecked());
+    QCOMPARE(child<QCheckBox>("fadeEnabled")->text(), QStringLiteral("Enable Volume Fading?"));
+    QCOMPARE(child<QPushButton>("applyButton")->text(), QStringLiteral("Apply Changes"));
     QCOMPARE(dialog()->size(), QSize(447, 326));
     // Nothing was written by merely opening.
     QCOMPARE(AlarmSettings::readDay(QStringLiteral("sun")), QString());
@@ -146,19 +146,19 @@ void TestOptionsDialog::fieldListsAsDesigned()
             out << c->itemText(i);
         return out;
     };
-    const QStringList hours = entries(child<QComboBox>("Combo1"));
+    const QStringList hours = entries(child<QComboBox>("hourBox"));
     QCOMPARE(hours.size(), 12);
     QCOMPARE(hours.first(), QStringLiteral("1"));
     QCOMPARE(hours.last(), QStringLiteral("12"));
-    for (const char *name : {"Combo2", "Combo3"}) {
+    for (const char *name : {"minuteBox", "secondBox"}) {
         const QStringList list = entries(child<QComboBox>(name));
         QCOMPARE(list.size(), 59);
         QCOMPARE(list.first(), QStringLiteral("01"));
         QCOMPARE(list.last(), QStringLiteral("59"));
         QVERIFY(!list.contains(QStringLiteral("00")));
     }
-    QCOMPARE(entries(child<QComboBox>("Combo4")), QStringList({QStringLiteral("AM"), QStringLiteral("PM")}));
-    for (const char *name : {"Combo1", "Combo2", "Combo3", "Combo4"})
+    QCOMPARE(entries(child<QComboBox>("markerBox")), QStringList({QStringLiteral("AM"), QStringLiteral("PM")}));
+    for (const char *name : {"hourBox", "minuteBox", "secondBox", "markerBox"})
         QVERIFY(child<QComboBox>(name)->isEditable());
 }
 
@@ -203,23 +203,23 @@ void TestOptionsDialog::daySelection()
     makeWindows();
     dialog()->show();
     setFields(QStringLiteral("3"), QStringLiteral("15"), QStringLiteral("45"), QStringLiteral("PM"));
-    child<QCheckBox>("Check1")->setChecked(true);
+    child<QCheckBox>("dayEnabled")->setChecked(true);
     // First away to another day, then a click on the day's label.
     QTest::mouseClick(child<kh::ClickLabel>(kLabels[(index + 2) % 7]), Qt::LeftButton);
     QTest::mouseClick(child<kh::ClickLabel>(kLabels[index]), Qt::LeftButton);
 
-    QCOMPARE(child<QLabel>("Label1")->text(), AlarmSettings::dayNames().at(index));
-    QCOMPARE(child<QLabel>("Label12")->text(), shown);
+    QCOMPARE(child<QLabel>("dayTitle")->text(), AlarmSettings::dayNames().at(index));
+    QCOMPARE(child<QLabel>("setTimeLabel")->text(), shown);
     for (int i = 0; i < 7; ++i) {
         QCOMPARE(child<QWidget>(kPictures[i])->palette().color(QPalette::Window),
                  i == index ? QColor(128, 128, 255) : QColor(192, 192, 255));
     }
     // The fields and the box stay as they were.
-    QCOMPARE(child<QComboBox>("Combo1")->currentText(), QStringLiteral("3"));
-    QCOMPARE(child<QComboBox>("Combo2")->currentText(), QStringLiteral("15"));
-    QCOMPARE(child<QComboBox>("Combo3")->currentText(), QStringLiteral("45"));
-    QCOMPARE(child<QComboBox>("Combo4")->currentText(), QStringLiteral("PM"));
-    QVERIFY(child<QCheckBox>("Check1")->isChecked());
+    QCOMPARE(child<QComboBox>("hourBox")->currentText(), QStringLiteral("3"));
+    QCOMPARE(child<QComboBox>("minuteBox")->currentText(), QStringLiteral("15"));
+    QCOMPARE(child<QComboBox>("secondBox")->currentText(), QStringLiteral("45"));
+    QCOMPARE(child<QComboBox>("markerBox")->currentText(), QStringLiteral("PM"));
+    QVERIFY(child<QCheckBox>("dayEnabled")->isChecked());
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
 }
 
@@ -247,15 +247,15 @@ void TestOptionsDialog::applyShapesTheTime()
     QFETCH(QString, stored);
     makeWindows();
     dialog()->show();
-    QTest::mouseClick(child<kh::ClickLabel>("Label8"), Qt::LeftButton); // "Wensday"
+    QTest::mouseClick(child<kh::ClickLabel>("wednesdayLabel"), Qt::LeftButton); // "Wensday"
     setFields(hour, minute, second, marker);
-    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton);
 
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     QCOMPARE(AlarmSettings::readDay(QStringLiteral("wen")), stored);
     QCOMPARE(week()->wen, stored);
     QCOMPARE(week()->today, stored);
-    QCOMPARE(child<QLabel>("Label12")->text(), stored);
+    QCOMPARE(child<QLabel>("setTimeLabel")->text(), stored);
     QCOMPARE(gridLabel(4)->text(), stored);
     for (const QString &key : AlarmSettings::dayKeys()) {
         if (key != QLatin1String("wen"))
@@ -287,9 +287,9 @@ void TestOptionsDialog::typedFieldsAreTakenAsTyped()
     makeWindows();
     dialog()->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog()));
-    QTest::mouseClick(child<kh::ClickLabel>("Label6"), Qt::LeftButton); // Monday
+    QTest::mouseClick(child<kh::ClickLabel>("mondayLabel"), Qt::LeftButton); // Monday
     const QList<QPair<const char *, QString>> typing = {
-        {"Combo1", hour}, {"Combo2", minute}, {"Combo3", second}, {"Combo4", marker}};
+        {"hourBox", hour}, {"minuteBox", minute}, {"secondBox", second}, {"markerBox", marker}};
     for (const auto &field : typing) {
         QComboBox *combo = child<QComboBox>(field.first);
         combo->setFocus();
@@ -297,7 +297,7 @@ void TestOptionsDialog::typedFieldsAreTakenAsTyped()
         QTest::keyClicks(combo->lineEdit(), field.second);
         QCOMPARE(combo->currentText(), field.second);
     }
-    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton);
     if (stored == QLatin1String("refused")) {
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
         QCOMPARE(AlarmSettings::readDay(QStringLiteral("mon")), QString());
@@ -333,9 +333,9 @@ void TestOptionsDialog::applyRefusesATimeThatCannotExist()
     AlarmSettings::storeDay(QStringLiteral("mon"), QStringLiteral("6:30:00 AM"));
     makeWindows();
     dialog()->show();
-    QTest::mouseClick(child<kh::ClickLabel>("Label6"), Qt::LeftButton); // Monday
+    QTest::mouseClick(child<kh::ClickLabel>("mondayLabel"), Qt::LeftButton); // Monday
     setFields(hour, minute, second, marker);
-    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton);
 
     QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
     const khtest::DialogAnswerer::Box box = khtest::DialogAnswerer::boxes().first();
@@ -347,7 +347,7 @@ void TestOptionsDialog::applyRefusesATimeThatCannotExist()
     QCOMPARE(AlarmSettings::readDay(QStringLiteral("mon")), QStringLiteral("6:30:00 AM"));
     QCOMPARE(week()->mon, QStringLiteral("6:30:00 AM"));
     QCOMPARE(week()->today, QString());
-    QCOMPARE(child<QLabel>("Label12")->text(), QStringLiteral("6:30:00 AM"));
+    QCOMPARE(child<QLabel>("setTimeLabel")->text(), QStringLiteral("6:30:00 AM"));
     QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("6:30:00 AM"));
 }
 
@@ -356,16 +356,16 @@ void TestOptionsDialog::tickedBoxStoresDisabledWhateverTheFields()
     AlarmSettings::storeDay(QStringLiteral("fri"), QStringLiteral("8:00:00 AM"));
     makeWindows();
     dialog()->show();
-    QTest::mouseClick(child<kh::ClickLabel>("Label10"), Qt::LeftButton); // Friday
+    QTest::mouseClick(child<kh::ClickLabel>("fridayLabel"), Qt::LeftButton); // Friday
     setFields(QStringLiteral("99"), QStringLiteral(""), QStringLiteral("x"), QStringLiteral("?"));
     // A click on the wrapped caption ticks the box as a click on the box does.
-    QTest::mouseClick(child<kh::ClickLabel>("Check1Caption"), Qt::LeftButton);
-    QVERIFY(child<QCheckBox>("Check1")->isChecked());
-    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QTest::mouseClick(child<kh::ClickLabel>("dayEnabledCaption"), Qt::LeftButton);
+    QVERIFY(child<QCheckBox>("dayEnabled")->isChecked());
+    QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton);
 
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     QCOMPARE(AlarmSettings::readDay(QStringLiteral("fri")), QStringLiteral("0"));
-    QCOMPARE(child<QLabel>("Label12")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLabel>("setTimeLabel")->text(), QStringLiteral("0"));
     QCOMPARE(gridLabel(6)->text(), QStringLiteral("Disabled"));
 }
 
@@ -374,14 +374,14 @@ void TestOptionsDialog::applyForTodayReachesTheMainWindowAtOnce()
     makeWindows();
     QCOMPARE(m_form1->alarmEngine()->wakeTime(), QString()); // Monday, never set
     dialog()->show();
-    QTest::mouseClick(child<kh::ClickLabel>("Label6"), Qt::LeftButton); // Monday
+    QTest::mouseClick(child<kh::ClickLabel>("mondayLabel"), Qt::LeftButton); // Monday
     setFields(QStringLiteral("9"), QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("AM"));
-    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton);
     QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("9:01:00 AM"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("9:01:00 AM"));
 
-    child<QCheckBox>("Check1")->setChecked(true);
-    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    child<QCheckBox>("dayEnabled")->setChecked(true);
+    QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton);
     QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("0"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("Disabled"));
 }
@@ -392,7 +392,7 @@ void TestOptionsDialog::applyRereadsTheWholeWeek()
     // Changed behind the dialog's back: seen only after the next Apply.
     AlarmSettings::storeDay(QStringLiteral("thu"), QStringLiteral("5:00:00 AM"));
     QCOMPARE(week()->thu, QString());
-    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton); // Sunday, 12:00:00 AM
+    QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton); // Sunday, 12:00:00 AM
     QCOMPARE(week()->thu, QStringLiteral("5:00:00 AM"));
     QCOMPARE(week()->sun, QStringLiteral("12:00:00 AM"));
     QCOMPARE(gridLabel(5)->text(), QStringLiteral("5:00:00 AM"));
@@ -406,9 +406,9 @@ void TestOptionsDialog::applyWinsOverASectionStoredTwice()
     makeWindows();
     QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("6:00:00 AM"));
     dialog()->show();
-    QTest::mouseClick(child<kh::ClickLabel>("Label6"), Qt::LeftButton); // Monday
+    QTest::mouseClick(child<kh::ClickLabel>("mondayLabel"), Qt::LeftButton); // Monday
     setFields(QStringLiteral("9"), QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("AM"));
-    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton);
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     QCOMPARE(week()->mon, QStringLiteral("9:01:00 AM"));
     QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("9:01:00 AM"));
@@ -424,7 +424,7 @@ void TestOptionsDialog::fadeBoxWritesStoreAndMainWindow()
     AlarmSettings::storeFade(QStringLiteral("-2000"));
     makeWindows();
     dialog()->show();
-    auto *fade = child<QCheckBox>("Check2");
+    auto *fade = child<QCheckBox>("fadeEnabled");
     fade->click();
     QCOMPARE(AlarmSettings::readFade(), QStringLiteral("0"));
     QCOMPARE(m_form1->alarmEngine()->fadeStart(), QStringLiteral("0"));
@@ -441,17 +441,17 @@ void TestOptionsDialog::closingOnlyHidesAndKeepsState()
 {
     makeWindows();
     dialog()->show();
-    QTest::mouseClick(child<kh::ClickLabel>("Label9"), Qt::LeftButton); // Thursday
+    QTest::mouseClick(child<kh::ClickLabel>("thursdayLabel"), Qt::LeftButton); // Thursday
     setFields(QStringLiteral("4"), QStringLiteral("20"), QStringLiteral("00"), QStringLiteral("PM"));
-    QPointer<Form6> alive(dialog());
+    QPointer<OptionsDialog> alive(dialog());
     QVERIFY(dialog()->close() == false || !dialog()->isVisible());
     QVERIFY(!dialog()->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(alive);
     dialog()->show();
-    QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("Thursday"));
-    QCOMPARE(child<QComboBox>("Combo1")->currentText(), QStringLiteral("4"));
-    QCOMPARE(child<QComboBox>("Combo4")->currentText(), QStringLiteral("PM"));
+    QCOMPARE(child<QLabel>("dayTitle")->text(), QStringLiteral("Thursday"));
+    QCOMPARE(child<QComboBox>("hourBox")->currentText(), QStringLiteral("4"));
+    QCOMPARE(child<QComboBox>("markerBox")->currentText(), QStringLiteral("PM"));
     // The day timer keeps running while hidden.
     QVERIFY(dayTimer()->isActive());
 }
@@ -480,12 +480,12 @@ void TestOptionsDialog::aStoreThatCannotBeWrittenIsReported()
     const QString blocked = m_box->file(QStringLiteral("blocked"));
     QVERIFY(writeBytes(blocked, "x"));
     kh::SettingsStore::setFolder(blocked + QStringLiteral("/config"));
-    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton);
     QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
     QVERIFY(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("Sunday")));
     QCOMPARE(khtest::DialogAnswerer::boxes().first().icon, kh::MsgBox::Exclamation);
 
-    child<QCheckBox>("Check2")->click();
+    child<QCheckBox>("fadeEnabled")->click();
     QCOMPARE(khtest::DialogAnswerer::boxes().size(), 2);
     QCOMPARE(m_form1->alarmEngine()->fadeStart(), QStringLiteral("0"));
 }

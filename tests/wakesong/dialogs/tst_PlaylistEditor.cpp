@@ -1,14 +1,14 @@
 #include "OptionsTestSupport.h"
 
-#include "alarm/engine/AlarmEngine.h"
-#include "alarm/engine/AlarmSettings.h"
-#include "alarm/engine/Form1.h"
-#include "alarm/engine/Playlist.h"
-#include "alarm/options/Form2.h"
-#include "alarm/options/OptionsArt.h"
+#include "wakesong/dialogs/OptionsArt.h"
+#include "wakesong/dialogs/PlaylistEditor.h"
+#include "wakesong/engine/AlarmEngine.h"
+#include "wakesong/engine/AlarmSettings.h"
+#include "wakesong/engine/Playlist.h"
+#include "wakesong/window/MainWindow.h"
 
-#include "common/AttenuationPlayer.h"
-#include "common/ClickLabel.h"
+#include "common/audio/AttenuationPlayer.h"
+#include "common/widgets/ClickLabel.h"
 
 #include "DialogAnswerer.h"
 
@@ -70,21 +70,21 @@ private slots:
     void artworkRenders();
 
 private:
-    Form2 *openEditor();
+    PlaylistEditor *openEditor();
     template<typename T>
-    T *child(Form2 *editor, const char *name) const
+    T *child(PlaylistEditor *editor, const char *name) const
     {
         T *w = editor->findChild<T *>(QLatin1String(name));
         if (!w)
             qFatal("no control %s", name);
         return w;
     }
-    void click(Form2 *editor, const char *name) { QTest::mouseClick(child<kh::ClickLabel>(editor, name), Qt::LeftButton); }
+    void click(PlaylistEditor *editor, const char *name) { QTest::mouseClick(child<kh::ClickLabel>(editor, name), Qt::LeftButton); }
 
     QTemporaryDir m_media;
     QString m_songA, m_songB, m_songC, m_garbage;
     std::unique_ptr<OptionsSandbox> m_box;
-    Form1 *m_form1 = nullptr;
+    MainWindow *m_form1 = nullptr;
 };
 
 void TestPlaylistEditor::initTestCase()
@@ -100,12 +100,12 @@ void TestPlaylistEditor::initTestCase()
 void TestPlaylistEditor::init()
 {
     m_box.reset(new OptionsSandbox);
-    m_form1 = new Form1;
+    m_form1 = new MainWindow;
 }
 
 void TestPlaylistEditor::cleanup()
 {
-    if (Form2 *editor = Form2::instance()) {
+    if (PlaylistEditor *editor = PlaylistEditor::instance()) {
         editor->setAttribute(Qt::WA_DeleteOnClose, false);
         delete editor;
     }
@@ -114,9 +114,9 @@ void TestPlaylistEditor::cleanup()
     m_box.reset();
 }
 
-Form2 *TestPlaylistEditor::openEditor()
+PlaylistEditor *TestPlaylistEditor::openEditor()
 {
-    Form2 *editor = Form2::showModeless(m_form1);
+    PlaylistEditor *editor = PlaylistEditor::showModeless(m_form1);
     return editor;
 }
 
@@ -124,17 +124,17 @@ void TestPlaylistEditor::loadReadsThePlaylistFile()
 {
     QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")),
                        (m_songA + "\r\n" + m_songB + "\r\n").toUtf8()));
-    Form2 *editor = openEditor();
+    PlaylistEditor *editor = openEditor();
     QCOMPARE(editor->windowTitle(), QStringLiteral("Add/Remove Songs From Playlist"));
-    QCOMPARE(entriesOf(child<QListWidget>(editor, "List1")), QStringList({m_songA, m_songB}));
-    QCOMPARE(child<QListWidget>(editor, "List1")->currentRow(), -1);
+    QCOMPARE(entriesOf(child<QListWidget>(editor, "entryList")), QStringList({m_songA, m_songB}));
+    QCOMPARE(child<QListWidget>(editor, "entryList")->currentRow(), -1);
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
 }
 
 void TestPlaylistEditor::missingFileGivesEmptyListWithoutMessage()
 {
-    Form2 *editor = openEditor();
-    QCOMPARE(child<QListWidget>(editor, "List1")->count(), 0);
+    PlaylistEditor *editor = openEditor();
+    QCOMPARE(child<QListWidget>(editor, "entryList")->count(), 0);
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
 }
 
@@ -159,11 +159,11 @@ void TestPlaylistEditor::addFile()
         QVERIFY(writeBytes(chosen, QByteArray("ID3")));
     }
     QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")), (m_songA + "\r\n" + m_songB + "\r\n").toUtf8()));
-    Form2 *editor = openEditor();
-    auto *list = child<QListWidget>(editor, "List1");
+    PlaylistEditor *editor = openEditor();
+    auto *list = child<QListWidget>(editor, "entryList");
     list->setCurrentRow(0);
     khtest::DialogAnswerer::setNextFileName(chosen);
-    click(editor, "Label1");
+    click(editor, "addFileButton");
     QCOMPARE(khtest::DialogAnswerer::fileDialogsShown(), 1);
     QStringList expected{m_songA, m_songB};
     if (added)
@@ -179,12 +179,12 @@ void TestPlaylistEditor::addFile()
 
 void TestPlaylistEditor::cancelAfterAnEarlierAddAddsNothing()
 {
-    Form2 *editor = openEditor();
+    PlaylistEditor *editor = openEditor();
     khtest::DialogAnswerer::setNextFileName(m_songA);
-    click(editor, "Label1");
+    click(editor, "addFileButton");
     khtest::DialogAnswerer::setNextFileName(QString());
-    click(editor, "Label1");
-    QCOMPARE(entriesOf(child<QListWidget>(editor, "List1")), QStringList({m_songA}));
+    click(editor, "addFileButton");
+    QCOMPARE(entriesOf(child<QListWidget>(editor, "entryList")), QStringList({m_songA}));
 }
 
 void TestPlaylistEditor::removeFile_data()
@@ -204,10 +204,10 @@ void TestPlaylistEditor::removeFile()
     QFETCH(QStringList, left);
     QFETCH(int, selectedAfter);
     QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")), "a\r\nb\r\nc\r\n"));
-    Form2 *editor = openEditor();
-    auto *list = child<QListWidget>(editor, "List1");
+    PlaylistEditor *editor = openEditor();
+    auto *list = child<QListWidget>(editor, "entryList");
     list->setCurrentRow(selected);
-    click(editor, "Label2");
+    click(editor, "removeFileButton");
     QCOMPARE(entriesOf(list), left);
     QCOMPARE(list->currentRow(), selectedAfter);
     // The file changes only when the editor closes.
@@ -220,14 +220,14 @@ void TestPlaylistEditor::moveUpAndDown_data()
     QTest::addColumn<int>("selected");
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<int>("selectedAfter");
-    QTest::newRow("up from the middle") << "Label3" << 1 << QStringList{"b", "a", "c"} << 0;
-    QTest::newRow("up from the last") << "Label3" << 2 << QStringList{"a", "c", "b"} << 1;
-    QTest::newRow("up on the first") << "Label3" << 0 << QStringList{"a", "b", "c"} << 0;
-    QTest::newRow("up with none") << "Label3" << -1 << QStringList{"a", "b", "c"} << -1;
-    QTest::newRow("down from the first") << "Label4" << 0 << QStringList{"b", "a", "c"} << 1;
-    QTest::newRow("down from the middle") << "Label4" << 1 << QStringList{"a", "c", "b"} << 2;
-    QTest::newRow("down on the last") << "Label4" << 2 << QStringList{"a", "b", "c"} << 2;
-    QTest::newRow("down with none") << "Label4" << -1 << QStringList{"a", "b", "c"} << -1;
+    QTest::newRow("up from the middle") << "moveUpButton" << 1 << QStringList{"b", "a", "c"} << 0;
+    QTest::newRow("up from the last") << "moveUpButton" << 2 << QStringList{"a", "c", "b"} << 1;
+    QTest::newRow("up on the first") << "moveUpButton" << 0 << QStringList{"a", "b", "c"} << 0;
+    QTest::newRow("up with none") << "moveUpButton" << -1 << QStringList{"a", "b", "c"} << -1;
+    QTest::newRow("down from the first") << "moveDownButton" << 0 << QStringList{"b", "a", "c"} << 1;
+    QTest::newRow("down from the middle") << "moveDownButton" << 1 << QStringList{"a", "c", "b"} << 2;
+    QTest::newRow("down on the last") << "moveDownButton" << 2 << QStringList{"a", "b", "c"} << 2;
+    QTest::newRow("down with none") << "moveDownButton" << -1 << QStringList{"a", "b", "c"} << -1;
 }
 
 void TestPlaylistEditor::moveUpAndDown()
@@ -237,8 +237,8 @@ void TestPlaylistEditor::moveUpAndDown()
     QFETCH(QStringList, after);
     QFETCH(int, selectedAfter);
     QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")), "a\r\nb\r\nc\r\n"));
-    Form2 *editor = openEditor();
-    auto *list = child<QListWidget>(editor, "List1");
+    PlaylistEditor *editor = openEditor();
+    auto *list = child<QListWidget>(editor, "entryList");
     list->setCurrentRow(selected);
     click(editor, qPrintable(button));
     QCOMPARE(entriesOf(list), after);
@@ -248,10 +248,10 @@ void TestPlaylistEditor::moveUpAndDown()
 void TestPlaylistEditor::playPreviewsThroughTheMainPlayer()
 {
     QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")), (m_songA + "\r\n" + m_songB + "\r\n").toUtf8()));
-    Form2 *editor = openEditor();
-    auto *list = child<QListWidget>(editor, "List1");
+    PlaylistEditor *editor = openEditor();
+    auto *list = child<QListWidget>(editor, "entryList");
     list->setCurrentRow(1);
-    click(editor, "Label6");
+    click(editor, "playButton");
     QCOMPARE(m_form1->player()->fileName(), m_songB);
     QCOMPARE(m_form1->player()->playState(), 2);
     // A double click on an entry plays it too.
@@ -282,11 +282,11 @@ void TestPlaylistEditor::playFailure()
     QFETCH(QString, bad);
     QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")),
                        (m_songA + "\r\n" + bad + "\r\n" + m_songC + "\r\n").toUtf8()));
-    Form2 *editor = openEditor();
-    auto *list = child<QListWidget>(editor, "List1");
+    PlaylistEditor *editor = openEditor();
+    auto *list = child<QListWidget>(editor, "entryList");
     QCOMPARE(list->count(), 3);
     list->setCurrentRow(1);
-    click(editor, "Label6");
+    click(editor, "playButton");
     QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
     const khtest::DialogAnswerer::Box box = khtest::DialogAnswerer::boxes().first();
     QCOMPARE(box.text, kPlayError);
@@ -299,10 +299,10 @@ void TestPlaylistEditor::playFailure()
 void TestPlaylistEditor::undecodableFileIsRemovedOnceThePlayerGivesUp()
 {
     QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")), (m_songA + "\r\n" + m_garbage + "\r\n").toUtf8()));
-    Form2 *editor = openEditor();
-    auto *list = child<QListWidget>(editor, "List1");
+    PlaylistEditor *editor = openEditor();
+    auto *list = child<QListWidget>(editor, "entryList");
     list->setCurrentRow(1);
-    click(editor, "Label6");
+    click(editor, "playButton");
     // The player takes the file and rejects it only once it has looked inside.
     QTRY_COMPARE_WITH_TIMEOUT(khtest::DialogAnswerer::boxes().size(), 1, 10000);
     QCOMPARE(khtest::DialogAnswerer::boxes().first().text, kPlayError);
@@ -312,32 +312,32 @@ void TestPlaylistEditor::undecodableFileIsRemovedOnceThePlayerGivesUp()
 void TestPlaylistEditor::playWithNothingSelectedKeepsTheList()
 {
     QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")), (m_songA + "\r\n").toUtf8()));
-    Form2 *editor = openEditor();
-    click(editor, "Label6");
+    PlaylistEditor *editor = openEditor();
+    click(editor, "playButton");
     QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
-    QCOMPARE(entriesOf(child<QListWidget>(editor, "List1")), QStringList({m_songA}));
+    QCOMPARE(entriesOf(child<QListWidget>(editor, "entryList")), QStringList({m_songA}));
 }
 
 void TestPlaylistEditor::stopStopsTheMainPlayer()
 {
     QVERIFY(writeBytes(m_box->programFile(QStringLiteral("playlist.sts")), (m_songA + "\r\n").toUtf8()));
-    Form2 *editor = openEditor();
-    child<QListWidget>(editor, "List1")->setCurrentRow(0);
-    click(editor, "Label6");
+    PlaylistEditor *editor = openEditor();
+    child<QListWidget>(editor, "entryList")->setCurrentRow(0);
+    click(editor, "playButton");
     QCOMPARE(m_form1->player()->playState(), 2);
-    click(editor, "Label7");
+    click(editor, "stopButton");
     QCOMPARE(m_form1->player()->playState(), 0);
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
 }
 
 void TestPlaylistEditor::hoverCaption()
 {
-    Form2 *editor = openEditor();
-    auto *caption = child<QLabel>(editor, "Label5");
+    PlaylistEditor *editor = openEditor();
+    auto *caption = child<QLabel>(editor, "hintLabel");
     QCOMPARE(caption->text(), QString());
     const QList<QPair<const char *, QString>> areas = {
-        {"Label6", "Play"},        {"Label7", "Stop"},    {"Label1", "Add File"},
-        {"Label2", "Remove File"}, {"Label3", "Move Up"}, {"Label4", "Move Down"},
+        {"playButton", "Play"},        {"stopButton", "Stop"},    {"addFileButton", "Add File"},
+        {"removeFileButton", "Remove File"}, {"moveUpButton", "Move Up"}, {"moveDownButton", "Move Down"},
     };
     for (const auto &area : areas) {
         auto *button = child<kh::ClickLabel>(editor, area.first);
@@ -348,7 +348,7 @@ void TestPlaylistEditor::hoverCaption()
         QVERIFY(button->focusPolicy() & Qt::TabFocus);
     }
     // Over the list the caption stays; over the background it clears.
-    QTest::mouseMove(child<QListWidget>(editor, "List1")->viewport());
+    QTest::mouseMove(child<QListWidget>(editor, "entryList")->viewport());
     QCOMPARE(caption->text(), QStringLiteral("Move Down"));
     QTest::mouseMove(editor, QPoint(100, 420));
     QCOMPARE(caption->text(), QString());
@@ -356,8 +356,8 @@ void TestPlaylistEditor::hoverCaption()
 
 void TestPlaylistEditor::emptyListRefusesToClose()
 {
-    Form2 *editor = openEditor();
-    QPointer<Form2> alive(editor);
+    PlaylistEditor *editor = openEditor();
+    QPointer<PlaylistEditor> alive(editor);
     QVERIFY(!editor->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(alive);
@@ -372,9 +372,9 @@ void TestPlaylistEditor::emptyListRefusesToClose()
 
     // Removing the only entry brings the same refusal.
     khtest::DialogAnswerer::setNextFileName(m_songA);
-    click(editor, "Label1");
-    child<QListWidget>(editor, "List1")->setCurrentRow(0);
-    click(editor, "Label2");
+    click(editor, "addFileButton");
+    child<QListWidget>(editor, "entryList")->setCurrentRow(0);
+    click(editor, "removeFileButton");
     QVERIFY(!editor->close());
     QCOMPARE(khtest::DialogAnswerer::boxes().size(), 2);
 }
@@ -383,19 +383,19 @@ void TestPlaylistEditor::closeSavesInCrLfAndRefillsTheMainList()
 {
     m_form1->alarmEngine()->playlist()->setEntries({QStringLiteral("old one"), QStringLiteral("old two")});
     m_form1->alarmEngine()->playlist()->setCurrentRow(1);
-    Form2 *editor = openEditor();
+    PlaylistEditor *editor = openEditor();
     for (const QString &song : {m_songA, m_songB, m_songC}) {
         khtest::DialogAnswerer::setNextFileName(song);
-        click(editor, "Label1");
+        click(editor, "addFileButton");
     }
-    child<QListWidget>(editor, "List1")->setCurrentRow(2);
-    click(editor, "Label6");
+    child<QListWidget>(editor, "entryList")->setCurrentRow(2);
+    click(editor, "playButton");
     QCOMPARE(m_form1->player()->playState(), 2);
 
-    QPointer<Form2> alive(editor);
+    QPointer<PlaylistEditor> alive(editor);
     QVERIFY(editor->close());
     QTRY_VERIFY(!alive);
-    QVERIFY(!Form2::instance());
+    QVERIFY(!PlaylistEditor::instance());
     QCOMPARE(readBytes(m_box->programFile(QStringLiteral("playlist.sts"))),
              (m_songA + "\r\n" + m_songB + "\r\n" + m_songC + "\r\n").toUtf8());
     QCOMPARE(m_form1->alarmEngine()->playlist()->entries(), QStringList({m_songA, m_songB, m_songC}));
@@ -408,31 +408,31 @@ void TestPlaylistEditor::closeSavesInCrLfAndRefillsTheMainList()
 void TestPlaylistEditor::songWithACommaComesBackWhole()
 {
     const QString bach = QStringLiteral("/music/Bach, Cello Suite 1.mp3");
-    Form2 *editor = openEditor();
+    PlaylistEditor *editor = openEditor();
     for (const QString &song : {m_songA, bach}) {
         khtest::DialogAnswerer::setNextFileName(song);
-        click(editor, "Label1");
+        click(editor, "addFileButton");
     }
-    QPointer<Form2> alive(editor);
+    QPointer<PlaylistEditor> alive(editor);
     QVERIFY(editor->close());
     QTRY_VERIFY(!alive);
     QCOMPARE(m_form1->alarmEngine()->playlist()->entries(), QStringList({m_songA, bach}));
     // And the next opening reads it as one entry again.
     editor = openEditor();
-    QCOMPARE(entriesOf(child<QListWidget>(editor, "List1")), QStringList({m_songA, bach}));
+    QCOMPARE(entriesOf(child<QListWidget>(editor, "entryList")), QStringList({m_songA, bach}));
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
 }
 
 void TestPlaylistEditor::closeWithEscapeFollowsTheSameRules()
 {
-    Form2 *editor = openEditor();
-    QPointer<Form2> alive(editor);
+    PlaylistEditor *editor = openEditor();
+    QPointer<PlaylistEditor> alive(editor);
     QTest::keyClick(editor, Qt::Key_Escape);
     QVERIFY(alive && editor->isVisible());
     QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
 
     khtest::DialogAnswerer::setNextFileName(m_songB);
-    click(editor, "Label1");
+    click(editor, "addFileButton");
     QTest::keyClick(editor, Qt::Key_Escape);
     QTRY_VERIFY(!alive);
     QCOMPARE(readBytes(m_box->programFile(QStringLiteral("playlist.sts"))), (m_songB + "\r\n").toUtf8());
@@ -443,14 +443,14 @@ void TestPlaylistEditor::failedSaveNamesTheFileAndKeepsTheEntriesInMemory()
     // A folder where the file should be: it can be neither written nor read.
     QVERIFY(QDir().mkpath(m_box->programFile(QStringLiteral("playlist.sts"))));
     m_form1->alarmEngine()->playlist()->append(QStringLiteral("stale"));
-    Form2 *editor = openEditor();
+    PlaylistEditor *editor = openEditor();
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     const QString withComma = m_media.filePath(QStringLiteral("Bach, Air.wav"));
     for (const QString &song : {m_songA, withComma}) {
         khtest::DialogAnswerer::setNextFileName(song);
-        click(editor, "Label1");
+        click(editor, "addFileButton");
     }
-    QPointer<Form2> alive(editor);
+    QPointer<PlaylistEditor> alive(editor);
     QVERIFY(editor->close());
     QTRY_VERIFY(!alive);
 
@@ -474,24 +474,24 @@ void TestPlaylistEditor::modalEditorReturnsWhenClosed()
     QStringList shownEntries;
     QTimer::singleShot(0, this, [&sawModal, &shownEntries] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *editor = qobject_cast<Form2 *>(w); editor && editor->isVisible()) {
+            if (auto *editor = qobject_cast<PlaylistEditor *>(w); editor && editor->isVisible()) {
                 sawModal = QApplication::activeModalWidget() == editor;
-                shownEntries = entriesOf(editor->findChild<QListWidget *>(QStringLiteral("List1")));
+                shownEntries = entriesOf(editor->findChild<QListWidget *>(QStringLiteral("entryList")));
                 editor->close();
             }
         }
     });
-    Form2::showModal(m_form1);
+    PlaylistEditor::showModal(m_form1);
     QVERIFY(sawModal);
     QCOMPARE(shownEntries, QStringList({m_songC}));
     QCOMPARE(m_form1->alarmEngine()->playlist()->entries(), QStringList({m_songC}));
-    QVERIFY(!Form2::instance());
+    QVERIFY(!PlaylistEditor::instance());
 }
 
 void TestPlaylistEditor::openingTwiceRaisesTheSameEditor()
 {
-    Form2 *first = openEditor();
-    QCOMPARE(Form2::showModeless(m_form1), first);
+    PlaylistEditor *first = openEditor();
+    QCOMPARE(PlaylistEditor::showModeless(m_form1), first);
 }
 
 void TestPlaylistEditor::artworkRenders()

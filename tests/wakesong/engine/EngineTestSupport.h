@@ -1,17 +1,17 @@
 #pragma once
 
-#include "alarm/engine/AlarmEngine.h"
-#include "alarm/engine/Form1.h"
-#include "alarm/engine/AlarmSettings.h"
+#include "wakesong/engine/AlarmEngine.h"
+#include "wakesong/engine/AlarmSettings.h"
+#include "wakesong/window/MainWindow.h"
 
 #include "Sandbox.h"
 #include "TestClock.h"
 #include "TestFiles.h"
 
-#include "common/Clock.h"
-#include "common/MsgBox.h"
-#include "common/ProgramFolder.h"
-#include "common/SettingsStore.h"
+#include "common/core/Clock.h"
+#include "common/core/ProgramFolder.h"
+#include "common/core/SettingsStore.h"
+#include "common/widgets/MsgBox.h"
 
 #include <QDir>
 #include <QFile>

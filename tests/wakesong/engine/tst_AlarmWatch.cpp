@@ -1,9 +1,9 @@
 #include "EngineTestSupport.h"
 
-#include "common/AttenuationPlayer.h"
-#include "common/DesktopNotifier.h"
-#include "common/MediaEngine.h"
-#include "common/WakeWatch.h"
+#include "common/audio/AttenuationPlayer.h"
+#include "common/audio/MediaEngine.h"
+#include "common/core/WakeWatch.h"
+#include "common/widgets/DesktopNotifier.h"
 
 #include "NotificationStandIn.h"
 
@@ -37,11 +37,11 @@ struct Rig
     Rig() { engine.load(QStringLiteral("0")); }
 
     // True when this look started the alarm; the alarm is silenced again.
-    bool look(const QString &wakeup, const QDateTime &at)
+    bool look(const QString &wakeTime, const QDateTime &at)
     {
         kh::Clock::setNow(at);
         const int before = started.count();
-        engine.setWakeTime(wakeup);
+        engine.setWakeTime(wakeTime);
         engine.checkTrigger();
         const bool rang = started.count() > before;
         if (engine.isSounding())
@@ -49,7 +49,7 @@ struct Rig
         return rang;
     }
     // The first look of a program started at `at`.
-    void start(const QDateTime &at, const QString &wakeup = QString()) { look(wakeup, at); }
+    void start(const QDateTime &at, const QString &wakeTime = QString()) { look(wakeTime, at); }
 };
 
 QDateTime berlin(const char *iso)
@@ -144,18 +144,18 @@ private slots:
 
     void neverFiresForTextsThatAreNotClockTimes_data()
     {
-        QTest::addColumn<QString>("wakeup");
+        QTest::addColumn<QString>("wakeTime");
         QTest::newRow("typed with a leading zero") << "06:30:00 AM";
         QTest::newRow("day disabled") << "0";
         QTest::newRow("day never set") << "";
     }
     void neverFiresForTextsThatAreNotClockTimes()
     {
-        QFETCH(QString, wakeup);
+        QFETCH(QString, wakeTime);
         Rig rig;
         rig.start(monday(0, 0, 0));
         for (QDateTime t = monday(0, 0, 0); t < monday(0, 0, 0).addDays(1); t = t.addSecs(1))
-            QVERIFY(!rig.look(wakeup, t));
+            QVERIFY(!rig.look(wakeTime, t));
         QCOMPARE(rig.missed.count(), 0);
     }
 

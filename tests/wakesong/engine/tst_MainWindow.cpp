@@ -1,16 +1,16 @@
 #include "EngineTestSupport.h"
 
-#include "alarm/engine/Artwork.h"
-#include "alarm/engine/Playlist.h"
-#include "alarm/engine/WeekTable.h"
-#include "alarm/options/Form2.h"
-#include "alarm/options/Form5.h"
-#include "alarm/options/Form6.h"
+#include "wakesong/dialogs/FullScreenClock.h"
+#include "wakesong/dialogs/OptionsDialog.h"
+#include "wakesong/dialogs/PlaylistEditor.h"
+#include "wakesong/engine/Playlist.h"
+#include "wakesong/engine/WeekTable.h"
+#include "wakesong/window/Artwork.h"
 
-#include "common/AttenuationPlayer.h"
-#include "common/ClickLabel.h"
-#include "common/TrayIcon.h"
-#include "common/WakeWatch.h"
+#include "common/audio/AttenuationPlayer.h"
+#include "common/core/WakeWatch.h"
+#include "common/widgets/ClickLabel.h"
+#include "common/widgets/TrayIcon.h"
 
 #include "DialogAnswerer.h"
 
@@ -26,29 +26,29 @@
 #include <QtTest>
 
 using namespace enginetest;
-using wakesong::Form1;
+using wakesong::MainWindow;
 
 namespace {
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
 const QColor kGreen(0, 192, 0);
 
-QColor clockColor(const Form1 &form)
+QColor clockColor(const MainWindow &form)
 {
     return form.clockLabel()->palette().color(QPalette::WindowText);
 }
 
-QAction *menuItem(const Form1 &form, const char *name)
+QAction *menuItem(const MainWindow &form, const char *name)
 {
     return form.findChild<QAction *>(QLatin1String(name));
 }
 
-QWidget *control(const Form1 &form, const char *name)
+QWidget *control(const MainWindow &form, const char *name)
 {
     return form.findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
 }
 
-kh::TrayIcon *tray(const Form1 &form)
+kh::TrayIcon *tray(const MainWindow &form)
 {
     return form.findChild<kh::TrayIcon *>(QStringLiteral("cSysTray1"));
 }
@@ -62,19 +62,19 @@ class TestMainWindow : public QObject
 
     // The main window loaded with a playlist of one real file and the clock
     // frozen at `now`.
-    std::unique_ptr<Form1> loaded(const QDateTime &now)
+    std::unique_ptr<MainWindow> loaded(const QDateTime &now)
     {
         kh::Clock::setNow(now);
         if (!QFile::exists(m_box->programFile("playlist.sts")))
             m_box->writePlaylist({m_song});
-        auto form = std::make_unique<Form1>();
+        auto form = std::make_unique<MainWindow>();
         form->load();
         return form;
     }
 
     // Ticks the clock a second at a time from `from` to `to`, as the real
     // timer does just after each second.
-    static void tickThrough(Form1 &form, const QDateTime &from, const QDateTime &to)
+    static void tickThrough(MainWindow &form, const QDateTime &from, const QDateTime &to)
     {
         for (QDateTime t = from; t <= to; t = t.addSecs(1)) {
             kh::Clock::setNow(t.addMSecs(2));
@@ -104,11 +104,11 @@ private slots:
         QCOMPARE(form->alarmEngine()->playlist()->currentRow(), -1);
         QCOMPARE(form->player()->volume(), 0);
         QVERIFY(!form->alarmEngine()->isSounding());
-        QVERIFY(form->form6);
-        QVERIFY(!form->form6->isVisible());
+        QVERIFY(form->optionsDialog);
+        QVERIFY(!form->optionsDialog->isVisible());
         QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
-        QVERIFY(control(*form, "Label5")->isVisible() || !form->isVisible());
-        QVERIFY(!control(*form, "Label4")->isVisibleTo(form.get()));
+        QVERIFY(control(*form, "idleHint")->isVisible() || !form->isVisible());
+        QVERIFY(!control(*form, "shutUpButton")->isVisibleTo(form.get()));
         QVERIFY(!menuItem(*form, "shutup")->isVisible());
         QVERIFY(!menuItem(*form, "daline")->isVisible());
         QCOMPARE(form->clockLabel()->text(), QString("5:00:00 AM"));
@@ -135,18 +135,18 @@ private slots:
         bool editorWasModal = false;
         QString song = m_song;
         std::function<void()> closeEditor = [&] {
-            auto *editor = qobject_cast<wakesong::Form2 *>(QApplication::activeModalWidget());
+            auto *editor = qobject_cast<wakesong::PlaylistEditor *>(QApplication::activeModalWidget());
             if (!editor) {
                 QTimer::singleShot(20, closeEditor);
                 return;
             }
             editorWasModal = editor->isModal() || editor->windowModality() != Qt::NonModal;
-            editor->findChild<QListWidget *>("List1")->addItem(song);
+            editor->findChild<QListWidget *>("entryList")->addItem(song);
             editor->close();
         };
         QTimer::singleShot(0, closeEditor);
 
-        Form1 form;
+        MainWindow form;
         form.load();
 
         const auto shown = khtest::DialogAnswerer::boxes();
@@ -208,12 +208,12 @@ private slots:
         QCOMPARE(form->player()->fileName(), m_song);
         QCOMPARE(form->player()->playState(), 2);
         QCOMPARE(clockColor(*form), kGreen);
-        QVERIFY(control(*form, "Label4")->isVisible());
-        QVERIFY(!control(*form, "Label5")->isVisible());
-        QVERIFY(control(*form, "ProgressBar1")->isVisible());
-        QVERIFY(control(*form, "Text1")->isVisible());
-        QVERIFY(control(*form, "Label2")->isVisible());
-        QCOMPARE(qobject_cast<QLineEdit *>(control(*form, "Text1"))->text(), m_song);
+        QVERIFY(control(*form, "shutUpButton")->isVisible());
+        QVERIFY(!control(*form, "idleHint")->isVisible());
+        QVERIFY(control(*form, "fadeBar")->isVisible());
+        QVERIFY(control(*form, "currentFile")->isVisible());
+        QVERIFY(control(*form, "fadeCaption")->isVisible());
+        QCOMPARE(qobject_cast<QLineEdit *>(control(*form, "currentFile"))->text(), m_song);
         QVERIFY(menuItem(*form, "shutup")->isVisible());
         QVERIFY(menuItem(*form, "daline")->isVisible());
         QCOMPARE(form->Mnu->actions().first(), menuItem(*form, "shutup"));
@@ -248,7 +248,7 @@ private slots:
         form->alarmEngine()->clockTick();
         QVERIFY(form->alarmEngine()->isSounding());
         kh::Clock::setNow(monday(6, 30, 0, 300));
-        QTest::mouseClick(control(*form, "Label4"), Qt::LeftButton);
+        QTest::mouseClick(control(*form, "shutUpButton"), Qt::LeftButton);
         QVERIFY(!form->alarmEngine()->isSounding());
         // The rest of the second, and the seconds after it, stay silent.
         for (int ms : {400, 600, 990}) {
@@ -317,15 +317,15 @@ private slots:
     void soundlessAlarmOpensTheFullScreenClock()
     {
         auto form = loaded(monday(6, 0, 0));
-        QVERIFY(!wakesong::Form5::instance());
+        QVERIFY(!wakesong::FullScreenClock::instance());
         form->alarmEngine()->startAlarm();
         emit form->player()->engine().soundUnavailable("No audio output exists.");
         QVERIFY(form->alarmEngine()->soundless());
-        QVERIFY(wakesong::Form5::instance());
-        QVERIFY(wakesong::Form5::instance()->isVisible());
+        QVERIFY(wakesong::FullScreenClock::instance());
+        QVERIFY(wakesong::FullScreenClock::instance()->isVisible());
         form->shutUp(Qt::black);
         QVERIFY(!form->alarmEngine()->soundless());
-        wakesong::Form5::unload();
+        wakesong::FullScreenClock::unload();
     }
 
     void startedAfterTheWakeTimeDoesNotFire()
@@ -394,7 +394,7 @@ private slots:
         QCOMPARE(form->player()->playState(), 2);
         QVERIFY(!form->player()->isAlarmTone());
         QCOMPARE(form->player()->volume(), -2000);
-        QVERIFY(form->findChild<QTimer *>("Timer3")->isActive());
+        QVERIFY(form->findChild<QTimer *>("fadeTimer")->isActive());
         QCOMPARE(clockColor(*form), kGreen);
     }
 
@@ -414,10 +414,10 @@ private slots:
     {
         kh::Clock::reset();
         m_box->writePlaylist({m_song});
-        Form1 form;
+        MainWindow form;
         form.load();
         QList<int> late;
-        connect(&form, &Form1::clockTicked, this, [&] { late << QTime::currentTime().msec(); });
+        connect(&form, &MainWindow::clockTicked, this, [&] { late << QTime::currentTime().msec(); });
         QTRY_VERIFY_WITH_TIMEOUT(late.size() >= 3, 5000);
         QCOMPARE(form.clockLabel()->text(), kh::timeText(QTime::currentTime()));
         // Each tick lands a few milliseconds after its second; allow a busy
@@ -454,21 +454,21 @@ private slots:
         else if (from == "command")
             QVERIFY(form->shutUpIfSounding());
         else
-            QTest::mouseClick(control(*form, "Label4"), Qt::LeftButton);
+            QTest::mouseClick(control(*form, "shutUpButton"), Qt::LeftButton);
         QVERIFY(!form->alarmEngine()->isSounding());
         QCOMPARE(clockColor(*form), color);
         QCOMPARE(form->player()->playState(), 0);
         QVERIFY(!menuItem(*form, "shutup")->isVisible());
         QVERIFY(!menuItem(*form, "daline")->isVisible());
-        QVERIFY(!control(*form, "Label4")->isVisible());
-        QVERIFY(control(*form, "Label5")->isVisible());
-        QVERIFY(!control(*form, "ProgressBar1")->isVisible());
-        QVERIFY(!control(*form, "Text1")->isVisible());
-        QVERIFY(!control(*form, "Label2")->isVisible());
+        QVERIFY(!control(*form, "shutUpButton")->isVisible());
+        QVERIFY(control(*form, "idleHint")->isVisible());
+        QVERIFY(!control(*form, "fadeBar")->isVisible());
+        QVERIFY(!control(*form, "currentFile")->isVisible());
+        QVERIFY(!control(*form, "fadeCaption")->isVisible());
         // The fade stops where it stood, with its bar and the entry kept.
-        QVERIFY(!form->findChild<QTimer *>("Timer3")->isActive());
+        QVERIFY(!form->findChild<QTimer *>("fadeTimer")->isActive());
         QCOMPARE(form->player()->volume(), -1000);
-        QCOMPARE(qobject_cast<QProgressBar *>(control(*form, "ProgressBar1"))->value(), 1000);
+        QCOMPARE(qobject_cast<QProgressBar *>(control(*form, "fadeBar"))->value(), 1000);
         QCOMPARE(form->alarmEngine()->playlist()->currentRow(), 0);
         QCOMPARE(form->player()->fileName(), m_song);
         // The clock keeps its colour as the seconds go by.
@@ -523,7 +523,7 @@ private slots:
         QCOMPARE(form->player()->playState(), 0);
         QCOMPARE(tray(*form)->tip(), QString("Snoozed until 6:40:00 AM"));
         QCOMPARE(clockColor(*form), kWhite);
-        QVERIFY(!control(*form, "Label4")->isVisible());
+        QVERIFY(!control(*form, "shutUpButton")->isVisible());
         // The tray menu's "Shut this thing up!!" stays: it calls the snooze off.
         QVERIFY(menuItem(*form, "shutup")->isVisible());
 
@@ -551,7 +551,7 @@ private slots:
         QCOMPARE(form->alarmEngine()->playlist()->currentRow(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(form->player()->fileName(), m_song, 3000);
         QCOMPARE(form->player()->volume(), -2000);
-        QVERIFY(form->findChild<QTimer *>("Timer3")->isActive());
+        QVERIFY(form->findChild<QTimer *>("fadeTimer")->isActive());
         QCOMPARE(clockColor(*form), kGreen);
         QCOMPARE(tray(*form)->tip(), QString("Wakesong - Alarm set to 6:30:00 AM"));
         QVERIFY(menuItem(*form, "shutup")->isVisible());
@@ -707,11 +707,11 @@ private slots:
         menuItem(*form, "rcshowac")->trigger();
         QVERIFY(form->isVisible());
         menuItem(*form, "set")->trigger();
-        QVERIFY(form->form6->isVisible());
-        form->form6->hide();
+        QVERIFY(form->optionsDialog->isVisible());
+        form->optionsDialog->hide();
         menuItem(*form, "rcchange")->trigger();
-        QVERIFY(form->form6->isVisible());
-        form->form6->hide();
+        QVERIFY(form->optionsDialog->isVisible());
+        form->optionsDialog->hide();
 
         auto visibleOf = [](const char *className) {
             for (QWidget *w : QApplication::topLevelWidgets())
@@ -720,33 +720,33 @@ private slots:
             return static_cast<QWidget *>(nullptr);
         };
         menuItem(*form, "MnuFullScreen")->trigger();
-        QVERIFY(visibleOf("wakesong::Form5"));
+        QVERIFY(visibleOf("wakesong::FullScreenClock"));
         menuItem(*form, "MnuExit")->trigger();
-        QTRY_VERIFY(!visibleOf("wakesong::Form5"));
-        QTest::mouseClick(control(*form, "Image4"), Qt::LeftButton);
-        QVERIFY(visibleOf("wakesong::Form5"));
+        QTRY_VERIFY(!visibleOf("wakesong::FullScreenClock"));
+        QTest::mouseClick(control(*form, "fullScreenArea"), Qt::LeftButton);
+        QVERIFY(visibleOf("wakesong::FullScreenClock"));
         form->MnuExit->trigger();
-        QTRY_VERIFY(!visibleOf("wakesong::Form5"));
+        QTRY_VERIFY(!visibleOf("wakesong::FullScreenClock"));
 
         menuItem(*form, "about")->trigger();
-        QWidget *about = visibleOf("wakesong::FrmAbout");
+        QWidget *about = visibleOf("wakesong::AboutWindow");
         QVERIFY(about);
         about->close();
-        QTest::mouseClick(control(*form, "Label5"), Qt::LeftButton);
-        QVERIFY(visibleOf("wakesong::FrmAbout"));
-        visibleOf("wakesong::FrmAbout")->close();
+        QTest::mouseClick(control(*form, "idleHint"), Qt::LeftButton);
+        QVERIFY(visibleOf("wakesong::AboutWindow"));
+        visibleOf("wakesong::AboutWindow")->close();
 
         menuItem(*form, "eidt")->trigger();
-        QWidget *editor = visibleOf("wakesong::Form2");
+        QWidget *editor = visibleOf("wakesong::PlaylistEditor");
         QVERIFY(editor);
         QVERIFY(!editor->isModal());
         editor->close();
-        QTRY_VERIFY(!visibleOf("wakesong::Form2"));
-        QTest::mouseClick(control(*form, "Image1"), Qt::LeftButton);
-        QVERIFY(visibleOf("wakesong::Form2"));
-        visibleOf("wakesong::Form2")->close();
-        QTest::mouseClick(control(*form, "Image2"), Qt::LeftButton);
-        QVERIFY(form->form6->isVisible());
+        QTRY_VERIFY(!visibleOf("wakesong::PlaylistEditor"));
+        QTest::mouseClick(control(*form, "editArea"), Qt::LeftButton);
+        QVERIFY(visibleOf("wakesong::PlaylistEditor"));
+        visibleOf("wakesong::PlaylistEditor")->close();
+        QTest::mouseClick(control(*form, "optionsArea"), Qt::LeftButton);
+        QVERIFY(form->optionsDialog->isVisible());
     }
 
     void weekGridOpensTheOptionsOnADay_data()
@@ -771,25 +771,25 @@ private slots:
         auto form = loaded(monday(6, 0, 0));
         auto *cell = form->findChild<kh::ClickLabel *>(label);
         QVERIFY(cell);
-        auto *header = form->form6->findChild<QLabel *>("Label1");
+        auto *header = form->optionsDialog->findChild<QLabel *>("dayTitle");
         QTest::mouseClick(cell, Qt::LeftButton);
-        QCOMPARE(form->form6->isVisible(), singleClick);
+        QCOMPARE(form->optionsDialog->isVisible(), singleClick);
         if (!singleClick) {
             QCOMPARE(header->text(), QString("Sunday"));
             QTest::mouseDClick(cell, Qt::LeftButton);
-            QVERIFY(form->form6->isVisible());
+            QVERIFY(form->optionsDialog->isVisible());
         }
         QCOMPARE(header->text(), day);
-        QCOMPARE(form->form6->findChild<QLabel *>("Label12")->text(), day == "Wensday" ? QString("0") : QString());
+        QCOMPARE(form->optionsDialog->findChild<QLabel *>("setTimeLabel")->text(), day == "Wensday" ? QString("0") : QString());
 
         // Every day opens from the keyboard as well, and says which day it is.
         QVERIFY(cell->focusPolicy() & Qt::TabFocus);
         QCOMPARE(cell->accessibleDescription(), day);
-        form->form6->hide();
-        form->form6->selectDay(QStringLiteral("Sunday"));
+        form->optionsDialog->hide();
+        form->optionsDialog->selectDay(QStringLiteral("Sunday"));
         cell->setFocus();
         QTest::keyClick(cell, Qt::Key_Space);
-        QTRY_VERIFY(form->form6->isVisible());
+        QTRY_VERIFY(form->optionsDialog->isVisible());
         QCOMPARE(header->text(), day);
     }
 
@@ -799,7 +799,7 @@ private slots:
         auto form = loaded(monday(6, 0, 0));
         form->alarmEngine()->startAlarm();
         form->alarmEngine()->fadeStep();
-        QTest::mousePress(control(*form, "ProgressBar1"), Qt::LeftButton);
+        QTest::mousePress(control(*form, "fadeBar"), Qt::LeftButton);
         const auto shown = khtest::DialogAnswerer::boxes();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QString("-1990"));
@@ -821,15 +821,15 @@ private slots:
         auto form = loaded(monday(6, 0, 0));
         QCOMPARE(form->windowTitle(), QString("Wakesong 1.0 - Kestrelholm Software Div."));
         QCOMPARE(form->size(), QSize(436, 279));
-        QCOMPARE(control(*form, "Label5")->property("text").toString(),
+        QCOMPARE(control(*form, "idleHint")->property("text").toString(),
                  QString("If you exit out of this window, the alarm clock will still work. to exit, right click on "
                          "the system tray icon and select exit."));
-        QCOMPARE(control(*form, "Label4")->property("text").toString(), QString("CLICK TO SHUT UP!"));
+        QCOMPARE(control(*form, "shutUpButton")->property("text").toString(), QString("CLICK TO SHUT UP!"));
         QCOMPARE(control(*form, "wakeupbar")->property("text").toString(), QString("Clock Online: Wake up time set to:"));
         // The playlist is never shown in the main window.
         for (const QAbstractItemView *view : form->findChildren<QAbstractItemView *>())
             QVERIFY(!view->isVisible());
-        QCOMPARE(qobject_cast<QProgressBar *>(control(*form, "ProgressBar1"))->maximum(), 2000);
+        QCOMPARE(qobject_cast<QProgressBar *>(control(*form, "fadeBar"))->maximum(), 2000);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "EngineTestSupport.h"
 
-#include "alarm/engine/Playlist.h"
+#include "wakesong/engine/Playlist.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,8 +1,8 @@
 #include "EngineTestSupport.h"
 
-#include "alarm/engine/Playlist.h"
+#include "wakesong/engine/Playlist.h"
 
-#include "common/AttenuationPlayer.h"
+#include "common/audio/AttenuationPlayer.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -10,7 +10,7 @@
 #include <QtTest>
 
 using namespace enginetest;
-using wakesong::Form1;
+using wakesong::MainWindow;
 
 // The alarm on the real media backend, playing real short files.
 class TestSounding : public QObject
@@ -19,20 +19,20 @@ class TestSounding : public QObject
     std::unique_ptr<Sandbox> m_box;
     QString m_a, m_b, m_c, m_missing, m_garbage;
 
-    std::unique_ptr<Form1> loaded(const QStringList &playlist, const QString &fade = QStringLiteral("0"))
+    std::unique_ptr<MainWindow> loaded(const QStringList &playlist, const QString &fade = QStringLiteral("0"))
     {
         kh::Clock::setNow(monday(6, 0, 0));
         if (!fade.isNull())
             Sandbox::storeFade(fade);
         if (!m_box->writePlaylist(playlist))
             return nullptr;
-        auto form = std::make_unique<Form1>();
+        auto form = std::make_unique<MainWindow>();
         form->load();
         return form;
     }
 
     // Every file the player starts, in order.
-    static QStringList *recordStarts(Form1 &form)
+    static QStringList *recordStarts(MainWindow &form)
     {
         auto *started = new QStringList;
         QObject::connect(form.player(), &kh::AttenuationPlayer::playStateChanged, &form,
@@ -44,8 +44,8 @@ class TestSounding : public QObject
         return started;
     }
 
-    QTimer *fadeTimer(Form1 &form) { return form.findChild<QTimer *>("Timer3"); }
-    QProgressBar *fadeBar(Form1 &form) { return form.findChild<QProgressBar *>("ProgressBar1"); }
+    QTimer *fadeTimer(MainWindow &form) { return form.findChild<QTimer *>("fadeTimer"); }
+    QProgressBar *fadeBar(MainWindow &form) { return form.findChild<QProgressBar *>("fadeBar"); }
 
 private slots:
     void init()
@@ -65,7 +65,7 @@ private slots:
         auto form = loaded({m_a, m_b, m_c});
         form->hide();
         QStringList *started = recordStarts(*form);
-        auto *text = form->findChild<QLineEdit *>("Text1");
+        auto *text = form->findChild<QLineEdit *>("currentFile");
         QStringList shownPaths;
         connect(form->player(), &kh::AttenuationPlayer::playStateChanged, this,
                 [&](int state) { if (state == 2) shownPaths << text->text(); });

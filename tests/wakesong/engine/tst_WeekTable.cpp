@@ -1,6 +1,6 @@
 #include "EngineTestSupport.h"
 
-#include "alarm/engine/WeekTable.h"
+#include "wakesong/engine/WeekTable.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -20,7 +20,7 @@ QDate weekday(int day)
 
 QTimer *dayTimer(const AlarmEngine &engine)
 {
-    return engine.week()->findChild<QTimer *>(QStringLiteral("Timer1"));
+    return engine.week()->findChild<QTimer *>(QStringLiteral("dayTimer"));
 }
 
 // Each day's value as the engine last told it, 1 = Sunday.
