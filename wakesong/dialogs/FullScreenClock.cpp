@@ -40,8 +40,7 @@ FullScreenClock::FullScreenClock(MainWindowLink *form1)
     connect(flashTimer, &QTimer::timeout, this, &FullScreenClock::tick);
 
     // Load.
-    onornot = true;
-    setColours(Qt::black, Qt::white);
+    setInverted(false);
     const QScreen *screen = QGuiApplication::primaryScreen();
     setGeometry(screen ? screen->geometry() : QRect(0, 0, 800, 600));
     // Asked of the window system too: a Wayland compositor places and sizes
@@ -92,20 +91,15 @@ void FullScreenClock::tick()
     // An alarm that plays no sound flashes all the same: it is to be seen.
     if (m_form1->player()->playState() != kh::MediaEngine::Playing && !m_form1->alarmEngine()->soundless())
         return;
-    if (onornot) {
-        setColours(Qt::white, Qt::black);
-        onornot = false;
-    } else {
-        setColours(Qt::black, Qt::white);
-        onornot = true;
-    }
+    setInverted(!m_inverted);
 }
 
-void FullScreenClock::setColours(const QColor &background, const QColor &text)
+void FullScreenClock::setInverted(bool inverted)
 {
+    m_inverted = inverted;
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, background);
-    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Window, inverted ? Qt::white : Qt::black);
+    pal.setColor(QPalette::WindowText, inverted ? Qt::black : Qt::white);
     setPalette(pal);
 }
 

@@ -245,7 +245,7 @@ void OptionsDialog::applyChanges()
     }
     AlarmEngine *engine = m_form1->alarmEngine();
     engine->applyDay(AlarmSettings::dayNames().indexOf(dayTitle->text()) + 1, composed);
-    setTimeLabel->setText(engine->week()->today);
+    setTimeLabel->setText(engine->week()->lastApplied());
 }
 
 void OptionsDialog::dayNotSaved(int weekday)

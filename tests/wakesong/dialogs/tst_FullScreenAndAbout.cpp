@@ -105,7 +105,7 @@ void TestFullScreenAndAbout::opensOverTheWholeScreenInNormalColours()
     QVERIFY(clock->isFullScreen());
     QCOMPARE(background(clock), QColor(Qt::black));
     QCOMPARE(clock->palette().color(QPalette::WindowText), QColor(Qt::white));
-    QVERIFY(clock->onornot);
+    QVERIFY(!clock->isInverted());
     QCOMPARE(timeLabel(clock)->text(), QStringLiteral("6:30:00 AM"));
     // Centred across, and 400 layout units above the middle.
     QLabel *label = timeLabel(clock);
@@ -136,7 +136,7 @@ void TestFullScreenAndAbout::noFlashingWhileNothingPlays()
     FullScreenClock *clock = FullScreenClock::open(m_form1);
     waitTicks(clock, 2);
     QCOMPARE(background(clock), QColor(Qt::black));
-    QVERIFY(clock->onornot);
+    QVERIFY(!clock->isInverted());
 }
 
 void TestFullScreenAndAbout::flashesEveryTickWhilePlaying()
@@ -146,16 +146,16 @@ void TestFullScreenAndAbout::flashesEveryTickWhilePlaying()
     QVERIFY(m_form1->player()->play());
     QCOMPARE(m_form1->player()->playState(), 2);
     waitTicks(clock, 1);
-    const bool phase = clock->onornot;
+    const bool phase = clock->isInverted();
     const QColor first = background(clock);
     waitTicks(clock, 1);
-    QCOMPARE(clock->onornot, !phase);
+    QCOMPARE(clock->isInverted(), !phase);
     QVERIFY(background(clock) != first);
     waitTicks(clock, 1);
-    QCOMPARE(clock->onornot, phase);
+    QCOMPARE(clock->isInverted(), phase);
     QCOMPARE(background(clock), first);
     // The swapped phase is white with black text.
-    if (clock->onornot)
+    if (!clock->isInverted())
         waitTicks(clock, 1);
     QCOMPARE(background(clock), QColor(Qt::white));
     QCOMPARE(clock->palette().color(QPalette::WindowText), QColor(Qt::black));
@@ -167,10 +167,10 @@ void TestFullScreenAndAbout::stoppingInTheSwappedPhaseKeepsIt()
     FullScreenClock *clock = FullScreenClock::open(m_form1);
     QVERIFY(m_form1->player()->setFileName(m_song));
     QVERIFY(m_form1->player()->play());
-    QTRY_VERIFY_WITH_TIMEOUT(!clock->onornot, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(clock->isInverted(), 3000);
     m_form1->player()->stop();
     waitTicks(clock, 2);
-    QVERIFY(!clock->onornot);
+    QVERIFY(clock->isInverted());
     QCOMPARE(background(clock), QColor(Qt::white));
 }
 
@@ -210,7 +210,7 @@ void TestFullScreenAndAbout::exitFromTheMenuDestroysIt()
     QVERIFY(!FullScreenClock::instance());
     // A later opening starts afresh.
     FullScreenClock *again = FullScreenClock::open(m_form1);
-    QVERIFY(again->onornot);
+    QVERIFY(!again->isInverted());
     QCOMPARE(background(again), QColor(Qt::black));
 }
 

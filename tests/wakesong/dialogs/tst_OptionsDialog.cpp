@@ -169,7 +169,7 @@ void TestOptionsDialog::loadHandsTodayAndTheGridToTheMainWindow()
     AlarmSettings::storeDay(QStringLiteral("tue"), QStringLiteral("0"));
     AlarmSettings::storeDay(QStringLiteral("wen"), QStringLiteral("7:5:00 AM"));
     makeWindows();
-    QCOMPARE(week()->mon, QStringLiteral("6:30:00 AM"));
+    QCOMPARE(week()->dayValue(2), QStringLiteral("6:30:00 AM"));
     QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("6:30:00 AM"));
     QCOMPARE(gridLabel(1)->text(), QStringLiteral("9:00:00 AM"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("6:30:00 AM"));
@@ -253,8 +253,8 @@ void TestOptionsDialog::applyShapesTheTime()
 
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     QCOMPARE(AlarmSettings::readDay(QStringLiteral("wen")), stored);
-    QCOMPARE(week()->wen, stored);
-    QCOMPARE(week()->today, stored);
+    QCOMPARE(week()->dayValue(4), stored);
+    QCOMPARE(week()->lastApplied(), stored);
     QCOMPARE(child<QLabel>("setTimeLabel")->text(), stored);
     QCOMPARE(gridLabel(4)->text(), stored);
     for (const QString &key : AlarmSettings::dayKeys()) {
@@ -345,8 +345,8 @@ void TestOptionsDialog::applyRefusesATimeThatCannotExist()
     QVERIFY2(box.text.contains(QStringLiteral("Nothing was changed")), qPrintable(box.text));
     // Nothing stored, nothing changed in memory or on screen.
     QCOMPARE(AlarmSettings::readDay(QStringLiteral("mon")), QStringLiteral("6:30:00 AM"));
-    QCOMPARE(week()->mon, QStringLiteral("6:30:00 AM"));
-    QCOMPARE(week()->today, QString());
+    QCOMPARE(week()->dayValue(2), QStringLiteral("6:30:00 AM"));
+    QCOMPARE(week()->lastApplied(), QString());
     QCOMPARE(child<QLabel>("setTimeLabel")->text(), QStringLiteral("6:30:00 AM"));
     QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("6:30:00 AM"));
 }
@@ -391,10 +391,10 @@ void TestOptionsDialog::applyRereadsTheWholeWeek()
     makeWindows();
     // Changed behind the dialog's back: seen only after the next Apply.
     AlarmSettings::storeDay(QStringLiteral("thu"), QStringLiteral("5:00:00 AM"));
-    QCOMPARE(week()->thu, QString());
+    QCOMPARE(week()->dayValue(5), QString());
     QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton); // Sunday, 12:00:00 AM
-    QCOMPARE(week()->thu, QStringLiteral("5:00:00 AM"));
-    QCOMPARE(week()->sun, QStringLiteral("12:00:00 AM"));
+    QCOMPARE(week()->dayValue(5), QStringLiteral("5:00:00 AM"));
+    QCOMPARE(week()->dayValue(1), QStringLiteral("12:00:00 AM"));
     QCOMPARE(gridLabel(5)->text(), QStringLiteral("5:00:00 AM"));
 }
 
@@ -410,10 +410,10 @@ void TestOptionsDialog::applyWinsOverASectionStoredTwice()
     setFields(QStringLiteral("9"), QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("AM"));
     QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton);
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
-    QCOMPARE(week()->mon, QStringLiteral("9:01:00 AM"));
+    QCOMPARE(week()->dayValue(2), QStringLiteral("9:01:00 AM"));
     QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("9:01:00 AM"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("9:01:00 AM"));
-    QCOMPARE(week()->tue, QStringLiteral("8:00:00 AM"));
+    QCOMPARE(week()->dayValue(3), QStringLiteral("8:00:00 AM"));
     const QByteArray file = readBytes(kh::SettingsStore::fileFor(AlarmSettings::app));
     QCOMPARE(file.count("mon="), qsizetype(1));
     QCOMPARE(file.toLower().count("[settings]"), qsizetype(1));
