@@ -17,10 +17,10 @@ class FullScreenClock : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FullScreenClock(MainWindowLink *form1);
+    explicit FullScreenClock(MainWindowLink *mainWindow);
 
     // Opens the clock (or raises the open one) and returns it.
-    static FullScreenClock *open(MainWindowLink *form1);
+    static FullScreenClock *open(MainWindowLink *mainWindow);
     // "Exit Full Screen mode": closes and destroys the open clock, if any.
     static void unload();
     static FullScreenClock *instance();
@@ -40,7 +40,7 @@ private:
     // White on black, or black on white when inverted.
     void setInverted(bool inverted);
 
-    MainWindowLink *m_form1;
+    MainWindowLink *m_mainWindow;
     QLabel *clockLabel = nullptr;
     QTimer *flashTimer = nullptr;
     bool m_inverted = false;
