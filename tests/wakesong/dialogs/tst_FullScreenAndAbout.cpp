@@ -245,7 +245,7 @@ void TestFullScreenAndAbout::aboutShowsItsTextsAndOkCloses()
              QColor(0, 0, 128));
     QCOMPARE(AboutWindow::open(), about.data());
 
-    auto *ok = about->findChild<QPushButton *>(QStringLiteral("Cmdok"));
+    auto *ok = about->findChild<QPushButton *>(QStringLiteral("okButton"));
     QVERIFY(ok);
     QCOMPARE(ok->text(), QStringLiteral("Ok"));
     QTest::mouseClick(ok, Qt::LeftButton);
