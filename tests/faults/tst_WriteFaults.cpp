@@ -210,8 +210,8 @@ private:
 
     void editorKeepsTheList()
     {
-        wakesong::MainWindow form1;
-        wakesong::PlaylistEditor *editor = wakesong::PlaylistEditor::showModeless(&form1);
+        wakesong::MainWindow mainWindow;
+        wakesong::PlaylistEditor *editor = wakesong::PlaylistEditor::showModeless(&mainWindow);
         khtest::DialogAnswerer::setNextFileName(kNewSong);
         QTest::mouseClick(editor->findChild<kh::ClickLabel *>(QStringLiteral("addFileButton")), Qt::LeftButton);
         QCOMPARE(entriesOf(editor->findChild<QListWidget *>(QStringLiteral("entryList"))),
@@ -222,7 +222,7 @@ private:
         QVERIFY2(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("could not be saved")),
                  qPrintable(khtest::DialogAnswerer::boxes().first().text));
         // The alarm plays the list as the user left it.
-        QCOMPARE(form1.alarmEngine()->playlist()->entries(), QStringList({QStringLiteral("/music/old.mp3"), kNewSong}));
+        QCOMPARE(mainWindow.alarmEngine()->playlist()->entries(), QStringList({QStringLiteral("/music/old.mp3"), kNewSong}));
         QTRY_VERIFY(!alive);
         QCOMPARE(bytesOf(fileOf(Playlist)), m_old);
     }

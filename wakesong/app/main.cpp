@@ -32,15 +32,15 @@ int main(int argc, char *argv[])
         // The program lives in the tray: closing its windows never ends it.
         app.setQuitOnLastWindowClosed(false);
         kh::quitOnTerminationSignals();
-        wakesong::MainWindow form1;
-        QObject::connect(&instance, &kh::SingleInstance::activated, &form1, &wakesong::MainWindow::showMainWindow);
-        instance.addCommand("stop", [&form1] {
-            return form1.shutUpIfSounding() ? QByteArrayLiteral("stopped") : QByteArrayLiteral("idle");
+        wakesong::MainWindow window;
+        QObject::connect(&instance, &kh::SingleInstance::activated, &window, &wakesong::MainWindow::showMainWindow);
+        instance.addCommand("stop", [&window] {
+            return window.shutUpIfSounding() ? QByteArrayLiteral("stopped") : QByteArrayLiteral("idle");
         });
-        instance.addCommand("snooze", [&form1] {
-            return form1.snoozeIfSounding() ? QByteArrayLiteral("snoozed") : QByteArrayLiteral("idle");
+        instance.addCommand("snooze", [&window] {
+            return window.snoozeIfSounding() ? QByteArrayLiteral("snoozed") : QByteArrayLiteral("idle");
         });
-        form1.load();
+        window.load();
         // Back after the next login, until the user ends it with "Exit Wakesong".
         kh::Autostart::thisProgram(QStringLiteral("Wakesong")).enable();
         return app.exec();

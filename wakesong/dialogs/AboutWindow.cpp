@@ -68,7 +68,7 @@ AboutWindow::AboutWindow(QWidget *parent)
               Qt::white, sans(9.75), right);
 
     auto *ok = new QPushButton(QStringLiteral("Ok"), this);
-    ok->setObjectName(QStringLiteral("Cmdok"));
+    ok->setObjectName(QStringLiteral("okButton"));
     ok->setGeometry(368, 264, 102, 26);
     ok->setFont(kh::designFont(QStringLiteral("Tahoma"), 9.75));
     ok->setDefault(true);

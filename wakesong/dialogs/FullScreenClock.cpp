@@ -21,9 +21,9 @@ namespace wakesong {
 
 QPointer<FullScreenClock> FullScreenClock::s_open;
 
-FullScreenClock::FullScreenClock(MainWindowLink *form1)
-    : QWidget(form1->mainWindow(), Qt::Window | Qt::FramelessWindowHint | Qt::Tool)
-    , m_form1(form1)
+FullScreenClock::FullScreenClock(MainWindowLink *mainWindow)
+    : QWidget(mainWindow->mainWindow(), Qt::Window | Qt::FramelessWindowHint | Qt::Tool)
+    , m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("FullScreenClock"));
     setWindowTitle(QStringLiteral("Full Screen Clock."));
@@ -40,15 +40,14 @@ FullScreenClock::FullScreenClock(MainWindowLink *form1)
     connect(flashTimer, &QTimer::timeout, this, &FullScreenClock::tick);
 
     // Load.
-    onornot = true;
-    setColours(Qt::black, Qt::white);
+    setInverted(false);
     const QScreen *screen = QGuiApplication::primaryScreen();
     setGeometry(screen ? screen->geometry() : QRect(0, 0, 800, 600));
     // Asked of the window system too: a Wayland compositor places and sizes
     // windows itself and would tile a plain one among the others, and docks
     // and bars keep out of a full-screen window's way on X11 as well.
     setWindowState(windowState() | Qt::WindowFullScreen);
-    clockLabel->setText(m_form1->clockText());
+    clockLabel->setText(m_mainWindow->clockText());
     clockLabel->adjustSize();
     // Slightly above the middle; later, longer texts grow to the right.
     clockLabel->move((width() - clockLabel->width()) / 2, height() / 2 - clockLabel->height() / 2 - kh::px(400));
@@ -56,15 +55,15 @@ FullScreenClock::FullScreenClock(MainWindowLink *form1)
     // The copy also follows each new second of the main clock at once, so
     // the big clock never lags the small one by half a second.
     // After the main window has shown the new second.
-    connect(m_form1->alarmEngine(), &AlarmEngine::ticked, this, &FullScreenClock::copyClock);
+    connect(m_mainWindow->alarmEngine(), &AlarmEngine::ticked, this, &FullScreenClock::copyClock);
     flashTimer->start();
     s_open = this;
 }
 
-FullScreenClock *FullScreenClock::open(MainWindowLink *form1)
+FullScreenClock *FullScreenClock::open(MainWindowLink *mainWindow)
 {
     if (!s_open)
-        new FullScreenClock(form1);
+        new FullScreenClock(mainWindow);
     kh::bringToFront(s_open);
     return s_open;
 }
@@ -82,7 +81,7 @@ FullScreenClock *FullScreenClock::instance()
 
 void FullScreenClock::copyClock()
 {
-    clockLabel->setText(m_form1->clockText());
+    clockLabel->setText(m_mainWindow->clockText());
     clockLabel->adjustSize();
 }
 
@@ -90,22 +89,17 @@ void FullScreenClock::tick()
 {
     copyClock();
     // An alarm that plays no sound flashes all the same: it is to be seen.
-    if (m_form1->player()->playState() != kh::MediaEngine::Playing && !m_form1->alarmEngine()->soundless())
+    if (m_mainWindow->player()->playState() != kh::MediaEngine::Playing && !m_mainWindow->alarmEngine()->soundless())
         return;
-    if (onornot) {
-        setColours(Qt::white, Qt::black);
-        onornot = false;
-    } else {
-        setColours(Qt::black, Qt::white);
-        onornot = true;
-    }
+    setInverted(!m_inverted);
 }
 
-void FullScreenClock::setColours(const QColor &background, const QColor &text)
+void FullScreenClock::setInverted(bool inverted)
 {
+    m_inverted = inverted;
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, background);
-    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Window, inverted ? Qt::white : Qt::black);
+    pal.setColor(QPalette::WindowText, inverted ? Qt::black : Qt::white);
     setPalette(pal);
 }
 
@@ -114,7 +108,7 @@ void FullScreenClock::mousePressEvent(QMouseEvent *event)
     // Presses on the time text reach here too (a label ignores them); only
     // the background opens the menu.
     if (event->button() == Qt::RightButton && childAt(event->position().toPoint()) != clockLabel)
-        m_form1->fullScreenMenu()->popup(event->globalPosition().toPoint());
+        m_mainWindow->fullScreenMenu()->popup(event->globalPosition().toPoint());
     QWidget::mousePressEvent(event);
 }
 
@@ -139,7 +133,7 @@ void FullScreenClock::keyPressEvent(QKeyEvent *event)
 
 void FullScreenClock::popUpFromKeyboard()
 {
-    QMenu *menu = m_form1->fullScreenMenu();
+    QMenu *menu = m_mainWindow->fullScreenMenu();
     if (!menu->isVisible())
         menu->popup(mapToGlobal(rect().center()));
 }

@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QColor;
 class QLabel;
 class QTimer;
 
@@ -18,15 +17,16 @@ class FullScreenClock : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FullScreenClock(MainWindowLink *form1);
+    explicit FullScreenClock(MainWindowLink *mainWindow);
 
     // Opens the clock (or raises the open one) and returns it.
-    static FullScreenClock *open(MainWindowLink *form1);
+    static FullScreenClock *open(MainWindowLink *mainWindow);
     // "Exit Full Screen mode": closes and destroys the open clock, if any.
     static void unload();
     static FullScreenClock *instance();
 
-    bool onornot = true;
+    // The flash is in its second phase: black text on white.
+    bool isInverted() const { return m_inverted; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -37,11 +37,13 @@ private:
     void popUpFromKeyboard();
     void tick();
     void copyClock();
-    void setColours(const QColor &background, const QColor &text);
+    // White on black, or black on white when inverted.
+    void setInverted(bool inverted);
 
-    MainWindowLink *m_form1;
+    MainWindowLink *m_mainWindow;
     QLabel *clockLabel = nullptr;
     QTimer *flashTimer = nullptr;
+    bool m_inverted = false;
     static QPointer<FullScreenClock> s_open;
 };
 

@@ -67,10 +67,10 @@ QStringList numbers(int from, int to, int width)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(MainWindowLink *form1)
-    : QDialog(form1->mainWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+OptionsDialog::OptionsDialog(MainWindowLink *mainWindow)
+    : QDialog(mainWindow->mainWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                          | Qt::MSWindowsFixedSizeDialogHint)
-    , m_form1(form1)
+    , m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("OptionsDialog"));
     setWindowTitle(QStringLiteral("Alarm Clock Options..."));
@@ -88,7 +88,7 @@ OptionsDialog::OptionsDialog(MainWindowLink *form1)
     buildTimingPage(timing, origin);
     // The fade box starts ticked whatever is stored.
     buildOtherPage(other, origin);
-    connect(m_form1->alarmEngine(), &AlarmEngine::dayNotSaved, this, &OptionsDialog::dayNotSaved);
+    connect(m_mainWindow->alarmEngine(), &AlarmEngine::dayNotSaved, this, &OptionsDialog::dayNotSaved);
 }
 
 void OptionsDialog::buildTimingPage(QWidget *page, const QPoint &origin)
@@ -225,7 +225,7 @@ void OptionsDialog::selectDay(const QString &dayName)
     for (int i = 0; i < 7; ++i)
         fillBackground(m_dayPictures[i], i == chosen ? kSelectedDay : kOtherDay);
     dayTitle->setText(dayName);
-    setTimeLabel->setText(m_form1->alarmEngine()->week()->dayValue(chosen + 1));
+    setTimeLabel->setText(m_mainWindow->alarmEngine()->week()->dayValue(chosen + 1));
 }
 
 void OptionsDialog::applyChanges()
@@ -243,9 +243,9 @@ void OptionsDialog::applyChanges()
             return;
         }
     }
-    AlarmEngine *engine = m_form1->alarmEngine();
+    AlarmEngine *engine = m_mainWindow->alarmEngine();
     engine->applyDay(AlarmSettings::dayNames().indexOf(dayTitle->text()) + 1, composed);
-    setTimeLabel->setText(engine->week()->today);
+    setTimeLabel->setText(engine->week()->lastApplied());
 }
 
 void OptionsDialog::dayNotSaved(int weekday)
@@ -259,7 +259,7 @@ void OptionsDialog::fadeClicked(bool ticked)
 {
     const QString level = ticked ? QStringLiteral("-2000") : QStringLiteral("0");
     // The running alarm follows the box even when the store cannot keep it.
-    if (!m_form1->alarmEngine()->applyFade(level)) {
+    if (!m_mainWindow->alarmEngine()->applyFade(level)) {
         kh::MsgBox::show(this, QStringLiteral("The volume fading setting could not be saved; it holds until Wakesong ends."),
                          QString(), kh::MsgBox::Exclamation, kh::MsgBox::Ok);
     }

@@ -26,7 +26,7 @@ class OptionsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit OptionsDialog(MainWindowLink *form1);
+    explicit OptionsDialog(MainWindowLink *mainWindow);
 
     // Day selection as a click on a day button does it; `dayName` as the
     // panel shows it ("Sunday" ... "Wensday" ... "Saturday").
@@ -44,7 +44,7 @@ private:
     void fadeClicked(bool ticked);
     void dayNotSaved(int weekday);
 
-    MainWindowLink *m_form1;
+    MainWindowLink *m_mainWindow;
 
     // sundayTile..saturdayTile and the labels sundayLabel..saturdayLabel that fill them.
     QWidget *m_dayPictures[7] = {};

@@ -30,10 +30,10 @@ const QString kPattern = QStringLiteral("*.mp3; *.wav; *.wma; *.mid; *.midi");
 
 QPointer<PlaylistEditor> PlaylistEditor::s_modeless;
 
-PlaylistEditor::PlaylistEditor(MainWindowLink *form1, QWidget *parent)
-    : QDialog(parent ? parent : form1->mainWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+PlaylistEditor::PlaylistEditor(MainWindowLink *mainWindow, QWidget *parent)
+    : QDialog(parent ? parent : mainWindow->mainWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_form1(form1)
+    , m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("PlaylistEditor"));
     setWindowTitle(QStringLiteral("Add/Remove Songs From Playlist"));
@@ -79,7 +79,7 @@ PlaylistEditor::PlaylistEditor(MainWindowLink *form1, QWidget *parent)
     hintLabel->setPalette(captionPal);
     hintLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_preview = new Preview(m_form1->player(), this);
+    m_preview = new Preview(m_mainWindow->player(), this);
     // Told while the player reports; shown after, since a message box waits.
     connect(m_preview, &Preview::failed, this, &PlaylistEditor::previewFailed, Qt::QueuedConnection);
 
@@ -88,16 +88,16 @@ PlaylistEditor::PlaylistEditor(MainWindowLink *form1, QWidget *parent)
 
 PlaylistEditor::~PlaylistEditor() = default;
 
-void PlaylistEditor::showModal(MainWindowLink *form1)
+void PlaylistEditor::showModal(MainWindowLink *mainWindow)
 {
-    PlaylistEditor editor(form1);
+    PlaylistEditor editor(mainWindow);
     editor.exec();
 }
 
-PlaylistEditor *PlaylistEditor::showModeless(MainWindowLink *form1)
+PlaylistEditor *PlaylistEditor::showModeless(MainWindowLink *mainWindow)
 {
     if (!s_modeless) {
-        s_modeless = new PlaylistEditor(form1);
+        s_modeless = new PlaylistEditor(mainWindow);
         s_modeless->setAttribute(Qt::WA_DeleteOnClose);
     }
     kh::bringToFront(s_modeless);
@@ -228,7 +228,7 @@ bool PlaylistEditor::saveOnClose()
     for (int i = 0; i < entryList->count(); ++i)
         entries << entryList->item(i)->text();
     QString error;
-    Playlist *playlist = m_form1->alarmEngine()->playlist();
+    Playlist *playlist = m_mainWindow->alarmEngine()->playlist();
     if (!playlist->save(entries, &error)) {
         // The list the user built still reaches the alarm, for this run.
         kh::MsgBox::show(this,

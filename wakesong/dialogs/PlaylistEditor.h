@@ -23,14 +23,14 @@ class PlaylistEditor : public QDialog
 {
     Q_OBJECT
 public:
-    explicit PlaylistEditor(MainWindowLink *form1, QWidget *parent = nullptr);
+    explicit PlaylistEditor(MainWindowLink *mainWindow, QWidget *parent = nullptr);
     ~PlaylistEditor() override;
 
     // Start-up without a playlist: the editor blocks until it is closed.
-    static void showModal(MainWindowLink *form1);
+    static void showModal(MainWindowLink *mainWindow);
     // Menus and click areas: opens the editor without blocking, or raises
     // the one already open. Returns it.
-    static PlaylistEditor *showModeless(MainWindowLink *form1);
+    static PlaylistEditor *showModeless(MainWindowLink *mainWindow);
     // The editor open without blocking, if any.
     static PlaylistEditor *instance();
 
@@ -57,7 +57,7 @@ private:
     bool saveOnClose();
     kh::ClickLabel *makeButton(const char *name, const QString &hoverText, int x, int y, int w, int h);
 
-    MainWindowLink *m_form1;
+    MainWindowLink *m_mainWindow;
     QListWidget *entryList = nullptr;
     QLabel *hintLabel = nullptr;
     Preview *m_preview = nullptr;

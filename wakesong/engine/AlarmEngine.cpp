@@ -28,7 +28,7 @@ AlarmEngine::AlarmEngine(QObject *parent)
     m_player = new kh::AttenuationPlayer(this);
     m_player->setObjectName(QStringLiteral("player"));
     m_playlist = new Playlist(this);
-    m_run = new kh::PlaylistWalker(&m_player->engine(), m_playlist->selection(), this);
+    m_walker = new kh::PlaylistWalker(&m_player->engine(), m_playlist->selection(), this);
 
     clockTimer = new kh::SecondTimer(this);
     clockTimer->setObjectName(QStringLiteral("clockTimer"));
@@ -57,10 +57,10 @@ AlarmEngine::AlarmEngine(QObject *parent)
     connect(&m_player->engine(), &kh::MediaEngine::outputRaised, this, &AlarmEngine::onOutputRaised);
 }
 
-void AlarmEngine::load(const QString &fadein)
+void AlarmEngine::load(const QString &fadeLevel)
 {
     m_week->start();
-    m_fadeStart = fadein;
+    m_fadeStart = fadeLevel;
     m_player->setVolume(0);
     m_sounding = false;
 }
@@ -149,7 +149,7 @@ void AlarmEngine::startAlarm(const QString &wakeText)
     // An alarm: heard also on a muted or turned-down output. The editor's
     // preview plays through the same player, as an alarm only while one sounds.
     m_player->engine().setAlarmRole(true);
-    m_run->start(0);
+    m_walker->start(0);
     if (numeric && m_player->volume() < 0)
         fadeTimer->start();
     // After the first play: a machine with no audio output says so at once.
@@ -212,7 +212,7 @@ void AlarmEngine::fadeStep()
 void AlarmEngine::stopSounding()
 {
     fadeTimer->stop();
-    m_run->stop();
+    m_walker->stop();
     // The output goes back to how the user had it.
     m_player->engine().setAlarmRole(false);
     m_sounding = false;

@@ -53,7 +53,7 @@ public:
 
     // Reads the week (today's wake time at once), sets the fade level and
     // a silent, idle player.
-    void load(const QString &fadein);
+    void load(const QString &fadeLevel);
     // Starts the clock: wake times from this second on fire.
     void startClock();
     // Today's wake time; a changed one is judged at once while the clock
@@ -132,7 +132,7 @@ private:
     WeekTable *m_week = nullptr;
     kh::SecondTimer *clockTimer = nullptr;
     QTimer *fadeTimer = nullptr;
-    kh::PlaylistWalker *m_run = nullptr;
+    kh::PlaylistWalker *m_walker = nullptr;
     void onSoundUnavailable(const QString &reason);
     void onOutputRaised();
     void notifySounding();

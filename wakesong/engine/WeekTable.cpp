@@ -38,15 +38,13 @@ void WeekTable::start()
 
 void WeekTable::load()
 {
-    QString *members[7] = {&sun, &mon, &tue, &wen, &thu, &fri, &sat};
     for (int i = 0; i < 7; ++i)
-        *members[i] = AlarmSettings::readDay(AlarmSettings::dayKeys().at(i));
+        m_days[i] = AlarmSettings::readDay(AlarmSettings::dayKeys().at(i));
 }
 
 QString WeekTable::dayValue(int weekday) const
 {
-    const QString *members[7] = {&sun, &mon, &tue, &wen, &thu, &fri, &sat};
-    return weekday >= 1 && weekday <= 7 ? *members[weekday - 1] : QString();
+    return weekday >= 1 && weekday <= 7 ? m_days[weekday - 1] : QString();
 }
 
 void WeekTable::dayTick()
@@ -73,9 +71,9 @@ void WeekTable::armDayTimer()
 
 void WeekTable::apply(int weekday, const QString &text)
 {
-    today = text;
+    m_lastApplied = text;
     const QString key = weekday >= 1 && weekday <= 7 ? AlarmSettings::dayKeys().at(weekday - 1) : QString();
-    if (!AlarmSettings::storeDay(key, today))
+    if (!AlarmSettings::storeDay(key, m_lastApplied))
         emit dayNotSaved(weekday);
     load();
     dayTick();

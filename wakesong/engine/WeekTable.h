@@ -16,16 +16,14 @@ class WeekTable : public QObject
 public:
     explicit WeekTable(QObject *parent = nullptr);
 
-    // The week table, exactly as stored: a time text, "0" or empty.
-    QString sun, mon, tue, wen, thu, fri, sat;
-    // The text the last apply() stored.
-    QString today;
-
     // Start-up: reads the table, tells today's value and the week's, and
     // arms the day timer.
     void start();
-    // Sunday = 1 ... Saturday = 7; empty text outside that range.
+    // A day's text exactly as stored (a time text, "0" or empty); Sunday =
+    // 1 ... Saturday = 7; empty text outside that range.
     QString dayValue(int weekday) const;
+    // The text the last apply() stored; empty before the first.
+    QString lastApplied() const { return m_lastApplied; }
     // Tells today's value, and each day's value that changed.
     void dayTick();
     // "Apply Changes": stores `text` for the day (1 = Sunday) as today,
@@ -45,6 +43,9 @@ private:
     void armDayTimer();
 
     QTimer *dayTimer = nullptr;
+    // The week as last read, Sunday first.
+    QString m_days[7];
+    QString m_lastApplied;
     QDate m_tickedDate;
     QString m_told[7];
     bool m_toldAny = false;

@@ -22,52 +22,52 @@ AlarmMenus::AlarmMenus(QWidget *window)
     auto chose = [this](QAction *action, void (AlarmMenus::*signal)()) {
         connect(action, &QAction::triggered, this, signal);
     };
-    Mnu = new QMenu(QStringLiteral("Right Click Menu"), window);
-    Mnu->setObjectName(QStringLiteral("Mnu"));
+    m_trayMenu = new QMenu(QStringLiteral("Right Click Menu"), window);
+    m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
     // Its last line is a separator, and it is drawn.
-    Mnu->setSeparatorsCollapsible(false);
-    shutup = item(Mnu, "shutup", QStringLiteral("Shut this thing up!!"));
-    daline = item(Mnu, "daline", QString());
-    chose(shutup, &AlarmMenus::shutUpChosen);
-    chose(item(Mnu, "MnuShow", QStringLiteral("Show Alarm Clock")), &AlarmMenus::showChosen);
-    chose(item(Mnu, "MnuFullScreen", QStringLiteral("Go to Full Screen Mode")), &AlarmMenus::fullScreenChosen);
-    item(Mnu, "mnyline1", QString());
-    chose(item(Mnu, "eidt", QStringLiteral("Edit Playlist")), &AlarmMenus::editChosen);
-    chose(item(Mnu, "set", QStringLiteral("Options Menu")), &AlarmMenus::optionsChosen);
-    item(Mnu, "mnuline2", QString());
-    chose(item(Mnu, "about", QStringLiteral("About Wakesong")), &AlarmMenus::aboutChosen);
-    item(Mnu, "mnuLine3", QString());
-    chose(item(Mnu, "exit", QStringLiteral("Exit Wakesong")), &AlarmMenus::exitChosen);
-    item(Mnu, "mxline", QString());
+    m_trayMenu->setSeparatorsCollapsible(false);
+    m_shutUpItem = item(m_trayMenu, "shutUpItem", QStringLiteral("Shut this thing up!!"));
+    m_shutUpLine = item(m_trayMenu, "shutUpLine", QString());
+    chose(m_shutUpItem, &AlarmMenus::shutUpChosen);
+    chose(item(m_trayMenu, "showItem", QStringLiteral("Show Alarm Clock")), &AlarmMenus::showChosen);
+    chose(item(m_trayMenu, "goFullScreenItem", QStringLiteral("Go to Full Screen Mode")), &AlarmMenus::fullScreenChosen);
+    item(m_trayMenu, "viewLine", QString());
+    chose(item(m_trayMenu, "editItem", QStringLiteral("Edit Playlist")), &AlarmMenus::editChosen);
+    chose(item(m_trayMenu, "optionsItem", QStringLiteral("Options Menu")), &AlarmMenus::optionsChosen);
+    item(m_trayMenu, "settingsLine", QString());
+    chose(item(m_trayMenu, "aboutItem", QStringLiteral("About Wakesong")), &AlarmMenus::aboutChosen);
+    item(m_trayMenu, "aboutLine", QString());
+    chose(item(m_trayMenu, "exitItem", QStringLiteral("Exit Wakesong")), &AlarmMenus::exitChosen);
+    item(m_trayMenu, "exitLine", QString());
 
-    mnurc = new QMenu(QStringLiteral("another right click menu"), window);
-    mnurc->setObjectName(QStringLiteral("mnurc"));
-    MnuExit = item(mnurc, "MnuExit", QStringLiteral("Exit Full Screen mode"));
-    chose(MnuExit, &AlarmMenus::exitFullScreenChosen);
-    item(mnurc, "rcline", QString());
-    chose(item(mnurc, "rcchange", QStringLiteral("Show Options")), &AlarmMenus::optionsChosen);
-    chose(item(mnurc, "rcedit", QStringLiteral("Edit the playlist")), &AlarmMenus::editChosen);
-    item(mnurc, "rcline2", QString());
-    chose(item(mnurc, "rcshowac", QStringLiteral("View alarm clock")), &AlarmMenus::showChosen);
+    m_fullScreenMenu = new QMenu(QStringLiteral("another right click menu"), window);
+    m_fullScreenMenu->setObjectName(QStringLiteral("fullScreenMenu"));
+    chose(item(m_fullScreenMenu, "exitFullScreenItem", QStringLiteral("Exit Full Screen mode")),
+          &AlarmMenus::exitFullScreenChosen);
+    item(m_fullScreenMenu, "exitFullScreenLine", QString());
+    chose(item(m_fullScreenMenu, "showOptionsItem", QStringLiteral("Show Options")), &AlarmMenus::optionsChosen);
+    chose(item(m_fullScreenMenu, "editPlaylistItem", QStringLiteral("Edit the playlist")), &AlarmMenus::editChosen);
+    item(m_fullScreenMenu, "editPlaylistLine", QString());
+    chose(item(m_fullScreenMenu, "viewClockItem", QStringLiteral("View alarm clock")), &AlarmMenus::showChosen);
 
-    cSysTray1 = new kh::TrayIcon(window);
-    cSysTray1->setObjectName(QStringLiteral("cSysTray1"));
-    cSysTray1->setIcon(Artwork::trayIcon());
-    cSysTray1->setTip(QStringLiteral("Wakesong 1.0"));
-    cSysTray1->setMenu(Mnu);
-    connect(cSysTray1, &kh::TrayIcon::buttonEvent, this, [this](kh::TrayIcon::Button button) {
-        if (button == kh::TrayIcon::RightButton && !cSysTray1->menuPoppedByTray())
-            kh::TrayIcon::popUp(Mnu);
+    m_trayIcon = new kh::TrayIcon(window);
+    m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
+    m_trayIcon->setIcon(Artwork::trayIcon());
+    m_trayIcon->setTip(QStringLiteral("Wakesong 1.0"));
+    m_trayIcon->setMenu(m_trayMenu);
+    connect(m_trayIcon, &kh::TrayIcon::buttonEvent, this, [this](kh::TrayIcon::Button button) {
+        if (button == kh::TrayIcon::RightButton && !m_trayIcon->menuPoppedByTray())
+            kh::TrayIcon::popUp(m_trayMenu);
     });
-    connect(cSysTray1, &kh::TrayIcon::doubleClicked, this, &AlarmMenus::showChosen);
+    connect(m_trayIcon, &kh::TrayIcon::doubleClicked, this, &AlarmMenus::showChosen);
     // A host with no double click sends one activation per click.
-    connect(cSysTray1, &kh::TrayIcon::activated, this, &AlarmMenus::showChosen);
+    connect(m_trayIcon, &kh::TrayIcon::activated, this, &AlarmMenus::showChosen);
 }
 
 void AlarmMenus::setSounding(bool sounding)
 {
-    shutup->setVisible(sounding);
-    daline->setVisible(sounding);
+    m_shutUpItem->setVisible(sounding);
+    m_shutUpLine->setVisible(sounding);
 }
 
 } // namespace wakesong

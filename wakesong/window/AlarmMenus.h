@@ -27,11 +27,9 @@ public:
     // "Shut this thing up!!" and the line under it show only while sounding.
     void setSounding(bool sounding);
 
-    kh::TrayIcon *cSysTray1 = nullptr;
-    QMenu *Mnu = nullptr;
-    QMenu *mnurc = nullptr;
-    // First item of mnurc, "Exit Full Screen mode".
-    QAction *MnuExit = nullptr;
+    kh::TrayIcon *trayIcon() const { return m_trayIcon; }
+    // "another right click menu", the full-screen clock's.
+    QMenu *fullScreenMenu() const { return m_fullScreenMenu; }
 
 signals:
     void shutUpChosen();
@@ -44,8 +42,13 @@ signals:
     void exitFullScreenChosen();
 
 private:
-    QAction *shutup = nullptr;
-    QAction *daline = nullptr;
+    kh::TrayIcon *m_trayIcon = nullptr;
+    // "Right Click Menu", the tray's.
+    QMenu *m_trayMenu = nullptr;
+    QMenu *m_fullScreenMenu = nullptr;
+    // "Shut this thing up!!" and the line under it.
+    QAction *m_shutUpItem = nullptr;
+    QAction *m_shutUpLine = nullptr;
 };
 
 } // namespace wakesong

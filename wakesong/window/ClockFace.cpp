@@ -48,10 +48,10 @@ ClockFace::ClockFace(QWidget *window)
     connect(fullScreenArea, &kh::ClickLabel::clicked, this, &ClockFace::fullScreenClicked);
     connect(aboutArea, &kh::ClickLabel::clicked, this, &ClockFace::aboutClicked);
 
-    clockLabel = staticLabel(m_window, QStringLiteral("12:00:00 AM"), kh::rectUnits(2280, 240, 4275, 1020),
+    m_clockLabel = staticLabel(m_window, QStringLiteral("12:00:00 AM"), kh::rectUnits(2280, 240, 4275, 1020),
                          kh::designFont(QStringLiteral("Arial"), 36), Qt::AlignHCenter | Qt::AlignTop);
-    clockLabel->setObjectName(QStringLiteral("clockLabel"));
-    kh::setTextColour(clockLabel, Black);
+    m_clockLabel->setObjectName(QStringLiteral("clockLabel"));
+    kh::setTextColour(m_clockLabel, Black);
 
     fadeCaption = staticLabel(m_window, QStringLiteral("Current Fade:"), kh::rectUnits(2400, 960, 1575, 255),
                          kh::designFont(QStringLiteral("Arial"), 9.75, true), Qt::AlignRight | Qt::AlignVCenter);
@@ -99,13 +99,13 @@ void ClockFace::buildBottom()
                                  kh::designFont(QStringLiteral("Verdana"), 8.25, true), Qt::AlignRight | Qt::AlignVCenter);
     kh::setTextColour(credit, Qt::white);
 
-    wakeupbar = new kh::ClickLabel(QStringLiteral("Clock Online: Wake up time set to:"), m_window);
-    wakeupbar->setObjectName(QStringLiteral("wakeupbar"));
-    wakeupbar->setGeometry(kh::rectUnits(360, 4680, 5760, 315));
-    wakeupbar->setFont(kh::designFont(QStringLiteral("Arial"), 12, true));
-    wakeupbar->setAlignment(Qt::AlignCenter);
-    wakeupbar->setTextColor(Black);
-    connect(wakeupbar, &kh::ClickLabel::clicked, this, &ClockFace::fullScreenClicked);
+    wakeUpBar = new kh::ClickLabel(QStringLiteral("Clock Online: Wake up time set to:"), m_window);
+    wakeUpBar->setObjectName(QStringLiteral("wakeUpBar"));
+    wakeUpBar->setGeometry(kh::rectUnits(360, 4680, 5760, 315));
+    wakeUpBar->setFont(kh::designFont(QStringLiteral("Arial"), 12, true));
+    wakeUpBar->setAlignment(Qt::AlignCenter);
+    wakeUpBar->setTextColor(Black);
+    connect(wakeUpBar, &kh::ClickLabel::clicked, this, &ClockFace::fullScreenClicked);
 }
 
 void ClockFace::showSounding()
@@ -114,7 +114,7 @@ void ClockFace::showSounding()
     fadeBar->show();
     currentFile->show();
     fadeCaption->show();
-    kh::setTextColour(clockLabel, kClockGreen);
+    kh::setTextColour(m_clockLabel, kClockGreen);
     shutUpButton->show();
 }
 
@@ -124,7 +124,7 @@ void ClockFace::showIdle(const QColor &clockColor)
     fadeBar->hide();
     currentFile->hide();
     fadeCaption->hide();
-    kh::setTextColour(clockLabel, clockColor);
+    kh::setTextColour(m_clockLabel, clockColor);
     shutUpButton->hide();
 }
 
@@ -133,9 +133,14 @@ bool ClockFace::isSounding() const
     return !shutUpButton->isHidden();
 }
 
+QString ClockFace::clockText() const
+{
+    return m_clockLabel->text();
+}
+
 void ClockFace::showClock(const QString &text)
 {
-    clockLabel->setText(text);
+    m_clockLabel->setText(text);
 }
 
 void ClockFace::showVolume(int volume)

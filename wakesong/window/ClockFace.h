@@ -33,12 +33,11 @@ public:
     void showSounding();
     void showIdle(const QColor &clockColor);
     bool isSounding() const;
+    // Clock text "h:mm:ss AM", as shown; the full-screen clock copies it.
+    QString clockText() const;
     void showClock(const QString &text);
     void showVolume(int volume);
     void showFile(const QString &path);
-
-    // Clock text "h:mm:ss AM"; the full-screen clock copies its text().
-    QLabel *clockLabel = nullptr;
 
 signals:
     void editClicked();
@@ -54,12 +53,13 @@ protected:
 
 private:
     QWidget *m_window;
+    QLabel *m_clockLabel = nullptr;
     kh::ClickLabel *shutUpButton = nullptr;
     kh::ClickLabel *idleHint = nullptr;
     QLabel *fadeCaption = nullptr;
     QProgressBar *fadeBar = nullptr;
     QLineEdit *currentFile = nullptr;
-    kh::ClickLabel *wakeupbar = nullptr;
+    kh::ClickLabel *wakeUpBar = nullptr;
 };
 
 } // namespace wakesong

@@ -26,7 +26,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QLabel>
 #include <QPainter>
 
 namespace wakesong {
@@ -75,8 +74,8 @@ MainWindow::MainWindow(QWidget *parent)
 MainWindow::~MainWindow()
 {
     // The options dialog reaches back into this window; it goes first.
-    delete optionsDialog;
-    optionsDialog = nullptr;
+    delete m_optionsDialog;
+    m_optionsDialog = nullptr;
 }
 
 void MainWindow::buildWindow()
@@ -105,14 +104,10 @@ void MainWindow::buildWindow()
 void MainWindow::buildMenus()
 {
     m_menus = new AlarmMenus(this);
-    Mnu = m_menus->Mnu;
-    mnurc = m_menus->mnurc;
-    MnuExit = m_menus->MnuExit;
     connect(m_menus, &AlarmMenus::shutUpChosen, this, [this] { shutUp(ClockFace::White); });
     connect(m_menus, &AlarmMenus::showChosen, this, &MainWindow::showMainWindow);
-    cSysTray1 = m_menus->cSysTray1;
     // A tray that goes away (a panel restarting) leaves the window as the way in.
-    connect(cSysTray1, &kh::TrayIcon::presenceChanged, this, [this](bool present) {
+    connect(m_menus->trayIcon(), &kh::TrayIcon::presenceChanged, this, [this](bool present) {
         if (!present && !isVisible())
             showMainWindow();
     });
@@ -126,11 +121,11 @@ void MainWindow::buildMenus()
 
 void MainWindow::load()
 {
-    optionsDialog = new OptionsDialog(this);
+    m_optionsDialog = new OptionsDialog(this);
     // The week first, so today's wake time is known before the clock runs.
     m_engine->load(AlarmSettings::readFade());
     QDir::setCurrent(kh::ProgramFolder::currentFolder());
-    cSysTray1->setInTray(true);
+    m_menus->trayIcon()->setInTray(true);
     const bool havePlaylist = m_engine->playlist()->load();
 
     // The clock starts only now, so an alarm due this very second finds the
@@ -167,23 +162,19 @@ void MainWindow::updateTrayTip()
     const QString tip = m_engine->isSnoozed() ? m_engine->snoozeText()
                         : m_missed.isEmpty() ? kTipPrefix + m_engine->wakeTime()
                                              : m_missed;
-    if (cSysTray1->tip() != tip)
-        cSysTray1->setTip(tip);
+    kh::TrayIcon *tray = m_menus->trayIcon();
+    if (tray->tip() != tip)
+        tray->setTip(tip);
 }
 
 QString MainWindow::clockText() const
 {
-    return m_face->clockLabel->text();
+    return m_face->clockText();
 }
 
-QLabel *MainWindow::clockLabel() const
+QMenu *MainWindow::fullScreenMenu() const
 {
-    return m_face->clockLabel;
-}
-
-kh::ClickLabel *MainWindow::dayLabel(int weekday) const
-{
-    return m_grid->day(weekday);
+    return m_menus->fullScreenMenu();
 }
 
 void MainWindow::showClock()
@@ -243,17 +234,17 @@ void MainWindow::showMainWindow()
 
 void MainWindow::showOptions()
 {
-    if (!optionsDialog)
+    if (!m_optionsDialog)
         return;
-    kh::bringToFront(optionsDialog);
+    kh::bringToFront(m_optionsDialog);
 }
 
 void MainWindow::showOptionsOnDay(int weekday)
 {
     showOptions();
     const QStringList &names = AlarmSettings::dayNames();
-    if (optionsDialog && weekday >= 1 && weekday <= names.size())
-        optionsDialog->selectDay(names.at(weekday - 1));
+    if (m_optionsDialog && weekday >= 1 && weekday <= names.size())
+        m_optionsDialog->selectDay(names.at(weekday - 1));
 }
 
 void MainWindow::showEditor()
@@ -283,7 +274,7 @@ void MainWindow::exitWithConfirmation()
     if (answer != kh::MsgBox::AnswerYes)
         return;
     kh::Autostart::thisProgram(QStringLiteral("Wakesong")).disable();
-    cSysTray1->setInTray(false);
+    m_menus->trayIcon()->setInTray(false);
     close();
     // Ends every event loop, the menu's and the main one: nothing more runs.
     QCoreApplication::exit(0);

@@ -7,17 +7,10 @@
 #include <QString>
 #include <QWidget>
 
-class QAction;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QProgressBar;
-class QTimer;
 
 namespace kh {
 class AttenuationPlayer;
-class ClickLabel;
-class TrayIcon;
 } // namespace kh
 
 namespace wakesong {
@@ -43,21 +36,6 @@ public:
     // week, the fade level and the playlist, and asks for a playlist when
     // there is none (modal editor). Called once, after construction.
     void load();
-
-    // The options dialog, created hidden by load() and never destroyed.
-    OptionsDialog *optionsDialog = nullptr;
-
-    // The clock, clockLabel of the clock face: "h:mm:ss AM".
-    QLabel *clockLabel() const;
-    // The week grid's value for a day (1 = Sunday), or null: the day's
-    // wake time as the engine tells it ("Disabled" for "0").
-    kh::ClickLabel *dayLabel(int weekday) const;
-
-    // Tray popup menu and the full-screen clock's popup menu.
-    QMenu *Mnu = nullptr;
-    QMenu *mnurc = nullptr;
-    // First item of mnurc, "Exit Full Screen mode": closes the open FullScreenClock.
-    QAction *MnuExit = nullptr;
 
     // ---- windows reached from menus, click areas and the grid ----
     void showMainWindow();
@@ -89,7 +67,7 @@ public:
     // full-screen clock (flashing while it plays).
     kh::AttenuationPlayer *player() const override { return m_player; }
     QString clockText() const override;
-    QMenu *fullScreenMenu() const override { return mnurc; }
+    QMenu *fullScreenMenu() const override;
 
 signals:
     // Emitted after the clock text has moved on to a new second.
@@ -113,7 +91,8 @@ private:
     void showClock();
     void askForPlaylist();
 
-    kh::TrayIcon *cSysTray1 = nullptr;
+    // The options dialog, created hidden by load() and never destroyed.
+    OptionsDialog *m_optionsDialog = nullptr;
     ClockFace *m_face = nullptr;
     WeekGrid *m_grid = nullptr;
     AlarmMenus *m_menus = nullptr;

@@ -1,5 +1,7 @@
 #include "WeekGrid.h"
 
+#include "wakesong/engine/AlarmSettings.h"
+
 #include "common/widgets/ClickLabel.h"
 #include "common/widgets/DesignLabel.h"
 #include "common/widgets/Layout.h"
@@ -28,40 +30,39 @@ WeekGrid::WeekGrid(QWidget *window)
     caption(QStringLiteral("Friday"), kh::rectUnits(3360, rows[1], 1215, 375), gridFont);
     caption(QStringLiteral("Saturday"), kh::rectUnits(3360, rows[2], 1215, 375), gridFont);
 
-    auto value = [&](const char *name, const char *day, int left, int top) {
+    auto value = [&](const char *name, const QString &day, int left, int top) {
         auto *label = new kh::ClickLabel(QStringLiteral("12:00:00 PM"), window);
         label->setObjectName(QLatin1String(name));
         // Its caption is only a time (or nothing): tell which day it opens.
-        label->setAccessibleDescription(QLatin1String(day));
+        label->setAccessibleDescription(day);
         label->setGeometry(kh::rectUnits(left, top, 1695, 375));
         label->setFont(gridFont);
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(false);
         return label;
     };
-    lsun = value("lsun", "Sunday", 1440, rows[0]);
-    lmon = value("lmon", "Monday", 1440, rows[1]);
-    ltue = value("ltue", "Tuesday", 1440, rows[2]);
-    lwen = value("lwen", "Wensday", 1440, rows[3]);
-    lthu = value("lthu", "Thursday", 4800, rows[0]);
-    lfri = value("lfri", "Friday", 4800, rows[1]);
-    lsat = value("lsat", "Saturday", 4800, rows[2]);
-    // Some days open on a single click, the others want a double click.
-    connect(lsun, &kh::ClickLabel::doubleClicked, this, [this] { emit dayChosen(1); });
-    connect(lmon, &kh::ClickLabel::clicked, this, [this] { emit dayChosen(2); });
-    connect(ltue, &kh::ClickLabel::doubleClicked, this, [this] { emit dayChosen(3); });
-    connect(lwen, &kh::ClickLabel::clicked, this, [this] { emit dayChosen(4); });
-    connect(lthu, &kh::ClickLabel::doubleClicked, this, [this] { emit dayChosen(5); });
-    connect(lfri, &kh::ClickLabel::doubleClicked, this, [this] { emit dayChosen(6); });
-    connect(lsat, &kh::ClickLabel::clicked, this, [this] { emit dayChosen(7); });
-    for (auto [label, day] : {std::pair{lsun, 1}, {ltue, 3}, {lthu, 5}, {lfri, 6}})
-        connect(label, &kh::ClickLabel::keyActivated, this, [this, day = day] { emit dayChosen(day); });
+    const char *names[7] = {"sundayValue", "mondayValue", "tuesdayValue", "wednesdayValue",
+                            "thursdayValue", "fridayValue", "saturdayValue"};
+    const int lefts[7] = {1440, 1440, 1440, 1440, 4800, 4800, 4800};
+    const int tops[7] = {rows[0], rows[1], rows[2], rows[3], rows[0], rows[1], rows[2]};
+    for (int i = 0; i < 7; ++i) {
+        kh::ClickLabel *label = value(names[i], AlarmSettings::dayNames().at(i), lefts[i], tops[i]);
+        m_dayValues[i] = label;
+        const int weekday = i + 1;
+        // Some days open on a single click (a key clicks too), the others on
+        // a double click or a key.
+        if (weekday == 2 || weekday == 4 || weekday == 7) {
+            connect(label, &kh::ClickLabel::clicked, this, [this, weekday] { emit dayChosen(weekday); });
+        } else {
+            connect(label, &kh::ClickLabel::doubleClicked, this, [this, weekday] { emit dayChosen(weekday); });
+            connect(label, &kh::ClickLabel::keyActivated, this, [this, weekday] { emit dayChosen(weekday); });
+        }
+    }
 }
 
 kh::ClickLabel *WeekGrid::day(int weekday) const
 {
-    kh::ClickLabel *const grid[7] = {lsun, lmon, ltue, lwen, lthu, lfri, lsat};
-    return weekday >= 1 && weekday <= 7 ? grid[weekday - 1] : nullptr;
+    return weekday >= 1 && weekday <= 7 ? m_dayValues[weekday - 1] : nullptr;
 }
 
 void WeekGrid::showDay(int weekday, const QString &value)

@@ -21,23 +21,20 @@ class WeekGrid : public QObject
 public:
     explicit WeekGrid(QWidget *window);
 
-    // The value of a day (1 = Sunday ... 7 = Saturday), or null.
-    kh::ClickLabel *day(int weekday) const;
     // Shows a day's stored wake time: "Disabled" for "0", else as stored.
     void showDay(int weekday, const QString &value);
     // Draws the grid lines, two pixels wide, at their designed places.
     static void paintLines(QPainter &painter);
 
-    kh::ClickLabel *lsun = nullptr;
-    kh::ClickLabel *lmon = nullptr;
-    kh::ClickLabel *ltue = nullptr;
-    kh::ClickLabel *lwen = nullptr;
-    kh::ClickLabel *lthu = nullptr;
-    kh::ClickLabel *lfri = nullptr;
-    kh::ClickLabel *lsat = nullptr;
-
 signals:
     void dayChosen(int weekday);
+
+private:
+    // The value of a day (1 = Sunday ... 7 = Saturday), or null.
+    kh::ClickLabel *day(int weekday) const;
+
+    // Each day's value ("sundayValue" ... "saturdayValue"), Sunday first.
+    kh::ClickLabel *m_dayValues[7] = {};
 };
 
 } // namespace wakesong

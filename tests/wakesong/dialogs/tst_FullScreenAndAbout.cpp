@@ -44,6 +44,11 @@ private slots:
 private:
     QColor background(FullScreenClock *clock) const { return clock->palette().color(QPalette::Window); }
     QLabel *timeLabel(FullScreenClock *clock) const { return clock->findChild<QLabel *>(QStringLiteral("clockLabel")); }
+    // The main window's own clock, which the full-screen clock copies.
+    QLabel *mainClock() const
+    {
+        return m_mainWindow->findChild<QLabel *>(QStringLiteral("clockLabel"), Qt::FindDirectChildrenOnly);
+    }
     // Waits for `count` more ticks of the clock's own timer.
     void waitTicks(FullScreenClock *clock, int count);
     void closeMenu();
@@ -51,7 +56,7 @@ private:
     QTemporaryDir m_media;
     QString m_song;
     std::unique_ptr<OptionsSandbox> m_box;
-    MainWindow *m_form1 = nullptr;
+    MainWindow *m_mainWindow = nullptr;
 };
 
 void TestFullScreenAndAbout::initTestCase()
@@ -63,7 +68,7 @@ void TestFullScreenAndAbout::initTestCase()
 void TestFullScreenAndAbout::init()
 {
     m_box.reset(new OptionsSandbox);
-    m_form1 = new MainWindow;
+    m_mainWindow = new MainWindow;
 }
 
 void TestFullScreenAndAbout::cleanup()
@@ -73,15 +78,15 @@ void TestFullScreenAndAbout::cleanup()
         delete clock;
     if (AboutWindow *about = AboutWindow::instance())
         delete about;
-    delete m_form1;
-    m_form1 = nullptr;
+    delete m_mainWindow;
+    m_mainWindow = nullptr;
     m_box.reset();
 }
 
 void TestFullScreenAndAbout::closeMenu()
 {
-    if (m_form1 && m_form1->mnurc->isVisible())
-        m_form1->mnurc->hide();
+    if (m_mainWindow && m_mainWindow->fullScreenMenu()->isVisible())
+        m_mainWindow->fullScreenMenu()->hide();
 }
 
 void TestFullScreenAndAbout::waitTicks(FullScreenClock *clock, int count)
@@ -96,8 +101,8 @@ void TestFullScreenAndAbout::waitTicks(FullScreenClock *clock, int count)
 
 void TestFullScreenAndAbout::opensOverTheWholeScreenInNormalColours()
 {
-    m_form1->clockLabel()->setText(QStringLiteral("6:30:00 AM"));
-    FullScreenClock *clock = FullScreenClock::open(m_form1);
+    mainClock()->setText(QStringLiteral("6:30:00 AM"));
+    FullScreenClock *clock = FullScreenClock::open(m_mainWindow);
     QVERIFY(clock->isVisible());
     QCOMPARE(clock->windowTitle(), QStringLiteral("Full Screen Clock."));
     QVERIFY(clock->windowFlags() & Qt::FramelessWindowHint);
@@ -105,7 +110,7 @@ void TestFullScreenAndAbout::opensOverTheWholeScreenInNormalColours()
     QVERIFY(clock->isFullScreen());
     QCOMPARE(background(clock), QColor(Qt::black));
     QCOMPARE(clock->palette().color(QPalette::WindowText), QColor(Qt::white));
-    QVERIFY(clock->onornot);
+    QVERIFY(!clock->isInverted());
     QCOMPARE(timeLabel(clock)->text(), QStringLiteral("6:30:00 AM"));
     // Centred across, and 400 layout units above the middle.
     QLabel *label = timeLabel(clock);
@@ -115,17 +120,17 @@ void TestFullScreenAndAbout::opensOverTheWholeScreenInNormalColours()
     QVERIFY(timer && timer->isActive());
     QCOMPARE(timer->interval(), 500);
     // A second opening shows the same window.
-    QCOMPARE(FullScreenClock::open(m_form1), clock);
+    QCOMPARE(FullScreenClock::open(m_mainWindow), clock);
 }
 
 void TestFullScreenAndAbout::followsTheMainClockAndGrowsToTheRight()
 {
-    m_form1->clockLabel()->setText(QStringLiteral("9:59:59 AM"));
-    FullScreenClock *clock = FullScreenClock::open(m_form1);
+    mainClock()->setText(QStringLiteral("9:59:59 AM"));
+    FullScreenClock *clock = FullScreenClock::open(m_mainWindow);
     QLabel *label = timeLabel(clock);
     const int left = label->x();
     const int narrow = label->width();
-    m_form1->clockLabel()->setText(QStringLiteral("10:00:00 AM"));
+    mainClock()->setText(QStringLiteral("10:00:00 AM"));
     QTRY_COMPARE(label->text(), QStringLiteral("10:00:00 AM"));
     QCOMPARE(label->x(), left);
     QVERIFY(label->width() > narrow);
@@ -133,84 +138,85 @@ void TestFullScreenAndAbout::followsTheMainClockAndGrowsToTheRight()
 
 void TestFullScreenAndAbout::noFlashingWhileNothingPlays()
 {
-    FullScreenClock *clock = FullScreenClock::open(m_form1);
+    FullScreenClock *clock = FullScreenClock::open(m_mainWindow);
     waitTicks(clock, 2);
     QCOMPARE(background(clock), QColor(Qt::black));
-    QVERIFY(clock->onornot);
+    QVERIFY(!clock->isInverted());
 }
 
 void TestFullScreenAndAbout::flashesEveryTickWhilePlaying()
 {
-    FullScreenClock *clock = FullScreenClock::open(m_form1);
-    QVERIFY(m_form1->player()->setFileName(m_song));
-    QVERIFY(m_form1->player()->play());
-    QCOMPARE(m_form1->player()->playState(), 2);
+    FullScreenClock *clock = FullScreenClock::open(m_mainWindow);
+    QVERIFY(m_mainWindow->player()->setFileName(m_song));
+    QVERIFY(m_mainWindow->player()->play());
+    QCOMPARE(m_mainWindow->player()->playState(), 2);
     waitTicks(clock, 1);
-    const bool phase = clock->onornot;
+    const bool phase = clock->isInverted();
     const QColor first = background(clock);
     waitTicks(clock, 1);
-    QCOMPARE(clock->onornot, !phase);
+    QCOMPARE(clock->isInverted(), !phase);
     QVERIFY(background(clock) != first);
     waitTicks(clock, 1);
-    QCOMPARE(clock->onornot, phase);
+    QCOMPARE(clock->isInverted(), phase);
     QCOMPARE(background(clock), first);
     // The swapped phase is white with black text.
-    if (clock->onornot)
+    if (!clock->isInverted())
         waitTicks(clock, 1);
     QCOMPARE(background(clock), QColor(Qt::white));
     QCOMPARE(clock->palette().color(QPalette::WindowText), QColor(Qt::black));
-    m_form1->player()->stop();
+    m_mainWindow->player()->stop();
 }
 
 void TestFullScreenAndAbout::stoppingInTheSwappedPhaseKeepsIt()
 {
-    FullScreenClock *clock = FullScreenClock::open(m_form1);
-    QVERIFY(m_form1->player()->setFileName(m_song));
-    QVERIFY(m_form1->player()->play());
-    QTRY_VERIFY_WITH_TIMEOUT(!clock->onornot, 3000);
-    m_form1->player()->stop();
+    FullScreenClock *clock = FullScreenClock::open(m_mainWindow);
+    QVERIFY(m_mainWindow->player()->setFileName(m_song));
+    QVERIFY(m_mainWindow->player()->play());
+    QTRY_VERIFY_WITH_TIMEOUT(clock->isInverted(), 3000);
+    m_mainWindow->player()->stop();
     waitTicks(clock, 2);
-    QVERIFY(!clock->onornot);
+    QVERIFY(clock->isInverted());
     QCOMPARE(background(clock), QColor(Qt::white));
 }
 
 void TestFullScreenAndAbout::rightClickOnBackgroundOpensTheMenu()
 {
-    FullScreenClock *clock = FullScreenClock::open(m_form1);
+    FullScreenClock *clock = FullScreenClock::open(m_mainWindow);
     QLabel *label = timeLabel(clock);
     QTest::mousePress(label, Qt::RightButton);
-    QVERIFY(!m_form1->mnurc->isVisible());
+    QVERIFY(!m_mainWindow->fullScreenMenu()->isVisible());
     QTest::mousePress(clock, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(!m_form1->mnurc->isVisible());
+    QVERIFY(!m_mainWindow->fullScreenMenu()->isVisible());
     QTest::mousePress(clock, Qt::RightButton, {}, QPoint(5, 5));
-    QTRY_VERIFY(m_form1->mnurc->isVisible());
+    QTRY_VERIFY(m_mainWindow->fullScreenMenu()->isVisible());
 }
 
 void TestFullScreenAndAbout::menuKeyOpensTheMenu()
 {
-    FullScreenClock *clock = FullScreenClock::open(m_form1);
+    FullScreenClock *clock = FullScreenClock::open(m_mainWindow);
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), clock->mapToGlobal(QPoint(0, 0)));
     QCoreApplication::sendEvent(clock, &key);
-    QTRY_VERIFY(m_form1->mnurc->isVisible());
+    QTRY_VERIFY(m_mainWindow->fullScreenMenu()->isVisible());
     closeMenu();
     // Where the window system sends the key alone (Wayland).
     QTest::keyClick(clock, Qt::Key_Menu);
-    QTRY_VERIFY(m_form1->mnurc->isVisible());
+    QTRY_VERIFY(m_mainWindow->fullScreenMenu()->isVisible());
 }
 
 void TestFullScreenAndAbout::exitFromTheMenuDestroysIt()
 {
-    QPointer<FullScreenClock> clock(FullScreenClock::open(m_form1));
+    QPointer<FullScreenClock> clock(FullScreenClock::open(m_mainWindow));
     QPointer<QTimer> timer(clock->findChild<QTimer *>(QStringLiteral("flashTimer")));
-    QVERIFY(m_form1->MnuExit);
-    QCOMPARE(m_form1->MnuExit->text(), QStringLiteral("Exit Full Screen mode"));
-    m_form1->MnuExit->trigger();
+    auto *exitItem = m_mainWindow->findChild<QAction *>(QStringLiteral("exitFullScreenItem"));
+    QVERIFY(exitItem);
+    QCOMPARE(exitItem->text(), QStringLiteral("Exit Full Screen mode"));
+    exitItem->trigger();
     QTRY_VERIFY(!clock);
     QVERIFY(!timer);
     QVERIFY(!FullScreenClock::instance());
     // A later opening starts afresh.
-    FullScreenClock *again = FullScreenClock::open(m_form1);
-    QVERIFY(again->onornot);
+    FullScreenClock *again = FullScreenClock::open(m_mainWindow);
+    QVERIFY(!again->isInverted());
     QCOMPARE(background(again), QColor(Qt::black));
 }
 
@@ -239,7 +245,7 @@ void TestFullScreenAndAbout::aboutShowsItsTextsAndOkCloses()
              QColor(0, 0, 128));
     QCOMPARE(AboutWindow::open(), about.data());
 
-    auto *ok = about->findChild<QPushButton *>(QStringLiteral("Cmdok"));
+    auto *ok = about->findChild<QPushButton *>(QStringLiteral("okButton"));
     QVERIFY(ok);
     QCOMPARE(ok->text(), QStringLiteral("Ok"));
     QTest::mouseClick(ok, Qt::LeftButton);

@@ -57,8 +57,8 @@ private slots:
     void newDayTakesOverAfterMidnight();
 
 private:
-    OptionsDialog *dialog() const { return m_form1->optionsDialog; }
-    WeekTable *week() const { return m_form1->alarmEngine()->week(); }
+    OptionsDialog *dialog() const { return m_dialog; }
+    WeekTable *week() const { return m_mainWindow->alarmEngine()->week(); }
     QTimer *dayTimer() const { return week()->findChild<QTimer *>(QStringLiteral("dayTimer")); }
     template<typename T>
     T *child(const char *name) const
@@ -73,7 +73,10 @@ private:
     kh::ClickLabel *gridLabel(int weekday) const;
 
     std::unique_ptr<OptionsSandbox> m_box;
-    MainWindow *m_form1 = nullptr;
+    MainWindow *m_mainWindow = nullptr;
+    // Made as the main window's load makes its own, without the rest of
+    // the start-up (the playlist question).
+    OptionsDialog *m_dialog = nullptr;
 };
 
 void TestOptionsDialog::init()
@@ -84,17 +87,20 @@ void TestOptionsDialog::init()
 
 void TestOptionsDialog::cleanup()
 {
-    delete m_form1;
-    m_form1 = nullptr;
+    // The dialog reaches back into the main window; it goes first.
+    delete m_dialog;
+    m_dialog = nullptr;
+    delete m_mainWindow;
+    m_mainWindow = nullptr;
     m_box.reset();
 }
 
 void TestOptionsDialog::makeWindows()
 {
-    m_form1 = new MainWindow;
+    m_mainWindow = new MainWindow;
     // As the main window's load does: the week first, then the dialog.
-    m_form1->alarmEngine()->week()->start();
-    m_form1->optionsDialog = new OptionsDialog(m_form1);
+    m_mainWindow->alarmEngine()->week()->start();
+    m_dialog = new OptionsDialog(m_mainWindow);
 }
 
 void TestOptionsDialog::setFields(const QString &h, const QString &m, const QString &s, const QString &marker)
@@ -107,7 +113,9 @@ void TestOptionsDialog::setFields(const QString &h, const QString &m, const QStr
 
 kh::ClickLabel *TestOptionsDialog::gridLabel(int weekday) const
 {
-    return m_form1->dayLabel(weekday);
+    const char *names[7] = {"sundayValue", "mondayValue", "tuesdayValue", "wednesdayValue",
+                            "thursdayValue", "fridayValue", "saturdayValue"};
+    return m_mainWindow->findChild<kh::ClickLabel *>(QLatin1String(names[weekday - 1]), Qt::FindDirectChildrenOnly);
 }
 
 void TestOptionsDialog::firstShowing()
@@ -169,8 +177,8 @@ void TestOptionsDialog::loadHandsTodayAndTheGridToTheMainWindow()
     AlarmSettings::storeDay(QStringLiteral("tue"), QStringLiteral("0"));
     AlarmSettings::storeDay(QStringLiteral("wen"), QStringLiteral("7:5:00 AM"));
     makeWindows();
-    QCOMPARE(week()->mon, QStringLiteral("6:30:00 AM"));
-    QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("6:30:00 AM"));
+    QCOMPARE(week()->dayValue(2), QStringLiteral("6:30:00 AM"));
+    QCOMPARE(m_mainWindow->alarmEngine()->wakeTime(), QStringLiteral("6:30:00 AM"));
     QCOMPARE(gridLabel(1)->text(), QStringLiteral("9:00:00 AM"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("6:30:00 AM"));
     QCOMPARE(gridLabel(3)->text(), QStringLiteral("Disabled"));
@@ -253,8 +261,8 @@ void TestOptionsDialog::applyShapesTheTime()
 
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     QCOMPARE(AlarmSettings::readDay(QStringLiteral("wen")), stored);
-    QCOMPARE(week()->wen, stored);
-    QCOMPARE(week()->today, stored);
+    QCOMPARE(week()->dayValue(4), stored);
+    QCOMPARE(week()->lastApplied(), stored);
     QCOMPARE(child<QLabel>("setTimeLabel")->text(), stored);
     QCOMPARE(gridLabel(4)->text(), stored);
     for (const QString &key : AlarmSettings::dayKeys()) {
@@ -345,10 +353,10 @@ void TestOptionsDialog::applyRefusesATimeThatCannotExist()
     QVERIFY2(box.text.contains(QStringLiteral("Nothing was changed")), qPrintable(box.text));
     // Nothing stored, nothing changed in memory or on screen.
     QCOMPARE(AlarmSettings::readDay(QStringLiteral("mon")), QStringLiteral("6:30:00 AM"));
-    QCOMPARE(week()->mon, QStringLiteral("6:30:00 AM"));
-    QCOMPARE(week()->today, QString());
+    QCOMPARE(week()->dayValue(2), QStringLiteral("6:30:00 AM"));
+    QCOMPARE(week()->lastApplied(), QString());
     QCOMPARE(child<QLabel>("setTimeLabel")->text(), QStringLiteral("6:30:00 AM"));
-    QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("6:30:00 AM"));
+    QCOMPARE(m_mainWindow->alarmEngine()->wakeTime(), QStringLiteral("6:30:00 AM"));
 }
 
 void TestOptionsDialog::tickedBoxStoresDisabledWhateverTheFields()
@@ -372,17 +380,17 @@ void TestOptionsDialog::tickedBoxStoresDisabledWhateverTheFields()
 void TestOptionsDialog::applyForTodayReachesTheMainWindowAtOnce()
 {
     makeWindows();
-    QCOMPARE(m_form1->alarmEngine()->wakeTime(), QString()); // Monday, never set
+    QCOMPARE(m_mainWindow->alarmEngine()->wakeTime(), QString()); // Monday, never set
     dialog()->show();
     QTest::mouseClick(child<kh::ClickLabel>("mondayLabel"), Qt::LeftButton); // Monday
     setFields(QStringLiteral("9"), QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("AM"));
     QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton);
-    QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("9:01:00 AM"));
+    QCOMPARE(m_mainWindow->alarmEngine()->wakeTime(), QStringLiteral("9:01:00 AM"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("9:01:00 AM"));
 
     child<QCheckBox>("dayEnabled")->setChecked(true);
     QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton);
-    QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("0"));
+    QCOMPARE(m_mainWindow->alarmEngine()->wakeTime(), QStringLiteral("0"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("Disabled"));
 }
 
@@ -391,10 +399,10 @@ void TestOptionsDialog::applyRereadsTheWholeWeek()
     makeWindows();
     // Changed behind the dialog's back: seen only after the next Apply.
     AlarmSettings::storeDay(QStringLiteral("thu"), QStringLiteral("5:00:00 AM"));
-    QCOMPARE(week()->thu, QString());
+    QCOMPARE(week()->dayValue(5), QString());
     QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton); // Sunday, 12:00:00 AM
-    QCOMPARE(week()->thu, QStringLiteral("5:00:00 AM"));
-    QCOMPARE(week()->sun, QStringLiteral("12:00:00 AM"));
+    QCOMPARE(week()->dayValue(5), QStringLiteral("5:00:00 AM"));
+    QCOMPARE(week()->dayValue(1), QStringLiteral("12:00:00 AM"));
     QCOMPARE(gridLabel(5)->text(), QStringLiteral("5:00:00 AM"));
 }
 
@@ -404,16 +412,16 @@ void TestOptionsDialog::applyWinsOverASectionStoredTwice()
     QVERIFY(writeBytes(kh::SettingsStore::fileFor(AlarmSettings::app),
                        "[settings]\nmon=7:00:00 AM\n[Settings]\nmon=6:00:00 AM\ntue=8:00:00 AM\n"));
     makeWindows();
-    QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("6:00:00 AM"));
+    QCOMPARE(m_mainWindow->alarmEngine()->wakeTime(), QStringLiteral("6:00:00 AM"));
     dialog()->show();
     QTest::mouseClick(child<kh::ClickLabel>("mondayLabel"), Qt::LeftButton); // Monday
     setFields(QStringLiteral("9"), QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("AM"));
     QTest::mouseClick(child<QPushButton>("applyButton"), Qt::LeftButton);
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
-    QCOMPARE(week()->mon, QStringLiteral("9:01:00 AM"));
-    QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("9:01:00 AM"));
+    QCOMPARE(week()->dayValue(2), QStringLiteral("9:01:00 AM"));
+    QCOMPARE(m_mainWindow->alarmEngine()->wakeTime(), QStringLiteral("9:01:00 AM"));
     QCOMPARE(gridLabel(2)->text(), QStringLiteral("9:01:00 AM"));
-    QCOMPARE(week()->tue, QStringLiteral("8:00:00 AM"));
+    QCOMPARE(week()->dayValue(3), QStringLiteral("8:00:00 AM"));
     const QByteArray file = readBytes(kh::SettingsStore::fileFor(AlarmSettings::app));
     QCOMPARE(file.count("mon="), qsizetype(1));
     QCOMPARE(file.toLower().count("[settings]"), qsizetype(1));
@@ -427,10 +435,10 @@ void TestOptionsDialog::fadeBoxWritesStoreAndMainWindow()
     auto *fade = child<QCheckBox>("fadeEnabled");
     fade->click();
     QCOMPARE(AlarmSettings::readFade(), QStringLiteral("0"));
-    QCOMPARE(m_form1->alarmEngine()->fadeStart(), QStringLiteral("0"));
+    QCOMPARE(m_mainWindow->alarmEngine()->fadeStart(), QStringLiteral("0"));
     fade->click();
     QCOMPARE(AlarmSettings::readFade(), QStringLiteral("-2000"));
-    QCOMPARE(m_form1->alarmEngine()->fadeStart(), QStringLiteral("-2000"));
+    QCOMPARE(m_mainWindow->alarmEngine()->fadeStart(), QStringLiteral("-2000"));
     // Written exactly as the key the main window reads at start-up.
     QCOMPARE(kh::SettingsStore::get(QStringLiteral("Kestrelholm Wakesong"), QStringLiteral("Settings"),
                                     QStringLiteral("Fadein")),
@@ -462,11 +470,11 @@ void TestOptionsDialog::newDayTakesOverAfterMidnight()
     AlarmSettings::storeDay(QStringLiteral("sun"), QStringLiteral("12:00:00 AM"));
     kh::Clock::setNow(QDateTime(kSaturday, QTime(23, 59, 59, 900)));
     makeWindows();
-    QCOMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("10:00:00 AM"));
+    QCOMPARE(m_mainWindow->alarmEngine()->wakeTime(), QStringLiteral("10:00:00 AM"));
     // The timer waits for midnight, not a poll: its wait is the 100 ms left.
     QVERIFY(dayTimer()->interval() <= 200);
     kh::Clock::setNow(QDateTime(kSaturday.addDays(1), QTime(0, 0, 0, 1)));
-    QTRY_COMPARE(m_form1->alarmEngine()->wakeTime(), QStringLiteral("12:00:00 AM"));
+    QTRY_COMPARE(m_mainWindow->alarmEngine()->wakeTime(), QStringLiteral("12:00:00 AM"));
     // Then it sleeps long: at most a minute, so a changed clock is noticed.
     QTRY_VERIFY(dayTimer()->interval() > 10000);
     QVERIFY(dayTimer()->interval() <= 60000);
@@ -487,7 +495,7 @@ void TestOptionsDialog::aStoreThatCannotBeWrittenIsReported()
 
     child<QCheckBox>("fadeEnabled")->click();
     QCOMPARE(khtest::DialogAnswerer::boxes().size(), 2);
-    QCOMPARE(m_form1->alarmEngine()->fadeStart(), QStringLiteral("0"));
+    QCOMPARE(m_mainWindow->alarmEngine()->fadeStart(), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestOptionsDialog)

@@ -84,7 +84,7 @@ private:
     QTemporaryDir m_media;
     QString m_songA, m_songB, m_songC, m_garbage;
     std::unique_ptr<OptionsSandbox> m_box;
-    MainWindow *m_form1 = nullptr;
+    MainWindow *m_mainWindow = nullptr;
 };
 
 void TestPlaylistEditor::initTestCase()
@@ -100,7 +100,7 @@ void TestPlaylistEditor::initTestCase()
 void TestPlaylistEditor::init()
 {
     m_box.reset(new OptionsSandbox);
-    m_form1 = new MainWindow;
+    m_mainWindow = new MainWindow;
 }
 
 void TestPlaylistEditor::cleanup()
@@ -109,14 +109,14 @@ void TestPlaylistEditor::cleanup()
         editor->setAttribute(Qt::WA_DeleteOnClose, false);
         delete editor;
     }
-    delete m_form1;
-    m_form1 = nullptr;
+    delete m_mainWindow;
+    m_mainWindow = nullptr;
     m_box.reset();
 }
 
 PlaylistEditor *TestPlaylistEditor::openEditor()
 {
-    PlaylistEditor *editor = PlaylistEditor::showModeless(m_form1);
+    PlaylistEditor *editor = PlaylistEditor::showModeless(m_mainWindow);
     return editor;
 }
 
@@ -252,19 +252,19 @@ void TestPlaylistEditor::playPreviewsThroughTheMainPlayer()
     auto *list = child<QListWidget>(editor, "entryList");
     list->setCurrentRow(1);
     click(editor, "playButton");
-    QCOMPARE(m_form1->player()->fileName(), m_songB);
-    QCOMPARE(m_form1->player()->playState(), 2);
+    QCOMPARE(m_mainWindow->player()->fileName(), m_songB);
+    QCOMPARE(m_mainWindow->player()->playState(), 2);
     // A double click on an entry plays it too.
     QSignalSpy doubled(list, &QListWidget::itemDoubleClicked);
     const QPoint at = list->visualItemRect(list->item(0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(doubled.count(), 1);
-    QCOMPARE(m_form1->player()->fileName(), m_songA);
-    QCOMPARE(m_form1->player()->playState(), 2);
+    QCOMPARE(m_mainWindow->player()->fileName(), m_songA);
+    QCOMPARE(m_mainWindow->player()->playState(), 2);
     // Real playback goes on without complaint.
     QTest::qWait(300);
-    QCOMPARE(m_form1->player()->playState(), 2);
+    QCOMPARE(m_mainWindow->player()->playState(), 2);
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     QCOMPARE(list->count(), 2);
 }
@@ -324,9 +324,9 @@ void TestPlaylistEditor::stopStopsTheMainPlayer()
     PlaylistEditor *editor = openEditor();
     child<QListWidget>(editor, "entryList")->setCurrentRow(0);
     click(editor, "playButton");
-    QCOMPARE(m_form1->player()->playState(), 2);
+    QCOMPARE(m_mainWindow->player()->playState(), 2);
     click(editor, "stopButton");
-    QCOMPARE(m_form1->player()->playState(), 0);
+    QCOMPARE(m_mainWindow->player()->playState(), 0);
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
 }
 
@@ -381,8 +381,8 @@ void TestPlaylistEditor::emptyListRefusesToClose()
 
 void TestPlaylistEditor::closeSavesInCrLfAndRefillsTheMainList()
 {
-    m_form1->alarmEngine()->playlist()->setEntries({QStringLiteral("old one"), QStringLiteral("old two")});
-    m_form1->alarmEngine()->playlist()->setCurrentRow(1);
+    m_mainWindow->alarmEngine()->playlist()->setEntries({QStringLiteral("old one"), QStringLiteral("old two")});
+    m_mainWindow->alarmEngine()->playlist()->setCurrentRow(1);
     PlaylistEditor *editor = openEditor();
     for (const QString &song : {m_songA, m_songB, m_songC}) {
         khtest::DialogAnswerer::setNextFileName(song);
@@ -390,7 +390,7 @@ void TestPlaylistEditor::closeSavesInCrLfAndRefillsTheMainList()
     }
     child<QListWidget>(editor, "entryList")->setCurrentRow(2);
     click(editor, "playButton");
-    QCOMPARE(m_form1->player()->playState(), 2);
+    QCOMPARE(m_mainWindow->player()->playState(), 2);
 
     QPointer<PlaylistEditor> alive(editor);
     QVERIFY(editor->close());
@@ -398,10 +398,10 @@ void TestPlaylistEditor::closeSavesInCrLfAndRefillsTheMainList()
     QVERIFY(!PlaylistEditor::instance());
     QCOMPARE(readBytes(m_box->programFile(QStringLiteral("playlist.sts"))),
              (m_songA + "\r\n" + m_songB + "\r\n" + m_songC + "\r\n").toUtf8());
-    QCOMPARE(m_form1->alarmEngine()->playlist()->entries(), QStringList({m_songA, m_songB, m_songC}));
-    QCOMPARE(m_form1->alarmEngine()->playlist()->currentRow(), -1);
+    QCOMPARE(m_mainWindow->alarmEngine()->playlist()->entries(), QStringList({m_songA, m_songB, m_songC}));
+    QCOMPARE(m_mainWindow->alarmEngine()->playlist()->currentRow(), -1);
     // Closing stops whatever the main player was playing.
-    QCOMPARE(m_form1->player()->playState(), 0);
+    QCOMPARE(m_mainWindow->player()->playState(), 0);
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
 }
 
@@ -416,7 +416,7 @@ void TestPlaylistEditor::songWithACommaComesBackWhole()
     QPointer<PlaylistEditor> alive(editor);
     QVERIFY(editor->close());
     QTRY_VERIFY(!alive);
-    QCOMPARE(m_form1->alarmEngine()->playlist()->entries(), QStringList({m_songA, bach}));
+    QCOMPARE(m_mainWindow->alarmEngine()->playlist()->entries(), QStringList({m_songA, bach}));
     // And the next opening reads it as one entry again.
     editor = openEditor();
     QCOMPARE(entriesOf(child<QListWidget>(editor, "entryList")), QStringList({m_songA, bach}));
@@ -442,7 +442,7 @@ void TestPlaylistEditor::failedSaveNamesTheFileAndKeepsTheEntriesInMemory()
 {
     // A folder where the file should be: it can be neither written nor read.
     QVERIFY(QDir().mkpath(m_box->programFile(QStringLiteral("playlist.sts"))));
-    m_form1->alarmEngine()->playlist()->append(QStringLiteral("stale"));
+    m_mainWindow->alarmEngine()->playlist()->append(QStringLiteral("stale"));
     PlaylistEditor *editor = openEditor();
     QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     const QString withComma = m_media.filePath(QStringLiteral("Bach, Air.wav"));
@@ -463,8 +463,8 @@ void TestPlaylistEditor::failedSaveNamesTheFileAndKeepsTheEntriesInMemory()
                                            + AlarmSettings::playlistPath().size());
     QVERIFY2(afterName.trimmed().size() > 10, qPrintable(box.text));
     // The alarm plays what the user built, entries exactly as typed.
-    QCOMPARE(m_form1->alarmEngine()->playlist()->entries(), QStringList({m_songA, withComma}));
-    QCOMPARE(m_form1->alarmEngine()->playlist()->currentRow(), -1);
+    QCOMPARE(m_mainWindow->alarmEngine()->playlist()->entries(), QStringList({m_songA, withComma}));
+    QCOMPARE(m_mainWindow->alarmEngine()->playlist()->currentRow(), -1);
 }
 
 void TestPlaylistEditor::modalEditorReturnsWhenClosed()
@@ -481,17 +481,17 @@ void TestPlaylistEditor::modalEditorReturnsWhenClosed()
             }
         }
     });
-    PlaylistEditor::showModal(m_form1);
+    PlaylistEditor::showModal(m_mainWindow);
     QVERIFY(sawModal);
     QCOMPARE(shownEntries, QStringList({m_songC}));
-    QCOMPARE(m_form1->alarmEngine()->playlist()->entries(), QStringList({m_songC}));
+    QCOMPARE(m_mainWindow->alarmEngine()->playlist()->entries(), QStringList({m_songC}));
     QVERIFY(!PlaylistEditor::instance());
 }
 
 void TestPlaylistEditor::openingTwiceRaisesTheSameEditor()
 {
     PlaylistEditor *first = openEditor();
-    QCOMPARE(PlaylistEditor::showModeless(m_form1), first);
+    QCOMPARE(PlaylistEditor::showModeless(m_mainWindow), first);
 }
 
 void TestPlaylistEditor::artworkRenders()

@@ -27,15 +27,21 @@
 
 using namespace enginetest;
 using wakesong::MainWindow;
+using wakesong::OptionsDialog;
 
 namespace {
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
 const QColor kGreen(0, 192, 0);
 
+QLabel *clockLabel(const MainWindow &form)
+{
+    return form.findChild<QLabel *>(QStringLiteral("clockLabel"), Qt::FindDirectChildrenOnly);
+}
+
 QColor clockColor(const MainWindow &form)
 {
-    return form.clockLabel()->palette().color(QPalette::WindowText);
+    return clockLabel(form)->palette().color(QPalette::WindowText);
 }
 
 QAction *menuItem(const MainWindow &form, const char *name)
@@ -50,7 +56,17 @@ QWidget *control(const MainWindow &form, const char *name)
 
 kh::TrayIcon *tray(const MainWindow &form)
 {
-    return form.findChild<kh::TrayIcon *>(QStringLiteral("cSysTray1"));
+    return form.findChild<kh::TrayIcon *>(QStringLiteral("trayIcon"));
+}
+
+QMenu *trayMenu(const MainWindow &form)
+{
+    return form.findChild<QMenu *>(QStringLiteral("trayMenu"));
+}
+
+OptionsDialog *options(const MainWindow &form)
+{
+    return form.findChild<OptionsDialog *>();
 }
 } // namespace
 
@@ -104,14 +120,14 @@ private slots:
         QCOMPARE(form->alarmEngine()->playlist()->currentRow(), -1);
         QCOMPARE(form->player()->volume(), 0);
         QVERIFY(!form->alarmEngine()->isSounding());
-        QVERIFY(form->optionsDialog);
-        QVERIFY(!form->optionsDialog->isVisible());
+        QVERIFY(options(*form));
+        QVERIFY(!options(*form)->isVisible());
         QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
         QVERIFY(control(*form, "idleHint")->isVisible() || !form->isVisible());
         QVERIFY(!control(*form, "shutUpButton")->isVisibleTo(form.get()));
-        QVERIFY(!menuItem(*form, "shutup")->isVisible());
-        QVERIFY(!menuItem(*form, "daline")->isVisible());
-        QCOMPARE(form->clockLabel()->text(), QString("5:00:00 AM"));
+        QVERIFY(!menuItem(*form, "shutUpItem")->isVisible());
+        QVERIFY(!menuItem(*form, "shutUpLine")->isVisible());
+        QCOMPARE(clockLabel(*form)->text(), QString("5:00:00 AM"));
     }
 
     void emptyPlaylistGivesNoMessageAndAnEmptyList()
@@ -188,7 +204,7 @@ private slots:
         auto form = loaded(monday(5, 0, 0));
         QCOMPARE(form->alarmEngine()->wakeTime(), stored.isNull() ? QString() : stored);
         QCOMPARE(tray(*form)->tip(), tip);
-        QCOMPARE(form->dayLabel(2)->text(), cell);
+        QCOMPARE(form->findChild<kh::ClickLabel *>("mondayValue")->text(), cell);
         form->alarmEngine()->setWakeTime("7:15:00 AM");
         QCOMPARE(tray(*form)->tip(), QString("Wakesong - Alarm set to 7:15:00 AM"));
     }
@@ -200,9 +216,9 @@ private slots:
         auto form = loaded(monday(6, 29, 58, 500));
         tickThrough(*form, monday(6, 29, 59), monday(6, 29, 59));
         QVERIFY(!form->alarmEngine()->isSounding());
-        QCOMPARE(form->clockLabel()->text(), QString("6:29:59 AM"));
+        QCOMPARE(clockLabel(*form)->text(), QString("6:29:59 AM"));
         tickThrough(*form, monday(6, 30, 0), monday(6, 30, 0));
-        QCOMPARE(form->clockLabel()->text(), QString("6:30:00 AM"));
+        QCOMPARE(clockLabel(*form)->text(), QString("6:30:00 AM"));
         QVERIFY(form->alarmEngine()->isSounding());
         QCOMPARE(form->alarmEngine()->playlist()->currentRow(), 0);
         QCOMPARE(form->player()->fileName(), m_song);
@@ -214,9 +230,9 @@ private slots:
         QVERIFY(control(*form, "currentFile")->isVisible());
         QVERIFY(control(*form, "fadeCaption")->isVisible());
         QCOMPARE(qobject_cast<QLineEdit *>(control(*form, "currentFile"))->text(), m_song);
-        QVERIFY(menuItem(*form, "shutup")->isVisible());
-        QVERIFY(menuItem(*form, "daline")->isVisible());
-        QCOMPARE(form->Mnu->actions().first(), menuItem(*form, "shutup"));
+        QVERIFY(menuItem(*form, "shutUpItem")->isVisible());
+        QVERIFY(menuItem(*form, "shutUpLine")->isVisible());
+        QCOMPARE(trayMenu(*form)->actions().first(), menuItem(*form, "shutUpItem"));
     }
 
     void doesNotFire_data()
@@ -419,7 +435,7 @@ private slots:
         QList<int> late;
         connect(&form, &MainWindow::clockTicked, this, [&] { late << QTime::currentTime().msec(); });
         QTRY_VERIFY_WITH_TIMEOUT(late.size() >= 3, 5000);
-        QCOMPARE(form.clockLabel()->text(), kh::timeText(QTime::currentTime()));
+        QCOMPARE(clockLabel(form)->text(), kh::timeText(QTime::currentTime()));
         // Each tick lands a few milliseconds after its second; allow a busy
         // machine one slow tick.
         int onTime = 0;
@@ -450,7 +466,7 @@ private slots:
             form->alarmEngine()->fadeStep();
         QCOMPARE(form->player()->volume(), -1000);
         if (from == "tray")
-            menuItem(*form, "shutup")->trigger();
+            menuItem(*form, "shutUpItem")->trigger();
         else if (from == "command")
             QVERIFY(form->shutUpIfSounding());
         else
@@ -458,8 +474,8 @@ private slots:
         QVERIFY(!form->alarmEngine()->isSounding());
         QCOMPARE(clockColor(*form), color);
         QCOMPARE(form->player()->playState(), 0);
-        QVERIFY(!menuItem(*form, "shutup")->isVisible());
-        QVERIFY(!menuItem(*form, "daline")->isVisible());
+        QVERIFY(!menuItem(*form, "shutUpItem")->isVisible());
+        QVERIFY(!menuItem(*form, "shutUpLine")->isVisible());
         QVERIFY(!control(*form, "shutUpButton")->isVisible());
         QVERIFY(control(*form, "idleHint")->isVisible());
         QVERIFY(!control(*form, "fadeBar")->isVisible());
@@ -485,7 +501,7 @@ private slots:
         QVERIFY(!form->shutUpIfSounding());
         QVERIFY(!form->alarmEngine()->isSounding());
         QCOMPARE(clockColor(*form), before);
-        QVERIFY(!menuItem(*form, "shutup")->isVisible());
+        QVERIFY(!menuItem(*form, "shutUpItem")->isVisible());
         QCOMPARE(form->isVisible(), shown);
     }
 
@@ -525,7 +541,7 @@ private slots:
         QCOMPARE(clockColor(*form), kWhite);
         QVERIFY(!control(*form, "shutUpButton")->isVisible());
         // The tray menu's "Shut this thing up!!" stays: it calls the snooze off.
-        QVERIFY(menuItem(*form, "shutup")->isVisible());
+        QVERIFY(menuItem(*form, "shutUpItem")->isVisible());
 
         QSignalSpy started(form->alarmEngine(), &wakesong::AlarmEngine::soundingStarted);
         const QDateTime due = monday(6, 40, 0);
@@ -544,7 +560,7 @@ private slots:
             QCOMPARE(started.count(), 0);
             QCOMPARE(tray(*form)->tip(), kh::missedAlarmSummary() + " - "
                                              + kh::missedAlarmBody("6:40:00 AM", woke.addMSecs(2)));
-            QVERIFY(!menuItem(*form, "shutup")->isVisible());
+            QVERIFY(!menuItem(*form, "shutUpItem")->isVisible());
             return;
         }
         QCOMPARE(started.count(), 1);
@@ -554,7 +570,7 @@ private slots:
         QVERIFY(form->findChild<QTimer *>("fadeTimer")->isActive());
         QCOMPARE(clockColor(*form), kGreen);
         QCOMPARE(tray(*form)->tip(), QString("Wakesong - Alarm set to 6:30:00 AM"));
-        QVERIFY(menuItem(*form, "shutup")->isVisible());
+        QVERIFY(menuItem(*form, "shutUpItem")->isVisible());
     }
 
     // Stop during the snooze calls it off: from the tray menu, "wakesong
@@ -576,14 +592,14 @@ private slots:
         QVERIFY(form->snoozeIfSounding());
         tickThrough(*form, monday(6, 30, 1), monday(6, 30, 3));
         if (from == "tray")
-            menuItem(*form, "shutup")->trigger();
+            menuItem(*form, "shutUpItem")->trigger();
         else if (from == "command")
             QVERIFY(form->shutUpIfSounding());
         else
             emit form->alarmEngine()->stopRequested();
         QVERIFY(!form->alarmEngine()->isSnoozed());
         QCOMPARE(tray(*form)->tip(), QString("Wakesong - Alarm set to 6:30:00 AM"));
-        QVERIFY(!menuItem(*form, "shutup")->isVisible());
+        QVERIFY(!menuItem(*form, "shutUpItem")->isVisible());
         QCOMPARE(clockColor(*form), kWhite);
         tickThrough(*form, monday(6, 39, 58), monday(6, 40, 2));
         QVERIFY(!form->alarmEngine()->isSounding());
@@ -599,7 +615,7 @@ private slots:
         auto form = loaded(monday(6, 0, 0));
         QVERIFY(!form->snoozeIfSounding());
         QVERIFY(!form->alarmEngine()->isSnoozed());
-        QVERIFY(!menuItem(*form, "shutup")->isVisible());
+        QVERIFY(!menuItem(*form, "shutUpItem")->isVisible());
         QCOMPARE(tray(*form)->tip(), QString("Wakesong - Alarm set to "));
         form->alarmEngine()->startAlarm();
         QVERIFY(form->snoozeIfSounding());
@@ -638,7 +654,7 @@ private slots:
         // ends that loop (0); after a No the test ends it (1). Ending the loop
         // the program's way also leaves later event loops free to run.
         QTimer::singleShot(0, form.get(), [&form] {
-            menuItem(*form, "exit")->trigger();
+            menuItem(*form, "exitItem")->trigger();
             QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
         });
         QCOMPARE(QCoreApplication::exec(), yes ? 0 : 1);
@@ -661,14 +677,15 @@ private slots:
                 out << (a->isSeparator() ? QStringLiteral("-") + a->objectName() : a->objectName() + "=" + a->text());
             return out;
         };
-        QCOMPARE(names(form->Mnu),
-                 (QStringList{"shutup=Shut this thing up!!", "-daline", "MnuShow=Show Alarm Clock",
-                              "MnuFullScreen=Go to Full Screen Mode", "-mnyline1", "eidt=Edit Playlist",
-                              "set=Options Menu", "-mnuline2", "about=About Wakesong", "-mnuLine3",
-                              "exit=Exit Wakesong", "-mxline"}));
-        QCOMPARE(names(form->mnurc),
-                 (QStringList{"MnuExit=Exit Full Screen mode", "-rcline", "rcchange=Show Options",
-                              "rcedit=Edit the playlist", "-rcline2", "rcshowac=View alarm clock"}));
+        QCOMPARE(names(trayMenu(*form)),
+                 (QStringList{"shutUpItem=Shut this thing up!!", "-shutUpLine", "showItem=Show Alarm Clock",
+                              "goFullScreenItem=Go to Full Screen Mode", "-viewLine", "editItem=Edit Playlist",
+                              "optionsItem=Options Menu", "-settingsLine", "aboutItem=About Wakesong", "-aboutLine",
+                              "exitItem=Exit Wakesong", "-exitLine"}));
+        QCOMPARE(names(form->fullScreenMenu()),
+                 (QStringList{"exitFullScreenItem=Exit Full Screen mode", "-exitFullScreenLine",
+                              "showOptionsItem=Show Options", "editPlaylistItem=Edit the playlist", "-editPlaylistLine",
+                              "viewClockItem=View alarm clock"}));
     }
 
     void trayMenuShowsItsLinesAsTheAlarmStands()
@@ -677,41 +694,41 @@ private slots:
         auto form = loaded(monday(6, 0, 0));
         auto drawn = [&] {
             QStringList out;
-            QMenu *menu = form->Mnu;
+            QMenu *menu = trayMenu(*form);
             for (QAction *a : menu->actions())
                 if (!menu->actionGeometry(a).isEmpty())
                     out << (a->isSeparator() ? QStringLiteral("-") : a->text());
             return out;
         };
-        form->Mnu->popup(QPoint(0, 0));
-        QTRY_VERIFY(form->Mnu->isVisible());
+        trayMenu(*form)->popup(QPoint(0, 0));
+        QTRY_VERIFY(trayMenu(*form)->isVisible());
         const QStringList idle{"Show Alarm Clock", "Go to Full Screen Mode", "-", "Edit Playlist", "Options Menu", "-",
                                "About Wakesong", "-", "Exit Wakesong", "-"};
         QCOMPARE(drawn(), idle);
-        form->Mnu->hide();
+        trayMenu(*form)->hide();
 
         form->alarmEngine()->startAlarm();
-        form->Mnu->popup(QPoint(0, 0));
-        QTRY_VERIFY(form->Mnu->isVisible());
+        trayMenu(*form)->popup(QPoint(0, 0));
+        QTRY_VERIFY(trayMenu(*form)->isVisible());
         QCOMPARE(drawn(), (QStringList{"Shut this thing up!!", "-"} + idle));
-        form->Mnu->hide();
+        trayMenu(*form)->hide();
     }
 
     void menuItemsOpenTheirWindows()
     {
         auto form = loaded(monday(6, 0, 0));
         form->hide();
-        menuItem(*form, "MnuShow")->trigger();
+        menuItem(*form, "showItem")->trigger();
         QVERIFY(form->isVisible());
         form->hide();
-        menuItem(*form, "rcshowac")->trigger();
+        menuItem(*form, "viewClockItem")->trigger();
         QVERIFY(form->isVisible());
-        menuItem(*form, "set")->trigger();
-        QVERIFY(form->optionsDialog->isVisible());
-        form->optionsDialog->hide();
-        menuItem(*form, "rcchange")->trigger();
-        QVERIFY(form->optionsDialog->isVisible());
-        form->optionsDialog->hide();
+        menuItem(*form, "optionsItem")->trigger();
+        QVERIFY(options(*form)->isVisible());
+        options(*form)->hide();
+        menuItem(*form, "showOptionsItem")->trigger();
+        QVERIFY(options(*form)->isVisible());
+        options(*form)->hide();
 
         auto visibleOf = [](const char *className) {
             for (QWidget *w : QApplication::topLevelWidgets())
@@ -719,16 +736,16 @@ private slots:
                     return w;
             return static_cast<QWidget *>(nullptr);
         };
-        menuItem(*form, "MnuFullScreen")->trigger();
+        menuItem(*form, "goFullScreenItem")->trigger();
         QVERIFY(visibleOf("wakesong::FullScreenClock"));
-        menuItem(*form, "MnuExit")->trigger();
+        menuItem(*form, "exitFullScreenItem")->trigger();
         QTRY_VERIFY(!visibleOf("wakesong::FullScreenClock"));
         QTest::mouseClick(control(*form, "fullScreenArea"), Qt::LeftButton);
         QVERIFY(visibleOf("wakesong::FullScreenClock"));
-        form->MnuExit->trigger();
+        menuItem(*form, "exitFullScreenItem")->trigger();
         QTRY_VERIFY(!visibleOf("wakesong::FullScreenClock"));
 
-        menuItem(*form, "about")->trigger();
+        menuItem(*form, "aboutItem")->trigger();
         QWidget *about = visibleOf("wakesong::AboutWindow");
         QVERIFY(about);
         about->close();
@@ -736,7 +753,7 @@ private slots:
         QVERIFY(visibleOf("wakesong::AboutWindow"));
         visibleOf("wakesong::AboutWindow")->close();
 
-        menuItem(*form, "eidt")->trigger();
+        menuItem(*form, "editItem")->trigger();
         QWidget *editor = visibleOf("wakesong::PlaylistEditor");
         QVERIFY(editor);
         QVERIFY(!editor->isModal());
@@ -746,7 +763,7 @@ private slots:
         QVERIFY(visibleOf("wakesong::PlaylistEditor"));
         visibleOf("wakesong::PlaylistEditor")->close();
         QTest::mouseClick(control(*form, "optionsArea"), Qt::LeftButton);
-        QVERIFY(form->optionsDialog->isVisible());
+        QVERIFY(options(*form)->isVisible());
     }
 
     void weekGridOpensTheOptionsOnADay_data()
@@ -754,13 +771,13 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("day");
         QTest::addColumn<bool>("singleClick");
-        QTest::newRow("Sunday") << "lsun" << "Sunday" << false;
-        QTest::newRow("Monday") << "lmon" << "Monday" << true;
-        QTest::newRow("Tuesday") << "ltue" << "Tuesday" << false;
-        QTest::newRow("Wednesday") << "lwen" << "Wensday" << true;
-        QTest::newRow("Thursday") << "lthu" << "Thursday" << false;
-        QTest::newRow("Friday") << "lfri" << "Friday" << false;
-        QTest::newRow("Saturday") << "lsat" << "Saturday" << true;
+        QTest::newRow("Sunday") << "sundayValue" << "Sunday" << false;
+        QTest::newRow("Monday") << "mondayValue" << "Monday" << true;
+        QTest::newRow("Tuesday") << "tuesdayValue" << "Tuesday" << false;
+        QTest::newRow("Wednesday") << "wednesdayValue" << "Wensday" << true;
+        QTest::newRow("Thursday") << "thursdayValue" << "Thursday" << false;
+        QTest::newRow("Friday") << "fridayValue" << "Friday" << false;
+        QTest::newRow("Saturday") << "saturdayValue" << "Saturday" << true;
     }
     void weekGridOpensTheOptionsOnADay()
     {
@@ -771,25 +788,25 @@ private slots:
         auto form = loaded(monday(6, 0, 0));
         auto *cell = form->findChild<kh::ClickLabel *>(label);
         QVERIFY(cell);
-        auto *header = form->optionsDialog->findChild<QLabel *>("dayTitle");
+        auto *header = options(*form)->findChild<QLabel *>("dayTitle");
         QTest::mouseClick(cell, Qt::LeftButton);
-        QCOMPARE(form->optionsDialog->isVisible(), singleClick);
+        QCOMPARE(options(*form)->isVisible(), singleClick);
         if (!singleClick) {
             QCOMPARE(header->text(), QString("Sunday"));
             QTest::mouseDClick(cell, Qt::LeftButton);
-            QVERIFY(form->optionsDialog->isVisible());
+            QVERIFY(options(*form)->isVisible());
         }
         QCOMPARE(header->text(), day);
-        QCOMPARE(form->optionsDialog->findChild<QLabel *>("setTimeLabel")->text(), day == "Wensday" ? QString("0") : QString());
+        QCOMPARE(options(*form)->findChild<QLabel *>("setTimeLabel")->text(), day == "Wensday" ? QString("0") : QString());
 
         // Every day opens from the keyboard as well, and says which day it is.
         QVERIFY(cell->focusPolicy() & Qt::TabFocus);
         QCOMPARE(cell->accessibleDescription(), day);
-        form->optionsDialog->hide();
-        form->optionsDialog->selectDay(QStringLiteral("Sunday"));
+        options(*form)->hide();
+        options(*form)->selectDay(QStringLiteral("Sunday"));
         cell->setFocus();
         QTest::keyClick(cell, Qt::Key_Space);
-        QTRY_VERIFY(form->optionsDialog->isVisible());
+        QTRY_VERIFY(options(*form)->isVisible());
         QCOMPARE(header->text(), day);
     }
 
@@ -825,7 +842,7 @@ private slots:
                  QString("If you exit out of this window, the alarm clock will still work. to exit, right click on "
                          "the system tray icon and select exit."));
         QCOMPARE(control(*form, "shutUpButton")->property("text").toString(), QString("CLICK TO SHUT UP!"));
-        QCOMPARE(control(*form, "wakeupbar")->property("text").toString(), QString("Clock Online: Wake up time set to:"));
+        QCOMPARE(control(*form, "wakeUpBar")->property("text").toString(), QString("Clock Online: Wake up time set to:"));
         // The playlist is never shown in the main window.
         for (const QAbstractItemView *view : form->findChildren<QAbstractItemView *>())
             QVERIFY(!view->isVisible());

@@ -123,16 +123,16 @@ private slots:
         QCOMPARE(engine.wakeTime(), QStringLiteral("6:30:00 AM"));
         // Changed behind the engine's back: read with the next apply.
         AlarmSettings::storeDay(QStringLiteral("thu"), QStringLiteral("5:00:00 AM"));
-        QCOMPARE(engine.week()->thu, QString());
+        QCOMPARE(engine.week()->dayValue(5), QString());
 
         QSignalSpy notSaved(&engine, &AlarmEngine::dayNotSaved);
         engine.applyDay(2, text);
         QVERIFY(notSaved.isEmpty());
         QCOMPARE(AlarmSettings::readDay(QStringLiteral("mon")), text);
-        QCOMPARE(engine.week()->mon, text);
-        QCOMPARE(engine.week()->today, text);
+        QCOMPARE(engine.week()->dayValue(2), text);
+        QCOMPARE(engine.week()->lastApplied(), text);
         QCOMPARE(engine.wakeTime(), text);
-        QCOMPARE(engine.week()->thu, QStringLiteral("5:00:00 AM"));
+        QCOMPARE(engine.week()->dayValue(5), QStringLiteral("5:00:00 AM"));
         for (const char *key : {"sun", "tue", "wen", "fri", "sat"})
             QCOMPARE(AlarmSettings::readDay(QLatin1String(key)), QString());
     }
@@ -152,9 +152,9 @@ private slots:
         QCOMPARE(notSaved.size(), 1);
         QCOMPARE(notSaved.at(0).at(0).toInt(), 6);
         // What the store holds is what the alarm goes by.
-        QCOMPARE(engine.week()->today, QStringLiteral("9:00:00 AM"));
-        QCOMPARE(engine.week()->fri, AlarmSettings::readDay(QStringLiteral("fri")));
-        QCOMPARE(engine.wakeTime(), engine.week()->fri);
+        QCOMPARE(engine.week()->lastApplied(), QStringLiteral("9:00:00 AM"));
+        QCOMPARE(engine.week()->dayValue(6), AlarmSettings::readDay(QStringLiteral("fri")));
+        QCOMPARE(engine.wakeTime(), engine.week()->dayValue(6));
     }
 
     void newDayTakesOverAtMidnight_data()
