@@ -105,8 +105,8 @@ SetupWindow::SetupWindow(QWidget *parent)
     folderList = new FolderList(this);
     folderList->setObjectName(QStringLiteral("folderList"));
     folderList->setGeometry(kh::rectUnits(5175, 480, 2325, 1665));
-    Select = drawnButton(QStringLiteral("Select"), kh::rectUnits(6285, 2355, 1215, 375), "selectOutline", "selectArea");
-    Select.caption->setObjectName(QStringLiteral("selectCaption"));
+    m_selectButton = drawnButton(QStringLiteral("Select"), kh::rectUnits(6285, 2355, 1215, 375), "selectOutline", "selectArea");
+    m_selectButton.caption->setObjectName(QStringLiteral("selectCaption"));
     for (QWidget *w : panel())
         w->hide();
 
@@ -115,14 +115,14 @@ SetupWindow::SetupWindow(QWidget *parent)
     line(120, 2220, 4920, 2220);
     line(5115, 105, 5115, 2880);
 
-    connect(folderList, &FolderList::changed, this, &SetupWindow::folderList_Change);
-    connect(driveList, &QComboBox::currentIndexChanged, this, &SetupWindow::driveList_Change);
-    connect(browse.area, &QAbstractButton::clicked, this, &SetupWindow::Browse_Click);
-    connect(Select.area, &QAbstractButton::clicked, this, &SetupWindow::Select_Click);
-    connect(ok.area, &QAbstractButton::clicked, this, &SetupWindow::Ok_Click);
-    connect(cancel.area, &QAbstractButton::clicked, this, &SetupWindow::Cancel_Click);
+    connect(folderList, &FolderList::changed, this, &SetupWindow::folderChosen);
+    connect(driveList, &QComboBox::currentIndexChanged, this, &SetupWindow::driveChosen);
+    connect(browse.area, &QAbstractButton::clicked, this, &SetupWindow::browseClicked);
+    connect(m_selectButton.area, &QAbstractButton::clicked, this, &SetupWindow::selectClicked);
+    connect(ok.area, &QAbstractButton::clicked, this, &SetupWindow::okClicked);
+    connect(cancel.area, &QAbstractButton::clicked, this, &SetupWindow::cancelClicked);
 
-    Form_Load();
+    load();
 }
 
 SetupWindow::DrawnButton SetupWindow::drawnButton(const QString &text, const QRect &place, const char *shapeName, const char *areaName)
@@ -143,7 +143,7 @@ SetupWindow::DrawnButton SetupWindow::drawnButton(const QString &text, const QRe
 
 QList<QWidget *> SetupWindow::panel() const
 {
-    return {driveList, folderList, Select.shape, Select.caption, Select.area};
+    return {driveList, folderList, m_selectButton.shape, m_selectButton.caption, m_selectButton.area};
 }
 
 void SetupWindow::line(int x1, int y1, int x2, int y2)
@@ -154,7 +154,7 @@ void SetupWindow::line(int x1, int y1, int x2, int y2)
     rule->setGeometry(kh::rectUnits(x1, y1, std::max(x2 - x1, 30), std::max(y2 - y1, 30)));
 }
 
-void SetupWindow::Form_Load()
+void SetupWindow::load()
 {
     folderBox->setText(SaverSettings::path());
     intervalBox->setText(SaverSettings::intervalText());
@@ -177,12 +177,12 @@ void SetupWindow::setFormWidth(int units)
     setFixedSize(kh::sizeUnits(units - kBorderUnits, kHeightUnits));
 }
 
-void SetupWindow::folderList_Change(const QString &path)
+void SetupWindow::folderChosen(const QString &path)
 {
     folderBox->setText(path);
 }
 
-void SetupWindow::driveList_Change()
+void SetupWindow::driveChosen()
 {
     if (!folderList->setPath(driveList->currentData().toString())) {
         kh::MsgBox::show(this, QStringLiteral("The Drive can not be accessed"), kProgramTitle,
@@ -190,21 +190,21 @@ void SetupWindow::driveList_Change()
     }
 }
 
-void SetupWindow::Browse_Click()
+void SetupWindow::browseClicked()
 {
     setFormWidth(kOpenWidth);
     for (QWidget *w : panel())
         w->show();
 }
 
-void SetupWindow::Select_Click()
+void SetupWindow::selectClicked()
 {
     for (QWidget *w : panel())
         w->hide();
     setFormWidth(kClosedWidth);
 }
 
-void SetupWindow::Ok_Click()
+void SetupWindow::okClicked()
 {
     const QString path = folderBox->text();
     const QString seconds = intervalBox->text();
@@ -228,7 +228,7 @@ void SetupWindow::Ok_Click()
     accept();
 }
 
-void SetupWindow::Cancel_Click()
+void SetupWindow::cancelClicked()
 {
     reject();
 }

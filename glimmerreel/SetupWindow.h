@@ -33,14 +33,14 @@ public:
     static constexpr int kOpenWidth = 7865;
 
 private:
-    void Form_Load();
+    void load();
     void setFormWidth(int units);
-    void folderList_Change(const QString &path);
-    void driveList_Change();
-    void Browse_Click();
-    void Select_Click();
-    void Ok_Click();
-    void Cancel_Click();
+    void folderChosen(const QString &path);
+    void driveChosen();
+    void browseClicked();
+    void selectClicked();
+    void okClicked();
+    void cancelClicked();
 
     // Outline, caption and click area of one drawn button.
     struct DrawnButton {
@@ -59,7 +59,7 @@ private:
     QLineEdit *intervalBox;
     QComboBox *driveList;
     FolderList *folderList;
-    DrawnButton Select;
+    DrawnButton m_selectButton;
 };
 
 } // namespace glimmerreel

@@ -56,7 +56,7 @@ bool NoteWindow::load()
                          programTitle(), kh::MsgBox::Exclamation);
     }
     noteEdit->setPlainText(note.text);
-    connect(noteEdit, &QPlainTextEdit::textChanged, this, &NoteWindow::noteEdit_Change);
+    connect(noteEdit, &QPlainTextEdit::textChanged, this, &NoteWindow::noteEdited);
 
     const QString top = Settings::get(QStringLiteral("Top"));
     const QString left = Settings::get(QStringLiteral("Left"));
@@ -86,7 +86,7 @@ void NoteWindow::placeWindow(const QString &top, const QString &left)
     noteEdit->setGeometry(kh::rectUnits(0, 0, inside.width(), inside.height()));
 }
 
-void NoteWindow::noteEdit_Change()
+void NoteWindow::noteEdited()
 {
     m_mayWrite = true;
     m_typed = true;

@@ -42,7 +42,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void noteEdit_Change();
+    void noteEdited();
     void autosave();
     bool unload();
     void placeWindow(const QString &top, const QString &left);

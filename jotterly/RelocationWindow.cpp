@@ -35,10 +35,10 @@ RelocationWindow::RelocationWindow(QWidget *parent)
     layout->addStretch();
     layout->addWidget(doneButton, 0, Qt::AlignHCenter);
 
-    connect(doneButton, &QPushButton::clicked, this, &RelocationWindow::doneButton_Click);
+    connect(doneButton, &QPushButton::clicked, this, &RelocationWindow::doneClicked);
 }
 
-void RelocationWindow::doneButton_Click()
+void RelocationWindow::doneClicked()
 {
     const QRect outer = frameGeometry();
     // Where the window system keeps places to itself (Wayland), the window

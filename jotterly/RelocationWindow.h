@@ -16,7 +16,7 @@ public:
     explicit RelocationWindow(QWidget *parent = nullptr);
 
 private:
-    void doneButton_Click();
+    void doneClicked();
 
     QLabel *hintLabel = nullptr;
     QPushButton *doneButton = nullptr;

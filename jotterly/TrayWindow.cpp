@@ -26,8 +26,8 @@ const char *const kIcon = ":/jotterly/jotterly.svg";
 TrayWindow::TrayWindow(NoteProgram &program, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_program(program)
-    , cSysTray1(new kh::TrayIcon(this))
-    , mnuimenu(new QMenu(QStringLiteral("mnuIMenu"), this))
+    , m_trayIcon(new kh::TrayIcon(this))
+    , m_menu(new QMenu(QStringLiteral("mnuIMenu"), this))
 {
     setObjectName(QStringLiteral("TrayWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -35,26 +35,26 @@ TrayWindow::TrayWindow(NoteProgram &program, QWidget *parent)
     setFixedSize(kh::sizeUnits(3615, 5175));
     buildAbout();
 
-    mnuimenu->setObjectName(QStringLiteral("mnuimenu"));
-    QAction *relocate = mnuimenu->addAction(QStringLiteral("Relocate"), this, &TrayWindow::mnuRelocate_Click);
-    relocate->setObjectName(QStringLiteral("mnuRelocate"));
-    QAction *about = mnuimenu->addAction(QStringLiteral("About..."), this, &TrayWindow::mnuabout_Click);
-    about->setObjectName(QStringLiteral("mnuabout"));
-    mnuimenu->addSeparator();
-    QAction *exit = mnuimenu->addAction(QStringLiteral("Exit "), this, &TrayWindow::MnuExit_Click);
-    exit->setObjectName(QStringLiteral("MnuExit"));
+    m_menu->setObjectName(QStringLiteral("trayMenu"));
+    QAction *relocate = m_menu->addAction(QStringLiteral("Relocate"), this, &TrayWindow::relocateChosen);
+    relocate->setObjectName(QStringLiteral("relocateItem"));
+    QAction *about = m_menu->addAction(QStringLiteral("About..."), this, &TrayWindow::aboutChosen);
+    about->setObjectName(QStringLiteral("aboutItem"));
+    m_menu->addSeparator();
+    QAction *exit = m_menu->addAction(QStringLiteral("Exit "), this, &TrayWindow::exitChosen);
+    exit->setObjectName(QStringLiteral("exitItem"));
 
-    cSysTray1->setObjectName(QStringLiteral("cSysTray1"));
-    cSysTray1->setIcon(QIcon(QString::fromLatin1(kIcon)));
-    cSysTray1->setTip(QStringLiteral("Kestrelholm Jotterly 1.0"));
-    cSysTray1->setMenu(mnuimenu);
-    connect(cSysTray1, &kh::TrayIcon::buttonEvent, this, &TrayWindow::cSysTray1_MouseDown);
+    m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
+    m_trayIcon->setIcon(QIcon(QString::fromLatin1(kIcon)));
+    m_trayIcon->setTip(QStringLiteral("Kestrelholm Jotterly 1.0"));
+    m_trayIcon->setMenu(m_menu);
+    connect(m_trayIcon, &kh::TrayIcon::buttonEvent, this, &TrayWindow::trayIconPressed);
     // Where the tray has one activation and no buttons, it is the left click.
-    connect(cSysTray1, &kh::TrayIcon::activated, this, [this] { cSysTray1_MouseDown(1); });
+    connect(m_trayIcon, &kh::TrayIcon::activated, this, [this] { trayIconPressed(1); });
     // A host that draws the menu itself still loads the note as its owner
     // first (on a first run that opens the relocation window).
-    connect(mnuimenu, &QMenu::aboutToShow, this, [this] { m_program.loadNote(); });
-    cSysTray1->setInTray(true);
+    connect(m_menu, &QMenu::aboutToShow, this, [this] { m_program.loadNote(); });
+    m_trayIcon->setInTray(true);
 }
 
 void TrayWindow::buildAbout()
@@ -104,7 +104,7 @@ void TrayWindow::buildAbout()
     okButton->setAlignment(Qt::AlignCenter);
     okButton->setFont(kh::designFont(QStringLiteral("Comic Sans MS"), 12, true, true));
     okButton->setTextColor(QColor(255, 0, 0));
-    connect(okButton, &kh::ClickLabel::clicked, this, &TrayWindow::okButton_Click);
+    connect(okButton, &kh::ClickLabel::clicked, this, &TrayWindow::okClicked);
 
     auto *layout = new QVBoxLayout(frame);
     layout->addWidget(title);
@@ -115,23 +115,23 @@ void TrayWindow::buildAbout()
     layout->addWidget(okButton);
 }
 
-void TrayWindow::cSysTray1_MouseDown(int button)
+void TrayWindow::trayIconPressed(int button)
 {
     if (button == 1)
         m_program.showNote();
     if (button == 2) {
         // The note window owns the menu, so it is loaded (hidden) first.
-        if (m_program.loadNote() && !cSysTray1->menuPoppedByTray())
-            kh::TrayIcon::popUp(mnuimenu);
+        if (m_program.loadNote() && !m_trayIcon->menuPoppedByTray())
+            kh::TrayIcon::popUp(m_menu);
     }
 }
 
-void TrayWindow::mnuRelocate_Click()
+void TrayWindow::relocateChosen()
 {
     m_program.openRelocation();
 }
 
-void TrayWindow::mnuabout_Click()
+void TrayWindow::aboutChosen()
 {
     if (!m_placed) {
         if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -145,12 +145,12 @@ void TrayWindow::mnuabout_Click()
     kh::bringToFront(this);
 }
 
-void TrayWindow::MnuExit_Click()
+void TrayWindow::exitChosen()
 {
     m_program.exitProgram();
 }
 
-void TrayWindow::okButton_Click()
+void TrayWindow::okClicked()
 {
     hide();
 }

@@ -22,25 +22,25 @@ class TrayWindow : public QWidget
 public:
     explicit TrayWindow(NoteProgram &program, QWidget *parent = nullptr);
 
-    kh::TrayIcon *trayIcon() const { return cSysTray1; }
-    QMenu *menu() const { return mnuimenu; }
+    kh::TrayIcon *trayIcon() const { return m_trayIcon; }
+    QMenu *menu() const { return m_menu; }
 
     // The tray icon's button event: 1 left, 2 right.
-    void cSysTray1_MouseDown(int button);
+    void trayIconPressed(int button);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildAbout();
-    void mnuRelocate_Click();
-    void mnuabout_Click();
-    void MnuExit_Click();
-    void okButton_Click();
+    void relocateChosen();
+    void aboutChosen();
+    void exitChosen();
+    void okClicked();
 
     NoteProgram &m_program;
-    kh::TrayIcon *cSysTray1 = nullptr;
-    QMenu *mnuimenu = nullptr;
+    kh::TrayIcon *m_trayIcon = nullptr;
+    QMenu *m_menu = nullptr;
     kh::ClickLabel *okButton = nullptr;
     bool m_placed = false;
 };

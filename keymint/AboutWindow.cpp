@@ -54,10 +54,10 @@ void AboutWindow::createControls()
     pictureLabel->setGeometry(kh::rectUnits(60, 60, 3600, 3555));
     pictureLabel->setPixmap(kh::svgPixmap(QStringLiteral(":/keymint/padlock.svg"), pictureLabel->size(), Qt::black, devicePixelRatioF()));
 
-    lblAppname = makeLabel(this, "lblAppname", QStringLiteral("Kestrelholm Password Generator"),
+    appNameLabel = makeLabel(this, "appNameLabel", QStringLiteral("Kestrelholm Password Generator"),
                            kh::designFont(QStringLiteral("Arial"), 20.25, true), kh::rectUnits(3780, 180, 3570, 1335),
                            Qt::white);
-    LblCreated = makeLabel(this, "LblCreated", QStringLiteral("Created by Vellacott"),
+    createdLabel = makeLabel(this, "createdLabel", QStringLiteral("Created by Vellacott"),
                            kh::designFont(QStringLiteral("Arial"), 12, false, true),
                            kh::rectUnits(3780, 1620, 3570, 360), grey());
     webLabel = makeLabel(this, "webLabel", QStringLiteral("http://www.kestrelholm.example"),
@@ -72,7 +72,7 @@ void AboutWindow::createControls()
     mailLabel->setPalette(disabled);
     mailLabel->setEnabled(false);
 
-    lblDate = makeLabel(this, "lblDate", QStringLiteral("Version 1.0, created December 2026"),
+    dateLabel = makeLabel(this, "dateLabel", QStringLiteral("Version 1.0, created December 2026"),
                         kh::designFont(QStringLiteral("MS Sans Serif"), 9.75), kh::rectUnits(60, 3660, 7350, 285),
                         Qt::white, Qt::AlignHCenter | Qt::AlignTop);
 
@@ -93,11 +93,11 @@ void AboutWindow::createControls()
     start.movePosition(QTextCursor::Start);
     aboutText->setTextCursor(start);
 
-    Cmdok = new QPushButton(QStringLiteral("Thank's Vellacott!"), this);
-    Cmdok->setObjectName(QStringLiteral("Cmdok"));
-    Cmdok->setGeometry(kh::rectUnits(5355, 5925, 1995, 330));
-    Cmdok->setDefault(true);
-    connect(Cmdok, &QPushButton::clicked, this, &AboutWindow::Cmdok_Click);
+    okButton = new QPushButton(QStringLiteral("Thank's Vellacott!"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(kh::rectUnits(5355, 5925, 1995, 330));
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &AboutWindow::okClicked);
 }
 
 void AboutWindow::paintEvent(QPaintEvent *)
@@ -107,7 +107,7 @@ void AboutWindow::paintEvent(QPaintEvent *)
     painter.drawLine(0, kh::px(kSeparator), width(), kh::px(kSeparator));
 }
 
-void AboutWindow::Cmdok_Click()
+void AboutWindow::okClicked()
 {
     close();
 }

@@ -20,16 +20,16 @@ protected:
 
 private:
     void createControls();
-    void Cmdok_Click();
+    void okClicked();
 
     QLabel *pictureLabel;
-    QLabel *lblAppname;
-    QLabel *LblCreated;
+    QLabel *appNameLabel;
+    QLabel *createdLabel;
     QLabel *webLabel;
     QLabel *mailLabel;
-    QLabel *lblDate;
+    QLabel *dateLabel;
     QTextEdit *aboutText;
-    QPushButton *Cmdok;
+    QPushButton *okButton;
 };
 
 } // namespace keymint

@@ -60,7 +60,7 @@ void PasswordWindow::createControls()
     aboutButton->setAlignment(Qt::AlignRight | Qt::AlignTop);
     aboutButton->setWordWrap(false);
     aboutButton->setGeometry(kh::rectUnits(6000, 720, 1815, 255));
-    connect(aboutButton, &kh::ClickLabel::clicked, this, &PasswordWindow::aboutButton_Click);
+    connect(aboutButton, &kh::ClickLabel::clicked, this, &PasswordWindow::aboutClicked);
 
     const QFont sansSerif = kh::designFont(QStringLiteral("MS Sans Serif"), 9.75);
     countCaption = makeLabel(this, "countCaption", QStringLiteral("How Many Characters:"), sansSerif,
@@ -73,7 +73,7 @@ void PasswordWindow::createControls()
     generateButton = new QPushButton(QStringLiteral("Generate"), this);
     generateButton->setObjectName(QStringLiteral("generateButton"));
     generateButton->setGeometry(kh::rectUnits(5880, 1200, 1935, 735));
-    connect(generateButton, &QPushButton::clicked, this, &PasswordWindow::generateButton_Click);
+    connect(generateButton, &QPushButton::clicked, this, &PasswordWindow::generateClicked);
 
     const QString captions[3] = {QStringLiteral("Letters Only"), QStringLiteral("Numbers Only"),
                                  QStringLiteral("Letters And Numbers")};
@@ -143,7 +143,7 @@ void PasswordWindow::paintEvent(QPaintEvent *)
     painter.drawLine(right, top, right, bottom);
 }
 
-void PasswordWindow::generateButton_Click()
+void PasswordWindow::generateClicked()
 {
     // A count that can never make a password is refused before anything is
     // asked or cleared, so a slip of the keyboard costs no password.
@@ -211,7 +211,7 @@ void PasswordWindow::producePassword(PasswordGenerator::CharSet set)
     password->setPlainText(text);
 }
 
-void PasswordWindow::aboutButton_Click()
+void PasswordWindow::aboutClicked()
 {
     AboutWindow about(this);
     about.exec();

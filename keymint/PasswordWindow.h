@@ -29,8 +29,8 @@ protected:
 
 private:
     void createControls();
-    void generateButton_Click();
-    void aboutButton_Click();
+    void generateClicked();
+    void aboutClicked();
     bool refuseCount(int *count);
     PasswordGenerator::CharSet selectedSet() const;
     void producePassword(PasswordGenerator::CharSet set);

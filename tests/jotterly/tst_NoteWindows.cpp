@@ -141,14 +141,14 @@ private slots:
         QCOMPARE(ok->font().family(), kh::fontFamily("Comic Sans MS"));
 
         QMenu *menu = trayWindow->menu();
-        QCOMPARE(menu->objectName(), QStringLiteral("mnuimenu"));
+        QCOMPARE(menu->objectName(), QStringLiteral("trayMenu"));
         QStringList captions;
         for (QAction *action : menu->actions())
             captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(captions, (QStringList{"Relocate", "About...", "-", "Exit "}));
-        QVERIFY(trayWindow->findChild<QAction *>("mnuRelocate"));
-        QVERIFY(trayWindow->findChild<QAction *>("mnuabout"));
-        QVERIFY(trayWindow->findChild<QAction *>("MnuExit"));
+        QVERIFY(trayWindow->findChild<QAction *>("relocateItem"));
+        QVERIFY(trayWindow->findChild<QAction *>("aboutItem"));
+        QVERIFY(trayWindow->findChild<QAction *>("exitItem"));
 
         storePlace(1500, 1500, 4500, 3000);
         NoteWindow *note = m_program->loadNote();
@@ -184,7 +184,7 @@ private slots:
     void firstClickOpensRelocation()
     {
         QFETCH(int, button);
-        m_program->trayWindow()->cSysTray1_MouseDown(button);
+        m_program->trayWindow()->trayIconPressed(button);
         QVERIFY(!m_program->noteWindow());
         QVERIFY(m_program->relocationWindow());
         QVERIFY(m_program->relocationWindow()->isVisible());
@@ -202,7 +202,7 @@ private slots:
     {
         putNote("\"kept\r\nas it was\"");
         store("Left", "300");
-        m_program->trayWindow()->cSysTray1_MouseDown(1);
+        m_program->trayWindow()->trayIconPressed(1);
         QVERIFY(!m_program->noteWindow());
         QVERIFY(m_program->relocationWindow()->isVisible());
         QCOMPARE(noteBytes(), QByteArray("\"kept\r\nas it was\"\r\n"));
@@ -212,7 +212,7 @@ private slots:
     // next click shows the note there.
     void doneStoresThePlaceAndTheNoteOpensThere()
     {
-        m_program->trayWindow()->cSysTray1_MouseDown(1);
+        m_program->trayWindow()->trayIconPressed(1);
         RelocationWindow *relocate = m_program->relocationWindow();
         QVERIFY(relocate);
         relocate->setGeometry(100, 60, 300, 200);
@@ -231,7 +231,7 @@ private slots:
                                      written.indexOf("Top="), written.indexOf("Left=")};
         QVERIFY2(order[0] >= 0 && std::is_sorted(order.begin(), order.end()), qPrintable(written));
 
-        m_program->trayWindow()->cSysTray1_MouseDown(1);
+        m_program->trayWindow()->trayIconPressed(1);
         NoteWindow *note = m_program->noteWindow();
         QVERIFY(note);
         QVERIFY(note->isVisible());
@@ -369,7 +369,7 @@ private slots:
     void openNoteKeepsItsPlace()
     {
         storePlace(1500, 1500, 4500, 3000);
-        m_program->trayWindow()->cSysTray1_MouseDown(2); // loads the note hidden, as the menu's owner
+        m_program->trayWindow()->trayIconPressed(2); // loads the note hidden, as the menu's owner
         NoteWindow *note = m_program->noteWindow();
         QVERIFY(note);
         QVERIFY(!note->isVisible());
@@ -392,7 +392,7 @@ private slots:
         m_program->showNote();
         type(m_program->noteWindow()->textEdit(), "Line one\nLine \"two\"");
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
-        m_program->trayWindow()->findChild<QAction *>("MnuExit")->trigger();
+        m_program->trayWindow()->findChild<QAction *>("exitItem")->trigger();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(noteBytes(), QByteArray("\"Line one\r\nLine \"\"two\"\"\"\r\n"));
         QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
@@ -417,7 +417,7 @@ private slots:
     void exitWithoutANoteJustEnds()
     {
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
-        m_program->trayWindow()->findChild<QAction *>("MnuExit")->trigger();
+        m_program->trayWindow()->findChild<QAction *>("exitItem")->trigger();
         QCOMPARE(finished.count(), 1);
         QVERIFY(!QFile::exists(notePath()));
     }
@@ -509,7 +509,7 @@ private slots:
 
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
         m_program->showNote();
-        m_program->trayWindow()->findChild<QAction *>("MnuExit")->trigger();
+        m_program->trayWindow()->findChild<QAction *>("exitItem")->trigger();
         QVERIFY(QFileInfo(notePath()).isDir());
         QCOMPARE(finished.count(), 1);
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 2);
@@ -557,7 +557,7 @@ private slots:
 
         QSignalSpy finished(m_program.get(), &NoteProgram::finished);
         khtest::DialogAnswerer::setNextAnswer(kh::MsgBox::AnswerNo);
-        m_program->trayWindow()->findChild<QAction *>("MnuExit")->trigger();
+        m_program->trayWindow()->findChild<QAction *>("exitItem")->trigger();
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 3);
         QCOMPARE(khtest::DialogAnswerer::boxes().last().buttons, kh::MsgBox::YesNo);
         QCOMPARE(finished.count(), 0);
@@ -570,7 +570,7 @@ private slots:
     void aboutShowsHidesAndUnloads()
     {
         TrayWindow *trayWindow = m_program->trayWindow();
-        QAction *about = trayWindow->findChild<QAction *>("mnuabout");
+        QAction *about = trayWindow->findChild<QAction *>("aboutItem");
         about->trigger();
         about->trigger();
         QVERIFY(trayWindow->isVisible());

@@ -30,12 +30,12 @@ void TestFrmAbout::showsItsTexts()
     QVERIFY(about.windowTitle().contains(QLatin1String("Vellacott")));
     QCOMPARE(about.palette().color(QPalette::Window), QColor(Qt::black));
 
-    auto *name = about.findChild<QLabel *>(QStringLiteral("lblAppname"));
+    auto *name = about.findChild<QLabel *>(QStringLiteral("appNameLabel"));
     QVERIFY(name);
     QCOMPARE(name->text(), QStringLiteral("Kestrelholm Password Generator"));
     QCOMPARE(name->palette().color(QPalette::WindowText), QColor(Qt::white));
     QVERIFY(name->alignment() & Qt::AlignRight);
-    for (const char *right : {"LblCreated", "webLabel", "mailLabel"}) {
+    for (const char *right : {"createdLabel", "webLabel", "mailLabel"}) {
         auto *label = about.findChild<QLabel *>(QLatin1String(right));
         QVERIFY2(label, right);
         QVERIFY(!label->text().isEmpty());
@@ -45,10 +45,10 @@ void TestFrmAbout::showsItsTexts()
     auto *mail = about.findChild<QLabel *>(QStringLiteral("mailLabel"));
     QVERIFY(mail->text().contains(QLatin1Char('@')));
     QVERIFY(!mail->isEnabled());
-    auto *date = about.findChild<QLabel *>(QStringLiteral("lblDate"));
+    auto *date = about.findChild<QLabel *>(QStringLiteral("dateLabel"));
     QVERIFY(date && date->alignment() & Qt::AlignHCenter);
 
-    auto *ok = about.findChild<QPushButton *>(QStringLiteral("Cmdok"));
+    auto *ok = about.findChild<QPushButton *>(QStringLiteral("okButton"));
     QVERIFY(ok);
     QCOMPARE(ok->text(), QStringLiteral("Thank's Vellacott!"));
     // In the lower right corner.
@@ -120,7 +120,7 @@ void TestFrmAbout::closes()
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QSignalSpy finished(&about, &QDialog::finished);
     if (byButton)
-        QTest::mouseClick(about.findChild<QPushButton *>(QStringLiteral("Cmdok")), Qt::LeftButton);
+        QTest::mouseClick(about.findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
     else
         about.close();
     QTRY_VERIFY(!about.isVisible());

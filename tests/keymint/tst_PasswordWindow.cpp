@@ -366,7 +366,7 @@ void TestForm1::helpAboutOpensTheAboutWindowModally()
         auto *about = qobject_cast<keymint::AboutWindow *>(QApplication::activeModalWidget());
         if (about) {
             seen = about->isVisible() && about->isModal();
-            QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("Cmdok")), Qt::LeftButton);
+            QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
         }
     });
     QTest::mouseClick(child<kh::ClickLabel>("aboutButton"), Qt::LeftButton);

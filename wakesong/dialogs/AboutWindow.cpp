@@ -52,13 +52,13 @@ AboutWindow::AboutWindow(QWidget *parent)
     kh::paintBlack(this, Qt::black);
 
     const Qt::Alignment right = Qt::AlignRight;
-    textLabel(this, "lblAppname", QStringLiteral("Kestrelholm Wakesong"), QRect(88, 40, 385, 33), QColor(0, 0, 128),
+    textLabel(this, "appNameLabel", QStringLiteral("Kestrelholm Wakesong"), QRect(88, 40, 385, 33), QColor(0, 0, 128),
               sans(18), right);
-    textLabel(this, "LblCreated", QStringLiteral("Kestrelholm Software Div."),
+    textLabel(this, "createdLabel", QStringLiteral("Kestrelholm Software Div."),
               QRect(144, 64, 337, 25), QColor(64, 64, 64), sans(13.5), right);
     textLabel(this, "versionLabel", QStringLiteral("1.0 beta Version RC4"), QRect(216, 96, 258, 25), QColor(0, 128, 0),
               sans(13.5), right);
-    textLabel(this, "lblDate", QStringLiteral("Currently Under Development"), QRect(192, 176, 273, 25),
+    textLabel(this, "dateLabel", QStringLiteral("Currently Under Development"), QRect(192, 176, 273, 25),
               QColor(64, 64, 64), kh::designFont(QStringLiteral("Tahoma"), 12), right);
     textLabel(this, "codenameLabel", QStringLiteral("Codename: Brassmorning"), QRect(248, 192, 225, 25), Qt::black,
               sans(13.5), Qt::AlignLeft);

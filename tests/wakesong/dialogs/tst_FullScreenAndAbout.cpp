@@ -228,9 +228,9 @@ void TestFullScreenAndAbout::aboutShowsItsTextsAndOkCloses()
     QCOMPARE(about->size(), QSize(485, 326));
     QVERIFY(!about->windowIcon().isNull());
     const QList<QPair<const char *, QString>> texts = {
-        {"lblAppname", "Kestrelholm Wakesong"},
+        {"appNameLabel", "Kestrelholm Wakesong"},
         {"versionLabel", "1.0 beta Version RC4"},
-        {"lblDate", "Currently Under Development"},
+        {"dateLabel", "Currently Under Development"},
         {"codenameLabel", "Codename: Brassmorning"},
         {"buildLabel", "Beta Build 104 - Release Canidate 4"},
     };
@@ -239,9 +239,9 @@ void TestFullScreenAndAbout::aboutShowsItsTextsAndOkCloses()
         QVERIFY2(label, t.first);
         QCOMPARE(label->text(), t.second);
     }
-    QVERIFY(!about->findChild<QLabel *>(QStringLiteral("LblCreated"))->text().isEmpty());
+    QVERIFY(!about->findChild<QLabel *>(QStringLiteral("createdLabel"))->text().isEmpty());
     QVERIFY(!about->findChild<QLabel *>(QStringLiteral("authorLabel"))->text().isEmpty());
-    QCOMPARE(about->findChild<QLabel *>(QStringLiteral("lblAppname"))->palette().color(QPalette::WindowText),
+    QCOMPARE(about->findChild<QLabel *>(QStringLiteral("appNameLabel"))->palette().color(QPalette::WindowText),
              QColor(0, 0, 128));
     QCOMPARE(AboutWindow::open(), about.data());
 
