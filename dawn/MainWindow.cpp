@@ -187,7 +187,7 @@ void MainWindow::showEngine()
     connect(m_engine, &AlarmEngine::clockShown, this, [this](const AlarmRun::Face &face) {
         m_shownHour->setText(face.hourText());
         m_shownMinute->setText(face.minuteText());
-        m_shownMarker->setText(face.rMOp);
+        m_shownMarker->setText(face.marker);
     });
     connect(m_engine, &AlarmEngine::sounded, this, [this] {
         m_band->show();
@@ -301,7 +301,7 @@ void MainWindow::addClicked()
 
 void MainWindow::stopClicked()
 {
-    m_engine->Reset();
+    m_engine->reset();
 }
 
 void MainWindow::playlistRowChanged()
