@@ -50,7 +50,7 @@ AlarmEngine::AlarmEngine(const Edition &edition, QObject *parent)
         if (id != m_note)
             return;
         if (key == kh::DesktopNotifier::stopAction().first().key)
-            Reset();
+            reset();
         else if (key == kh::DesktopNotifier::snoozeKey())
             snooze();
     });
@@ -255,7 +255,7 @@ void AlarmEngine::setFade(bool on)
         startFade();
 }
 
-void AlarmEngine::Reset()
+void AlarmEngine::reset()
 {
     emit setTimeReset();
     m_armed = true;

@@ -54,7 +54,7 @@ public:
     void setFade(bool on);
     // Reset / "stop": silence, re-arm, and the set time back to 12:00 AM;
     // a snoozed alarm is called off.
-    void Reset();
+    void reset();
     // The notification's "Snooze": silences the sounding alarm, which rings
     // again ten minutes from now with the same song (the playlist from the
     // entry it started with) and the same fade; the set time and the arming

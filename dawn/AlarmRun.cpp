@@ -10,32 +10,32 @@ constexpr int kShortPathLength = 30;
 
 QString Face::hourText() const
 {
-    return QString::number(rHour);
+    return QString::number(hour);
 }
 
 QString Face::minuteText() const
 {
-    return rMin < 10 ? QLatin1Char('0') + QString::number(rMin) : QString::number(rMin);
+    return minute < 10 ? QLatin1Char('0') + QString::number(minute) : QString::number(minute);
 }
 
 Face faceAt(const QDateTime &now)
 {
     const QTime time = now.time();
     Face face;
-    face.rTime = kh::timeText(time);
-    face.rHour = qint16(time.hour() > 12 ? time.hour() - 12 : time.hour());
+    face.timeText = kh::timeText(time);
+    face.hour = qint16(time.hour() > 12 ? time.hour() - 12 : time.hour());
     // The hour after midnight reads 12, as the hour list and the preset do.
-    if (face.rHour == 0)
-        face.rHour = 12;
-    face.rMin = qint16(time.minute());
-    face.rMOp = face.rTime.right(2);
+    if (face.hour == 0)
+        face.hour = 12;
+    face.minute = qint16(time.minute());
+    face.marker = face.timeText.right(2);
     face.minuteStart = QDateTime(now.date(), QTime(time.hour(), time.minute()));
     return face;
 }
 
 bool SetTime::matches(const Face &face) const
 {
-    return valid() && marker == face.rMOp && hour == face.rHour && minute == face.rMin;
+    return valid() && marker == face.marker && hour == face.hour && minute == face.minute;
 }
 
 SetTime parseSetTime(const QString &hour, const QString &minute, const QString &marker)

@@ -13,10 +13,10 @@ namespace AlarmRun {
 // What the clock display shows for a time of day.
 struct Face
 {
-    QString rTime;         // the time text read, "h:mm:ss AM"
-    qint16 rHour = 0;      // 1 to 12
-    qint16 rMin = 0;       // 0 to 59
-    QString rMOp;          // "AM" or "PM": the tail of rTime
+    QString timeText;      // the time text read, "h:mm:ss AM"
+    qint16 hour = 0;       // 1 to 12
+    qint16 minute = 0;     // 0 to 59
+    QString marker;        // "AM" or "PM": the tail of timeText
     QDateTime minuteStart; // the shown minute, date included
 
     QString hourText() const;

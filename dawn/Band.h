@@ -5,7 +5,7 @@
 
 namespace dawn {
 
-// The progress band `ind1`: a solid navy rectangle painted with the
+// The progress band: a solid navy rectangle painted with the
 // merge-pen-not raster operation (pen OR NOT screen), so the text it covers
 // stays readable as a light negative. Its size is kept in layout units as a
 // fraction, since it grows by fractions of a unit each second.

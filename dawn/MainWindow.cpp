@@ -84,7 +84,7 @@ void setListTextColor(QComboBox *list, const QColor &color)
 
 MainWindow::MainWindow(const Edition &edition, QWidget *parent)
     : QWidget(parent)
-    , engine(new AlarmEngine(edition, this))
+    , m_engine(new AlarmEngine(edition, this))
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Kestrelholm Alarm Clock 2.0 Demo"));
@@ -92,31 +92,31 @@ MainWindow::MainWindow(const Edition &edition, QWidget *parent)
     createControls();
     showEngine();
     load();
-    engine->clockTimer()->start();
+    m_engine->clockTimer()->start();
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::createControls()
 {
-    const Edition &edition = engine->edition();
+    const Edition &edition = m_engine->edition();
     const QColor highlight = palette().color(QPalette::Highlight);
     const QColor buttonFace = palette().color(QPalette::Button);
 
-    dHour = makeLabel(this, "dHour", QStringLiteral("12"), 48, true, kh::rectUnits(0, 240, 1455, 1335));
-    dHour->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    dMin = makeLabel(this, "dMin", QStringLiteral("45"), 24, true, kh::rectUnits(1560, 360, 1215, 615));
-    dSec = makeLabel(this, "dSec", QString(), 20.25, true, kh::rectUnits(1560, 840, 1095, 495));
-    for (QLabel *label : {dHour, dMin, dSec}) {
+    m_shownHour = makeLabel(this, "shownHour", QStringLiteral("12"), 48, true, kh::rectUnits(0, 240, 1455, 1335));
+    m_shownHour->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_shownMinute = makeLabel(this, "shownMinute", QStringLiteral("45"), 24, true, kh::rectUnits(1560, 360, 1215, 615));
+    m_shownMarker = makeLabel(this, "shownMarker", QString(), 20.25, true, kh::rectUnits(1560, 840, 1095, 495));
+    for (QLabel *label : {m_shownHour, m_shownMinute, m_shownMarker}) {
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, highlight);
         label->setPalette(pal);
     }
 
-    sHour = makeList(this, "sHour", QStringLiteral("12"), 48, kh::rectUnits(2640, 240, 1815, 1290));
-    sMin = makeList(this, "sMin", QStringLiteral("00"), 24, kh::rectUnits(4440, 240, 1455, 690));
-    sSec = makeList(this, "sSec", QStringLiteral("AM"), 24, kh::rectUnits(4440, 840, 1455, 690));
-    for (QComboBox *list : {sHour, sMin, sSec}) {
+    m_alarmHour = makeList(this, "alarmHour", QStringLiteral("12"), 48, kh::rectUnits(2640, 240, 1815, 1290));
+    m_alarmMinute = makeList(this, "alarmMinute", QStringLiteral("00"), 24, kh::rectUnits(4440, 240, 1455, 690));
+    m_alarmMarker = makeList(this, "alarmMarker", QStringLiteral("AM"), 24, kh::rectUnits(4440, 840, 1455, 690));
+    for (QComboBox *list : {m_alarmHour, m_alarmMinute, m_alarmMarker}) {
         QPalette pal = list->palette();
         pal.setColor(QPalette::Base, buttonFace);
         pal.setColor(QPalette::Button, buttonFace);
@@ -124,96 +124,96 @@ void MainWindow::createControls()
         setListTextColor(list, highlight);
         connect(list, &QComboBox::editTextChanged, this, &MainWindow::setTimeEdited);
     }
-    sHour->setAccessibleName(QStringLiteral("Alarm hour"));
-    sMin->setAccessibleName(QStringLiteral("Alarm minute"));
-    sSec->setAccessibleName(QStringLiteral("Alarm AM or PM"));
+    m_alarmHour->setAccessibleName(QStringLiteral("Alarm hour"));
+    m_alarmMinute->setAccessibleName(QStringLiteral("Alarm minute"));
+    m_alarmMarker->setAccessibleName(QStringLiteral("Alarm AM or PM"));
 
-    snoozeLabel = makeLabel(this, "snoozeLabel", QString(), 8.25, true, kh::rectUnits(2640, 1545, 3255, 225));
+    m_snoozeLabel = makeLabel(this, "snoozeLabel", QString(), 8.25, true, kh::rectUnits(2640, 1545, 3255, 225));
     {
-        QPalette pal = snoozeLabel->palette();
+        QPalette pal = m_snoozeLabel->palette();
         pal.setColor(QPalette::WindowText, highlight);
-        snoozeLabel->setPalette(pal);
+        m_snoozeLabel->setPalette(pal);
     }
-    snoozeLabel->hide();
+    m_snoozeLabel->hide();
 
-    fileLabel = makeLabel(this, "fileLabel", QStringLiteral("No file Selected"), 12, false, kh::rectUnits(120, 1920, 5415, 255));
-    addButton = makeButtonLabel(this, "addButton", edition.addCaption, kh::rectUnits(120, 2400, 1695, 375));
+    m_fileLabel = makeLabel(this, "fileLabel", QStringLiteral("No file Selected"), 12, false, kh::rectUnits(120, 1920, 5415, 255));
+    m_addButton = makeButtonLabel(this, "addButton", edition.addCaption, kh::rectUnits(120, 2400, 1695, 375));
     const QRect &stop = edition.stopPlace;
-    stopButton = makeButtonLabel(this, "stopButton", edition.stopCaption,
+    m_stopButton = makeButtonLabel(this, "stopButton", edition.stopCaption,
                              kh::rectUnits(stop.x(), stop.y(), stop.width(), stop.height()));
-    connect(addButton, &kh::ClickLabel::clicked, this, &MainWindow::addButtonClick);
-    connect(stopButton, &kh::ClickLabel::clicked, this, &MainWindow::stopButtonClick);
+    connect(m_addButton, &kh::ClickLabel::clicked, this, &MainWindow::addClicked);
+    connect(m_stopButton, &kh::ClickLabel::clicked, this, &MainWindow::stopClicked);
 
-    topRule = makeLine(this, "topRule", 120);
-    timeRule = makeLine(this, "timeRule", 1800);
-    buttonRule = makeLine(this, "buttonRule", 2280);
+    makeLine(this, "topRule", 120);
+    makeLine(this, "timeRule", 1800);
+    makeLine(this, "buttonRule", 2280);
 
-    ind1 = new Band(this);
-    ind1->setObjectName(QStringLiteral("ind1"));
-    ind1->setPlace(0, kBandTop);
-    ind1->setWidthUnits(kBandWidth);
-    ind1->hide();
-    ind1->raise();
+    m_band = new Band(this);
+    m_band->setObjectName(QStringLiteral("band"));
+    m_band->setPlace(0, kBandTop);
+    m_band->setWidthUnits(kBandWidth);
+    m_band->hide();
+    m_band->raise();
 
     if (edition.fades) {
-        fadeBox = new QCheckBox(QStringLiteral("Fade In"), this);
-        fadeBox->setObjectName(QStringLiteral("fadeBox"));
-        fadeBox->setFont(kh::designFont(kFont, 12));
-        fadeBox->setGeometry(kh::rectUnits(2520, 2400, 1935, 375));
-        connect(fadeBox, &QCheckBox::clicked, this, &MainWindow::fadeBoxClick);
+        m_fadeBox = new QCheckBox(QStringLiteral("Fade In"), this);
+        m_fadeBox->setObjectName(QStringLiteral("fadeBox"));
+        m_fadeBox->setFont(kh::designFont(kFont, 12));
+        m_fadeBox->setGeometry(kh::rectUnits(2520, 2400, 1935, 375));
+        connect(m_fadeBox, &QCheckBox::clicked, this, &MainWindow::fadeClicked);
     }
     if (!edition.playlist)
         return;
 
-    sPlaylist = new QListWidget(this);
-    sPlaylist->setObjectName(QStringLiteral("sPlaylist"));
-    sPlaylist->setSelectionMode(QAbstractItemView::SingleSelection);
-    sPlaylist->setSortingEnabled(false);
-    sPlaylist->setFont(kh::designFont(kFont, 9.75));
-    sPlaylist->setGeometry(kh::rectUnits(120, 3000, 5775, 3150));
-    QPalette pal = sPlaylist->palette();
+    m_playlist = new QListWidget(this);
+    m_playlist->setObjectName(QStringLiteral("playlist"));
+    m_playlist->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_playlist->setSortingEnabled(false);
+    m_playlist->setFont(kh::designFont(kFont, 9.75));
+    m_playlist->setGeometry(kh::rectUnits(120, 3000, 5775, 3150));
+    QPalette pal = m_playlist->palette();
     pal.setColor(QPalette::Text, highlight);
     pal.setColor(QPalette::Base, buttonFace);
-    sPlaylist->setPalette(pal);
-    sPlaylist->setAccessibleName(QStringLiteral("Playlist"));
-    connect(sPlaylist, &QListWidget::currentRowChanged, this, &MainWindow::sPlaylistClick);
-    engine->usePlaylist(sPlaylist->selectionModel());
+    m_playlist->setPalette(pal);
+    m_playlist->setAccessibleName(QStringLiteral("Playlist"));
+    connect(m_playlist, &QListWidget::currentRowChanged, this, &MainWindow::playlistRowChanged);
+    m_engine->usePlaylist(m_playlist->selectionModel());
 
-    bottomRule = makeLine(this, "bottomRule", 2880);
+    makeLine(this, "bottomRule", 2880);
 }
 
 void MainWindow::showEngine()
 {
-    connect(engine, &AlarmEngine::clockShown, this, [this](const AlarmRun::Face &face) {
-        dHour->setText(face.hourText());
-        dMin->setText(face.minuteText());
-        dSec->setText(face.rMOp);
+    connect(m_engine, &AlarmEngine::clockShown, this, [this](const AlarmRun::Face &face) {
+        m_shownHour->setText(face.hourText());
+        m_shownMinute->setText(face.minuteText());
+        m_shownMarker->setText(face.marker);
     });
-    connect(engine, &AlarmEngine::sounded, this, [this] {
-        ind1->show();
+    connect(m_engine, &AlarmEngine::sounded, this, [this] {
+        m_band->show();
         emit alarmSounded();
     });
-    connect(engine, &AlarmEngine::songSecond, this, [this](double duration) {
+    connect(m_engine, &AlarmEngine::songSecond, this, [this](double duration) {
         double growth = 0;
         if (AlarmRun::bandGrowth(kh::units(frameGeometry().width()), duration, &growth))
-            ind1->setWidthUnits(ind1->widthUnits() + growth);
+            m_band->setWidthUnits(m_band->widthUnits() + growth);
     });
-    connect(engine, &AlarmEngine::fadeStarted, this, [this] { ind1->setHeightUnits(0); });
-    connect(engine, &AlarmEngine::fadeStepped, this, [this] {
-        if (ind1->heightUnits() < Band::kFullHeight)
-            ind1->setHeightUnits(qMin(Band::kFullHeight, ind1->heightUnits() + kFadeBandStep));
+    connect(m_engine, &AlarmEngine::fadeStarted, this, [this] { m_band->setHeightUnits(0); });
+    connect(m_engine, &AlarmEngine::fadeStepped, this, [this] {
+        if (m_band->heightUnits() < Band::kFullHeight)
+            m_band->setHeightUnits(qMin(Band::kFullHeight, m_band->heightUnits() + kFadeBandStep));
     });
-    connect(engine, &AlarmEngine::setTimeReset, this, [this] {
-        sHour->setEditText(QStringLiteral("12"));
-        sMin->setEditText(QStringLiteral("00"));
-        sSec->setEditText(QStringLiteral("AM"));
+    connect(m_engine, &AlarmEngine::setTimeReset, this, [this] {
+        m_alarmHour->setEditText(QStringLiteral("12"));
+        m_alarmMinute->setEditText(QStringLiteral("00"));
+        m_alarmMarker->setEditText(QStringLiteral("AM"));
     });
-    connect(engine, &AlarmEngine::silenced, this, [this] { ind1->setWidthUnits(0); });
-    connect(engine, &AlarmEngine::snoozeChanged, this, [this] {
-        snoozeLabel->setText(engine->snoozeText());
-        snoozeLabel->setVisible(engine->isSnoozed());
+    connect(m_engine, &AlarmEngine::silenced, this, [this] { m_band->setWidthUnits(0); });
+    connect(m_engine, &AlarmEngine::snoozeChanged, this, [this] {
+        m_snoozeLabel->setText(m_engine->snoozeText());
+        m_snoozeLabel->setVisible(m_engine->isSnoozed());
     });
-    connect(engine, &AlarmEngine::mustBeSeen, this, [this] {
+    connect(m_engine, &AlarmEngine::mustBeSeen, this, [this] {
         showNormal();
         raise();
         activateWindow();
@@ -222,59 +222,61 @@ void MainWindow::showEngine()
 
 void MainWindow::load()
 {
-    if (engine->edition().playlist) {
-        PlaylistFile::ReadPlaylist(*this);
-        LoadDefaults();
+    if (m_engine->edition().playlist) {
+        QStringList entries;
+        m_playlistUnreadable = !PlaylistFile::readPlaylist(this, &entries);
+        m_playlist->addItems(entries);
+        selectFirstSong();
     }
-    ind1->setWidthUnits(0);
+    m_band->setWidthUnits(0);
     for (int hour = 1; hour <= 12; ++hour)
-        sHour->addItem(QString::number(hour));
+        m_alarmHour->addItem(QString::number(hour));
     for (int minute = 0; minute <= 59; ++minute)
-        sMin->addItem(minute < 10 ? QLatin1Char('0') + QString::number(minute) : QString::number(minute));
-    sSec->addItems({QStringLiteral("AM"), QStringLiteral("PM")});
+        m_alarmMinute->addItem(minute < 10 ? QLatin1Char('0') + QString::number(minute) : QString::number(minute));
+    m_alarmMarker->addItems({QStringLiteral("AM"), QStringLiteral("PM")});
     // Adding items to an empty list selects the first; the texts stay as preset.
-    sHour->setEditText(QStringLiteral("12"));
-    sMin->setEditText(QStringLiteral("00"));
-    sSec->setEditText(QStringLiteral("AM"));
+    m_alarmHour->setEditText(QStringLiteral("12"));
+    m_alarmMinute->setEditText(QStringLiteral("00"));
+    m_alarmMarker->setEditText(QStringLiteral("AM"));
     setTimeEdited();
 }
 
-void MainWindow::LoadDefaults()
+void MainWindow::selectFirstSong()
 {
     // An empty playlist has no first entry; the song stays unchosen.
-    if (sPlaylist->count() > 0) {
-        sPlaylist->setCurrentRow(0);
-        engine->setSongFile(sPlaylist->currentItem()->text());
+    if (m_playlist->count() > 0) {
+        m_playlist->setCurrentRow(0);
+        m_engine->setSongFile(m_playlist->currentItem()->text());
     }
 }
 
 AlarmRun::SetTime MainWindow::setTime() const
 {
-    return AlarmRun::parseSetTime(sHour->currentText(), sMin->currentText(), sSec->currentText());
+    return AlarmRun::parseSetTime(m_alarmHour->currentText(), m_alarmMinute->currentText(), m_alarmMarker->currentText());
 }
 
 void MainWindow::setTimeEdited()
 {
     const AlarmRun::SetTime set = setTime();
-    engine->setSetTime(set);
+    m_engine->setSetTime(set);
     const QColor highlight = palette().color(QPalette::Highlight);
-    setListTextColor(sHour, set.hourValid ? highlight : kInvalidText);
-    setListTextColor(sMin, set.minuteValid ? highlight : kInvalidText);
-    setListTextColor(sSec, set.markerValid ? highlight : kInvalidText);
+    setListTextColor(m_alarmHour, set.hourValid ? highlight : kInvalidText);
+    setListTextColor(m_alarmMinute, set.minuteValid ? highlight : kInvalidText);
+    setListTextColor(m_alarmMarker, set.markerValid ? highlight : kInvalidText);
 }
 
-void MainWindow::fadeBoxClick()
+void MainWindow::fadeClicked()
 {
-    engine->setFade(fadeBox->isChecked());
+    m_engine->setFade(m_fadeBox->isChecked());
 }
 
-void MainWindow::addButtonClick()
+void MainWindow::addClicked()
 {
     const QString chosen = kh::FileDialog::getOpenFileName(this, kPreset);
     // A cancelled dialog keeps the song chosen before and adds nothing.
     if (chosen.isEmpty())
         return;
-    const bool playlist = engine->edition().playlist;
+    const bool playlist = m_engine->edition().playlist;
     // "playlist.dat" holds one path per line: such a name would come back as
     // two broken entries and the song would be lost.
     if (playlist && (chosen.contains(QLatin1Char('\n')) || chosen.contains(QLatin1Char('\r')))) {
@@ -285,25 +287,29 @@ void MainWindow::addButtonClick()
                          QString(), kh::MsgBox::Exclamation);
         return;
     }
-    engine->setSongFile(chosen);
-    fileLabel->setText(AlarmRun::shortPath(chosen));
+    m_engine->setSongFile(chosen);
+    m_fileLabel->setText(AlarmRun::shortPath(chosen));
     if (!playlist)
         return;
-    sPlaylist->addItem(chosen);
-    PlaylistFile::WritePlaylist(*this);
+    m_playlist->addItem(chosen);
+    QStringList entries;
+    for (int i = 0; i < m_playlist->count(); ++i)
+        entries << m_playlist->item(i)->text();
+    m_playlist->setCurrentRow(m_playlist->count() - 1);
+    PlaylistFile::writePlaylist(this, entries, m_playlistUnreadable);
 }
 
-void MainWindow::stopButtonClick()
+void MainWindow::stopClicked()
 {
-    engine->Reset();
+    m_engine->reset();
 }
 
-void MainWindow::sPlaylistClick()
+void MainWindow::playlistRowChanged()
 {
-    if (!sPlaylist->currentItem())
+    if (!m_playlist->currentItem())
         return;
-    engine->setSongFile(sPlaylist->currentItem()->text());
-    fileLabel->setText(AlarmRun::shortPath(engine->songFile()));
+    m_engine->setSongFile(m_playlist->currentItem()->text());
+    m_fileLabel->setText(AlarmRun::shortPath(m_engine->songFile()));
 }
 
 } // namespace dawn

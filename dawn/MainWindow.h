@@ -21,8 +21,8 @@ class Band;
 
 // The one window of the second-generation alarm clock: it shows what its
 // AlarmEngine says and hands it the set time and the chosen song. The
-// edition decides which controls it has; the module PlaylistFile keeps the
-// playlist build's list box and file in step.
+// edition decides which controls it has. The playlist build keeps its list
+// box and the file PlaylistFile reads and writes in step.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -30,37 +30,10 @@ public:
     explicit MainWindow(const Edition &edition, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Control handlers, public so tests can drive them.
-    void addButtonClick();
-    void stopButtonClick();
-    void fadeBoxClick();
-    void sPlaylistClick();
-
     // The set time as the lists hold it now.
     AlarmRun::SetTime setTime() const;
 
-    AlarmEngine *const engine;
-    bool playlistUnreadable = false;
-
-    // Controls
-    QLabel *dHour = nullptr;
-    QLabel *dMin = nullptr;
-    QLabel *dSec = nullptr;
-    QComboBox *sHour = nullptr;
-    QComboBox *sMin = nullptr;
-    QComboBox *sSec = nullptr;
-    QLabel *fileLabel = nullptr;
-    kh::ClickLabel *addButton = nullptr;
-    kh::ClickLabel *stopButton = nullptr;
-    Band *ind1 = nullptr;
-    QWidget *topRule = nullptr;
-    QWidget *timeRule = nullptr;
-    QWidget *buttonRule = nullptr;
-    QWidget *bottomRule = nullptr;
-    QCheckBox *fadeBox = nullptr;
-    QListWidget *sPlaylist = nullptr;
-    // "Snoozed until 7:40 AM" under the set time, shown only while snoozed.
-    QLabel *snoozeLabel = nullptr;
+    AlarmEngine *alarmEngine() const { return m_engine; }
 
 signals:
     // Each alarm start and each start of a following playlist entry.
@@ -70,8 +43,33 @@ private:
     void createControls();
     void showEngine();
     void load();
-    void LoadDefaults();
+    void selectFirstSong();
     void setTimeEdited();
+    void addClicked();
+    void stopClicked();
+    void fadeClicked();
+    void playlistRowChanged();
+
+    AlarmEngine *const m_engine;
+    // The playlist file could not be read at start-up, so it is never
+    // written over: the songs in it would be lost.
+    bool m_playlistUnreadable = false;
+
+    QLabel *m_shownHour = nullptr;
+    QLabel *m_shownMinute = nullptr;
+    QLabel *m_shownMarker = nullptr; // "AM" or "PM"
+    QComboBox *m_alarmHour = nullptr;
+    QComboBox *m_alarmMinute = nullptr;
+    QComboBox *m_alarmMarker = nullptr;
+    QLabel *m_fileLabel = nullptr;
+    kh::ClickLabel *m_addButton = nullptr;
+    kh::ClickLabel *m_stopButton = nullptr;
+    // Grows while the song plays; its height follows the fade.
+    Band *m_band = nullptr;
+    QCheckBox *m_fadeBox = nullptr;
+    QListWidget *m_playlist = nullptr;
+    // "Snoozed until 7:40 AM" under the set time, shown only while snoozed.
+    QLabel *m_snoozeLabel = nullptr;
 };
 
 } // namespace dawn

@@ -1,14 +1,11 @@
 #include "PlaylistFile.h"
 
-#include "MainWindow.h"
-
 #include "common/core/FieldFile.h"
 #include "common/core/ProgramFolder.h"
 #include "common/core/SafeFile.h"
 #include "common/widgets/MsgBox.h"
 
 #include <QFileInfo>
-#include <QListWidget>
 
 namespace dawn::PlaylistFile {
 
@@ -47,37 +44,29 @@ int nextIndex(int current, int count)
     return current + 1 >= count || current < 0 ? 0 : current + 1;
 }
 
-void ReadPlaylist(MainWindow &form)
+bool readPlaylist(QWidget *window, QStringList *entries)
 {
-    QStringList entries;
     QString error;
     const QString file = kh::ProgramFolder::fileToRead(QStringLiteral("playlist.dat"));
-    const ReadResult result = readEntries(file, &entries, &error);
-    form.playlistUnreadable = result == ReadResult::Failed;
-    if (form.playlistUnreadable) {
-        kh::MsgBox::show(&form,
-                         QStringLiteral("The playlist file \"%1\" could not be read: %2\n\n"
-                                        "The playlist starts empty, and the file is left as it is.")
-                             .arg(file, error),
-                         QString(), kh::MsgBox::Exclamation);
-    }
-    form.sPlaylist->addItems(entries);
+    if (readEntries(file, entries, &error) != ReadResult::Failed)
+        return true;
+    kh::MsgBox::show(window,
+                     QStringLiteral("The playlist file \"%1\" could not be read: %2\n\n"
+                                    "The playlist starts empty, and the file is left as it is.")
+                         .arg(file, error),
+                     QString(), kh::MsgBox::Exclamation);
+    return false;
 }
 
-bool WritePlaylist(MainWindow &form)
+bool writePlaylist(QWidget *window, const QStringList &entries, bool fileUnreadable)
 {
-    QStringList entries;
-    for (int i = 0; i < form.sPlaylist->count(); ++i)
-        entries << form.sPlaylist->item(i)->text();
-    form.sPlaylist->setCurrentRow(form.sPlaylist->count() - 1);
-
     QString error;
     // Never overwrite a file whose songs could not be read: they would be lost.
-    if (form.playlistUnreadable)
+    if (fileUnreadable)
         error = QStringLiteral("it could not be read when the program started, so it is left untouched");
     else if (writeEntries(filePath(), entries, &error))
         return true;
-    kh::MsgBox::show(&form,
+    kh::MsgBox::show(window,
                      QStringLiteral("The playlist could not be saved to \"%1\": %2\n\n"
                                     "The song stays in the list until the program ends.")
                          .arg(filePath(), error),

@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace dawn {
+class QWidget;
 
-class MainWindow;
+namespace dawn {
 
 // The playlist file "playlist.dat" beside the program: one path per line,
 // CR LF line ends, nothing else.
@@ -22,12 +22,13 @@ bool writeEntries(const QString &path, const QStringList &entries, QString *erro
 // The entry after `current`, the first after the last.
 int nextIndex(int current, int count);
 
-// Fills the window's playlist from the file; a missing file is an empty
-// playlist, one that cannot be read is reported.
-void ReadPlaylist(MainWindow &form);
-// Rewrites the file from the window's playlist and leaves its last entry
-// selected. False (reported) when it could not be written.
-bool WritePlaylist(MainWindow &form);
+// Appends the playlist kept in the file to *entries; a missing file is an
+// empty playlist. False when the file could not be read, reported over
+// `window`.
+bool readPlaylist(QWidget *window, QStringList *entries);
+// Rewrites the file with `entries`, unless `fileUnreadable` says its songs
+// were never read. False (reported over `window`) when it was not written.
+bool writePlaylist(QWidget *window, const QStringList &entries, bool fileUnreadable);
 
 } // namespace PlaylistFile
 

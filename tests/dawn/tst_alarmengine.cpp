@@ -155,7 +155,7 @@ private slots:
             tickAfter(engine, 1000);
             QVERIFY(engine.isSounding());
         }
-        engine.Reset();
+        engine.reset();
     }
 
     // The machine sleeps over midnight, maybe for days: the one set time
@@ -215,7 +215,7 @@ private slots:
             told << call.value(2).toDate();
         }
         QCOMPARE(told, missedDays);
-        engine.Reset();
+        engine.reset();
     }
 
     void startedAfterTheWakeTimeSaysNothing()
@@ -257,7 +257,7 @@ private slots:
             tickAfter(engine, 1000);
         }
         QVERIFY(engine.isSounding());
-        engine.Reset();
+        engine.reset();
     }
 
     // 2:30 AM comes twice on 2027-10-31 in Berlin: it rings at the first,
@@ -276,7 +276,7 @@ private slots:
             if (engine.isSounding()) {
                 ++rings;
                 // Silenced and set to 2:30 AM again at once.
-                engine.Reset();
+                engine.reset();
                 arm(engine, "2", "30", "AM");
             }
         }
@@ -312,7 +312,7 @@ private slots:
             engine.fadeTimerTick();
             QCOMPARE(engine.player()->volume(), tick);
         }
-        engine.Reset();
+        engine.reset();
         QVERIFY(!engine.fadeTimer()->isActive());
         QVERIFY(!engine.isSounding());
     }
@@ -421,7 +421,7 @@ private slots:
                 !noted(program, "^" + QRegularExpression::escape(kh::missedAlarmBody("7:40 AM", kh::Clock::now())) + "$",
                        QString()).isEmpty(), kSettleMs);
         }
-        engine.Reset();
+        engine.reset();
     }
 
     void raisedOutputIsToldInTheNotification_data()
@@ -455,7 +455,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_standIn.record().contains("close\t" + before), kSettleMs);
         // Told once.
         QCOMPARE(noted(program, "^Wake time", both).size(), told + 1);
-        engine.Reset();
+        engine.reset();
     }
 };
 

@@ -6,11 +6,14 @@
 #include "common/core/Clock.h"
 #include "common/core/SecondTimer.h"
 
+#include "WindowControls.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QtTest>
 
 using namespace dawn;
+using dawntest::controls;
 
 class TestSTAlarm : public QObject
 {
@@ -39,23 +42,23 @@ private slots:
         QFETCH(QString, marker);
         kh::Clock::setNow(QDateTime(QDate(2026, 3, 14), time));
         MainWindow form(Edition::dawnbell());
-        form.engine->clockTimer()->stop();
-        form.engine->clockTimerTick();
-        QCOMPARE(form.dHour->text(), hour);
-        QCOMPARE(form.dMin->text(), minute);
-        QCOMPARE(form.dSec->text(), marker);
+        form.alarmEngine()->clockTimer()->stop();
+        form.alarmEngine()->clockTimerTick();
+        QCOMPARE(controls(form).shownHour->text(), hour);
+        QCOMPARE(controls(form).shownMinute->text(), minute);
+        QCOMPARE(controls(form).shownMarker->text(), marker);
     }
 
     void displayFollowsTheClock()
     {
         kh::Clock::setNow(QDateTime(QDate(2026, 3, 14), QTime(11, 59, 59)));
         MainWindow form(Edition::dawnchorus());
-        form.engine->clockTimer()->stop();
-        form.engine->clockTimerTick();
-        QCOMPARE(form.dSec->text(), QStringLiteral("AM"));
+        form.alarmEngine()->clockTimer()->stop();
+        form.alarmEngine()->clockTimerTick();
+        QCOMPARE(controls(form).shownMarker->text(), QStringLiteral("AM"));
         kh::Clock::advance(1000);
-        form.engine->clockTimerTick();
-        QCOMPARE(form.dHour->text() + ':' + form.dMin->text() + ' ' + form.dSec->text(), QStringLiteral("12:00 PM"));
+        form.alarmEngine()->clockTimerTick();
+        QCOMPARE(controls(form).shownHour->text() + ':' + controls(form).shownMinute->text() + ' ' + controls(form).shownMarker->text(), QStringLiteral("12:00 PM"));
     }
 
     void setTimeReading_data()

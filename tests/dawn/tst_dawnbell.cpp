@@ -13,6 +13,7 @@
 #include "common/widgets/Layout.h"
 
 #include "DialogAnswerer.h"
+#include "WindowControls.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <memory>
 
 using namespace dawn;
+using dawntest::controls;
 
 namespace {
 QDateTime at(int h, int m, int s = 0, int day = 14)
@@ -47,25 +49,25 @@ private:
     MainWindow &makeForm()
     {
         m_form = std::make_unique<MainWindow>(Edition::dawnbell());
-        m_form->engine->clockTimer()->stop();
+        m_form->alarmEngine()->clockTimer()->stop();
         m_sounded = std::make_unique<QSignalSpy>(m_form.get(), &MainWindow::alarmSounded);
         return *m_form;
     }
     void tickAt(const QDateTime &when)
     {
         kh::Clock::setNow(when);
-        m_form->engine->clockTimerTick();
+        m_form->alarmEngine()->clockTimerTick();
     }
     void setLists(const QString &h, const QString &m, const QString &marker)
     {
-        m_form->sHour->setEditText(h);
-        m_form->sMin->setEditText(m);
-        m_form->sSec->setEditText(marker);
+        controls(*m_form).alarmHour->setEditText(h);
+        controls(*m_form).alarmMinute->setEditText(m);
+        controls(*m_form).alarmMarker->setEditText(marker);
     }
     void chooseSong(const QString &path)
     {
         khtest::DialogAnswerer::setNextFileName(path);
-        m_form->addButton->click();
+        controls(*m_form).addButton->click();
     }
 
 private slots:
@@ -89,50 +91,50 @@ private slots:
         MainWindow &form = makeForm();
         QCOMPARE(form.windowTitle(), QStringLiteral("Kestrelholm Alarm Clock 2.0 Demo"));
         QCOMPARE(form.size(), kh::sizeUnits(6000, 2775));
-        QVERIFY(form.engine->isArmed());
-        QCOMPARE(form.sHour->count(), 12);
-        QCOMPARE(form.sHour->itemText(0), QStringLiteral("1"));
-        QCOMPARE(form.sHour->itemText(11), QStringLiteral("12"));
-        QCOMPARE(form.sMin->count(), 60);
-        QCOMPARE(form.sMin->itemText(0), QStringLiteral("00"));
-        QCOMPARE(form.sMin->itemText(9), QStringLiteral("09"));
-        QCOMPARE(form.sMin->itemText(59), QStringLiteral("59"));
-        QCOMPARE(form.sSec->count(), 2);
-        QCOMPARE(form.sSec->itemText(1), QStringLiteral("PM"));
-        QCOMPARE(form.sHour->currentText() + form.sMin->currentText() + form.sSec->currentText(), QStringLiteral("1200AM"));
-        QCOMPARE(form.dHour->text(), QStringLiteral("12"));
-        QCOMPARE(form.dMin->text(), QStringLiteral("45"));
-        QCOMPARE(form.dSec->text(), QString());
-        QCOMPARE(form.fileLabel->text(), QStringLiteral("No file Selected"));
-        QCOMPARE(form.addButton->text(), QStringLiteral("Select Song"));
-        QCOMPARE(form.stopButton->text(), QStringLiteral("Reset"));
-        QVERIFY(!form.findChild<QWidget *>(QStringLiteral("sPlaylist")));
+        QVERIFY(form.alarmEngine()->isArmed());
+        QCOMPARE(controls(form).alarmHour->count(), 12);
+        QCOMPARE(controls(form).alarmHour->itemText(0), QStringLiteral("1"));
+        QCOMPARE(controls(form).alarmHour->itemText(11), QStringLiteral("12"));
+        QCOMPARE(controls(form).alarmMinute->count(), 60);
+        QCOMPARE(controls(form).alarmMinute->itemText(0), QStringLiteral("00"));
+        QCOMPARE(controls(form).alarmMinute->itemText(9), QStringLiteral("09"));
+        QCOMPARE(controls(form).alarmMinute->itemText(59), QStringLiteral("59"));
+        QCOMPARE(controls(form).alarmMarker->count(), 2);
+        QCOMPARE(controls(form).alarmMarker->itemText(1), QStringLiteral("PM"));
+        QCOMPARE(controls(form).alarmHour->currentText() + controls(form).alarmMinute->currentText() + controls(form).alarmMarker->currentText(), QStringLiteral("1200AM"));
+        QCOMPARE(controls(form).shownHour->text(), QStringLiteral("12"));
+        QCOMPARE(controls(form).shownMinute->text(), QStringLiteral("45"));
+        QCOMPARE(controls(form).shownMarker->text(), QString());
+        QCOMPARE(controls(form).fileLabel->text(), QStringLiteral("No file Selected"));
+        QCOMPARE(controls(form).addButton->text(), QStringLiteral("Select Song"));
+        QCOMPARE(controls(form).stopButton->text(), QStringLiteral("Reset"));
+        QVERIFY(!form.findChild<QWidget *>(QStringLiteral("playlist")));
         QVERIFY(!form.findChild<QWidget *>(QStringLiteral("fadeBox")));
-        QVERIFY(form.ind1->isHidden());
-        QCOMPARE(form.ind1->widthUnits(), 0.0);
-        QVERIFY(!form.engine->bandTimer()->isActive());
-        QCOMPARE(form.engine->player()->volume(), 50);
+        QVERIFY(controls(form).band->isHidden());
+        QCOMPARE(controls(form).band->widthUnits(), 0.0);
+        QVERIFY(!form.alarmEngine()->bandTimer()->isActive());
+        QCOMPARE(form.alarmEngine()->player()->volume(), 50);
 
-        QCOMPARE(form.findChild<QLabel *>("dHour")->geometry(), kh::rectUnits(0, 240, 1455, 1335));
-        QCOMPARE(form.findChild<QComboBox *>("sHour")->geometry(), kh::rectUnits(2640, 240, 1815, 1290));
-        QCOMPARE(form.findChild<QComboBox *>("sSec")->geometry(), kh::rectUnits(4440, 840, 1455, 690));
+        QCOMPARE(form.findChild<QLabel *>("shownHour")->geometry(), kh::rectUnits(0, 240, 1455, 1335));
+        QCOMPARE(form.findChild<QComboBox *>("alarmHour")->geometry(), kh::rectUnits(2640, 240, 1815, 1290));
+        QCOMPARE(form.findChild<QComboBox *>("alarmMarker")->geometry(), kh::rectUnits(4440, 840, 1455, 690));
         QCOMPARE(form.findChild<QWidget *>("stopButton")->geometry(), kh::rectUnits(2280, 2400, 975, 375));
         QCOMPARE(form.findChild<QWidget *>("buttonRule")->geometry().center().y(), kh::px(2280));
-        QCOMPARE(form.dHour->font().pointSizeF(), 48.0);
-        QVERIFY(form.dHour->font().bold());
-        QCOMPARE(form.dSec->font().pointSizeF(), 20.25);
-        QCOMPARE(form.dHour->font().family(), kh::fontFamily(QStringLiteral("Verdana")));
-        QVERIFY(!form.fileLabel->font().bold());
-        QVERIFY(form.dHour->alignment() & Qt::AlignRight);
-        QCOMPARE(form.dHour->palette().color(QPalette::WindowText), form.palette().color(QPalette::Highlight));
+        QCOMPARE(controls(form).shownHour->font().pointSizeF(), 48.0);
+        QVERIFY(controls(form).shownHour->font().bold());
+        QCOMPARE(controls(form).shownMarker->font().pointSizeF(), 20.25);
+        QCOMPARE(controls(form).shownHour->font().family(), kh::fontFamily(QStringLiteral("Verdana")));
+        QVERIFY(!controls(form).fileLabel->font().bold());
+        QVERIFY(controls(form).shownHour->alignment() & Qt::AlignRight);
+        QCOMPARE(controls(form).shownHour->palette().color(QPalette::WindowText), form.palette().color(QPalette::Highlight));
     }
 
     void clockRunsOnTheSecond()
     {
         MainWindow form(Edition::dawnbell());
-        QVERIFY(form.engine->clockTimer()->isActive());
+        QVERIFY(form.alarmEngine()->clockTimer()->isActive());
         // The display follows the real clock within a second.
-        QTRY_VERIFY_WITH_TIMEOUT(!form.dSec->text().isEmpty(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!controls(form).shownMarker->text().isEmpty(), 3000);
     }
 
     void firesOncePerArming()
@@ -144,10 +146,10 @@ private slots:
         QCOMPARE(m_sounded->count(), 0);
         tickAt(at(7, 30, 0));
         QCOMPARE(m_sounded->count(), 1);
-        QVERIFY(!form.engine->isArmed());
-        QCOMPARE(form.engine->player()->url(), m_song);
-        QVERIFY(form.engine->bandTimer()->isActive());
-        QVERIFY(!form.ind1->isHidden());
+        QVERIFY(!form.alarmEngine()->isArmed());
+        QCOMPARE(form.alarmEngine()->player()->url(), m_song);
+        QVERIFY(form.alarmEngine()->bandTimer()->isActive());
+        QVERIFY(!controls(form).band->isHidden());
         for (int s = 1; s < 60; s += 7)
             tickAt(at(7, 30, s));
         tickAt(at(7, 31, 0));
@@ -165,8 +167,8 @@ private slots:
         QCOMPARE(m_sounded->count(), 1);
         // Reset puts back 12:00 AM and re-arms; not again in this minute.
         tickAt(at(0, 0, 20, 15));
-        form.stopButton->click();
-        QVERIFY(form.engine->isArmed());
+        controls(form).stopButton->click();
+        QVERIFY(form.alarmEngine()->isArmed());
         for (int s = 21; s < 60; s += 5)
             tickAt(at(0, 0, s, 15));
         QCOMPARE(m_sounded->count(), 1);
@@ -183,11 +185,11 @@ private slots:
         form.show();
         chooseSong(m_song);
         khtest::RunningClock clock(at(23, 59, 59).addMSecs(300));
-        form.engine->clockTimer()->start();
+        form.alarmEngine()->clockTimer()->start();
         QTRY_COMPARE_WITH_TIMEOUT(m_sounded->count(), 1, 6000);
-        QVERIFY(!form.engine->isArmed());
-        QCOMPARE(form.engine->player()->url(), m_song);
-        QTRY_VERIFY_WITH_TIMEOUT(form.ind1->widthUnits() > 0, 5000);
+        QVERIFY(!form.alarmEngine()->isArmed());
+        QCOMPARE(form.alarmEngine()->player()->url(), m_song);
+        QTRY_VERIFY_WITH_TIMEOUT(controls(form).band->widthUnits() > 0, 5000);
         QCOMPARE(m_sounded->count(), 1);
     }
 
@@ -200,7 +202,7 @@ private slots:
         QCOMPARE(m_sounded->count(), 0);
         tickAt(at(9, 15, 21));
         QCOMPARE(m_sounded->count(), 1);
-        QVERIFY(!form.engine->isArmed());
+        QVERIFY(!form.alarmEngine()->isArmed());
     }
 
     void typedTimeMatchesAsATime()
@@ -220,10 +222,10 @@ private slots:
         QTest::addColumn<QString>("minute");
         QTest::addColumn<QString>("marker");
         QTest::addColumn<QString>("red");
-        QTest::newRow("hour 13") << "13" << "00" << "PM" << "sHour";
-        QTest::newRow("hour 0") << "0" << "00" << "AM" << "sHour";
-        QTest::newRow("minute 75") << "1" << "75" << "AM" << "sMin";
-        QTest::newRow("marker pm.") << "1" << "00" << "pm." << "sSec";
+        QTest::newRow("hour 13") << "13" << "00" << "PM" << "alarmHour";
+        QTest::newRow("hour 0") << "0" << "00" << "AM" << "alarmHour";
+        QTest::newRow("minute 75") << "1" << "75" << "AM" << "alarmMinute";
+        QTest::newRow("marker pm.") << "1" << "00" << "pm." << "alarmMarker";
     }
     void impossibleTimeShowsInvalidAndNeverFires()
     {
@@ -233,7 +235,7 @@ private slots:
         QFETCH(QString, red);
         MainWindow &form = makeForm();
         setLists(hour, minute, marker);
-        for (QComboBox *list : {form.sHour, form.sMin, form.sSec}) {
+        for (QComboBox *list : {controls(form).alarmHour, controls(form).alarmMinute, controls(form).alarmMarker}) {
             const QColor shown = list->lineEdit()->palette().color(QPalette::Text);
             QCOMPARE(shown == QColor(Qt::red), list->objectName() == red);
         }
@@ -241,10 +243,10 @@ private slots:
         for (int m = 0; m < 24 * 60; ++m, t = t.addSecs(60))
             tickAt(t);
         QCOMPARE(m_sounded->count(), 0);
-        QVERIFY(form.engine->isArmed());
+        QVERIFY(form.alarmEngine()->isArmed());
         // Put right, the colour comes back.
         setLists("1", "00", "PM");
-        QCOMPARE(form.sHour->lineEdit()->palette().color(QPalette::Text), form.palette().color(QPalette::Highlight));
+        QCOMPARE(controls(form).alarmHour->lineEdit()->palette().color(QPalette::Text), form.palette().color(QPalette::Highlight));
     }
 
     void songChoiceShowsShortenedPath_data()
@@ -263,24 +265,24 @@ private slots:
         MainWindow &form = makeForm();
         chooseSong(path);
         QCOMPARE(khtest::DialogAnswerer::fileDialogsShown(), 1);
-        QCOMPARE(form.engine->songFile(), path);
-        QCOMPARE(form.fileLabel->text(), shown);
-        QVERIFY(form.engine->isArmed());
-        QCOMPARE(form.engine->player()->playState(), 6);
+        QCOMPARE(form.alarmEngine()->songFile(), path);
+        QCOMPARE(controls(form).fileLabel->text(), shown);
+        QVERIFY(form.alarmEngine()->isArmed());
+        QCOMPARE(form.alarmEngine()->player()->playState(), 6);
     }
 
     void cancelledChoiceKeepsTheSong()
     {
         MainWindow &form = makeForm();
         khtest::DialogAnswerer::setNextFileName(QString());
-        form.addButton->click();
-        QCOMPARE(form.engine->songFile(), QString());
-        QCOMPARE(form.fileLabel->text(), QStringLiteral("No file Selected"));
+        controls(form).addButton->click();
+        QCOMPARE(form.alarmEngine()->songFile(), QString());
+        QCOMPARE(controls(form).fileLabel->text(), QStringLiteral("No file Selected"));
         chooseSong(m_song);
         khtest::DialogAnswerer::setNextFileName(QString());
-        form.addButton->click();
-        QCOMPARE(form.engine->songFile(), m_song);
-        QVERIFY(form.fileLabel->text().endsWith(QStringLiteral("song.wav")));
+        controls(form).addButton->click();
+        QCOMPARE(form.alarmEngine()->songFile(), m_song);
+        QVERIFY(controls(form).fileLabel->text().endsWith(QStringLiteral("song.wav")));
     }
 
     void choiceWhileSoundingPlaysAtNextAlarm()
@@ -288,15 +290,15 @@ private slots:
         MainWindow &form = makeForm();
         chooseSong(m_song);
         tickAt(at(0, 0, 1));
-        QCOMPARE(form.engine->player()->url(), m_song);
+        QCOMPARE(form.alarmEngine()->player()->url(), m_song);
         const QString other = m_dir.filePath(QStringLiteral("other.wav"));
         QVERIFY(dawntest::writeWav(other, 1.0));
         chooseSong(other);
-        QCOMPARE(form.engine->player()->url(), m_song);
-        QCOMPARE(form.engine->player()->playState(), 2);
-        form.stopButton->click();
+        QCOMPARE(form.alarmEngine()->player()->url(), m_song);
+        QCOMPARE(form.alarmEngine()->player()->playState(), 2);
+        controls(form).stopButton->click();
         tickAt(at(0, 0, 1, 15));
-        QCOMPARE(form.engine->player()->url(), other);
+        QCOMPARE(form.alarmEngine()->player()->url(), other);
     }
 
     // Snoozed: the window says until when, and ten minutes later the same
@@ -308,43 +310,43 @@ private slots:
         form.show();
         chooseSong(m_song);
         tickAt(at(0, 0, 1));
-        QCOMPARE(form.engine->player()->url(), m_song);
-        QVERIFY(form.engine->snooze());
-        QVERIFY(form.snoozeLabel->isVisible());
-        QCOMPARE(form.snoozeLabel->text(), QStringLiteral("Snoozed until 12:10 AM"));
-        QCOMPARE(form.engine->player()->playState(), 6);
-        QCOMPARE(form.ind1->widthUnits(), 0.0);
+        QCOMPARE(form.alarmEngine()->player()->url(), m_song);
+        QVERIFY(form.alarmEngine()->snooze());
+        QVERIFY(controls(form).snoozeLabel->isVisible());
+        QCOMPARE(controls(form).snoozeLabel->text(), QStringLiteral("Snoozed until 12:10 AM"));
+        QCOMPARE(form.alarmEngine()->player()->playState(), 6);
+        QCOMPARE(controls(form).band->widthUnits(), 0.0);
         const QString other = m_dir.filePath(QStringLiteral("other.wav"));
         QVERIFY(dawntest::writeWav(other, 1.0));
         chooseSong(other);
         tickAt(at(0, 10, 0));
-        QVERIFY(!form.engine->isSounding());
+        QVERIFY(!form.alarmEngine()->isSounding());
         tickAt(at(0, 10, 1));
-        QVERIFY(form.engine->isSounding());
-        QCOMPARE(form.engine->player()->url(), m_song);
-        QVERIFY(form.snoozeLabel->isHidden());
+        QVERIFY(form.alarmEngine()->isSounding());
+        QCOMPARE(form.alarmEngine()->player()->url(), m_song);
+        QVERIFY(controls(form).snoozeLabel->isHidden());
 
-        QVERIFY(form.engine->snooze());
-        form.stopButton->click();
-        QVERIFY(form.snoozeLabel->isHidden());
+        QVERIFY(form.alarmEngine()->snooze());
+        controls(form).stopButton->click();
+        QVERIFY(controls(form).snoozeLabel->isHidden());
         tickAt(at(0, 20, 1));
         tickAt(at(0, 20, 2));
-        QVERIFY(!form.engine->isSounding());
+        QVERIFY(!form.alarmEngine()->isSounding());
         // The next alarm plays the song chosen last.
         tickAt(at(0, 0, 1, 15));
-        QCOMPARE(form.engine->player()->url(), other);
+        QCOMPARE(form.alarmEngine()->player()->url(), other);
     }
 
     void resetBeforeAnyAlarm()
     {
         MainWindow &form = makeForm();
         setLists("5", "45", "PM");
-        form.stopButton->click();
-        QCOMPARE(form.sHour->currentText() + form.sMin->currentText() + form.sSec->currentText(), QStringLiteral("1200AM"));
-        QVERIFY(form.engine->isArmed());
-        QCOMPARE(form.engine->player()->playState(), 6);
-        QVERIFY(form.ind1->isHidden());
-        QVERIFY(!form.engine->bandTimer()->isActive());
+        controls(form).stopButton->click();
+        QCOMPARE(controls(form).alarmHour->currentText() + controls(form).alarmMinute->currentText() + controls(form).alarmMarker->currentText(), QStringLiteral("1200AM"));
+        QVERIFY(form.alarmEngine()->isArmed());
+        QCOMPARE(form.alarmEngine()->player()->playState(), 6);
+        QVERIFY(controls(form).band->isHidden());
+        QVERIFY(!form.alarmEngine()->bandTimer()->isActive());
     }
 
     void resetSilencesAndKeepsTheSong()
@@ -354,21 +356,21 @@ private slots:
         chooseSong(m_song);
         setLists("6", "00", "AM");
         tickAt(at(6, 0, 0));
-        QTRY_VERIFY(form.engine->player()->currentPosition() > 0);
+        QTRY_VERIFY(form.alarmEngine()->player()->currentPosition() > 0);
         // The band grows only once the song's length is known.
         double duration = 0;
-        QTRY_VERIFY(form.engine->player()->currentMediaDuration(&duration) && duration > 0);
-        form.engine->bandTimerTick();
-        QVERIFY(form.ind1->widthUnits() > 0);
-        form.stopButton->click();
-        QCOMPARE(form.engine->player()->playState(), 6);
-        QVERIFY(!form.engine->bandTimer()->isActive());
-        QCOMPARE(form.ind1->widthUnits(), 0.0);
-        QVERIFY(form.ind1->isVisible());
-        QCOMPARE(form.engine->songFile(), m_song);
-        QVERIFY(form.fileLabel->text().endsWith(QStringLiteral("song.wav")));
-        QCOMPARE(form.sHour->currentText() + form.sMin->currentText() + form.sSec->currentText(), QStringLiteral("1200AM"));
-        QVERIFY(form.engine->isArmed());
+        QTRY_VERIFY(form.alarmEngine()->player()->currentMediaDuration(&duration) && duration > 0);
+        form.alarmEngine()->bandTimerTick();
+        QVERIFY(controls(form).band->widthUnits() > 0);
+        controls(form).stopButton->click();
+        QCOMPARE(form.alarmEngine()->player()->playState(), 6);
+        QVERIFY(!form.alarmEngine()->bandTimer()->isActive());
+        QCOMPARE(controls(form).band->widthUnits(), 0.0);
+        QVERIFY(controls(form).band->isVisible());
+        QCOMPARE(form.alarmEngine()->songFile(), m_song);
+        QVERIFY(controls(form).fileLabel->text().endsWith(QStringLiteral("song.wav")));
+        QCOMPARE(controls(form).alarmHour->currentText() + controls(form).alarmMinute->currentText() + controls(form).alarmMarker->currentText(), QStringLiteral("1200AM"));
+        QVERIFY(form.alarmEngine()->isArmed());
     }
 
     void bandGrowsByTheSongsLengthEachSecond()
@@ -377,33 +379,33 @@ private slots:
         form.show();
         chooseSong(m_song);
         tickAt(at(0, 0, 0));
-        QCOMPARE(form.ind1->widthUnits(), 0.0);
+        QCOMPARE(controls(form).band->widthUnits(), 0.0);
         double duration = 0;
-        QTRY_VERIFY(form.engine->player()->currentMediaDuration(&duration) && duration > 0);
+        QTRY_VERIFY(form.alarmEngine()->player()->currentMediaDuration(&duration) && duration > 0);
         QVERIFY(qAbs(duration - 4.0) < 0.05);
         const double step = kh::units(form.frameGeometry().width()) / duration;
-        form.engine->bandTimerTick();
-        QCOMPARE(form.ind1->widthUnits(), step);
-        form.engine->bandTimerTick();
-        QCOMPARE(form.ind1->widthUnits(), 2 * step);
-        QCOMPARE(form.ind1->width(), int(std::lround(2 * step / kh::kUnitsPerPixel)));
+        form.alarmEngine()->bandTimerTick();
+        QCOMPARE(controls(form).band->widthUnits(), step);
+        form.alarmEngine()->bandTimerTick();
+        QCOMPARE(controls(form).band->widthUnits(), 2 * step);
+        QCOMPARE(controls(form).band->width(), int(std::lround(2 * step / kh::kUnitsPerPixel)));
         // It goes on past the right edge until Reset.
         for (int i = 0; i < 6; ++i)
-            form.engine->bandTimerTick();
-        QVERIFY(form.ind1->widthUnits() > kh::units(form.frameGeometry().width()));
-        QCOMPARE(form.engine->player()->volume(), 50);
+            form.alarmEngine()->bandTimerTick();
+        QVERIFY(controls(form).band->widthUnits() > kh::units(form.frameGeometry().width()));
+        QCOMPARE(form.alarmEngine()->player()->volume(), 50);
     }
 
     void bandDrawsMergePenNot()
     {
         MainWindow &form = makeForm();
         form.show();
-        form.fileLabel->setText(QString());
-        form.ind1->setWidthUnits(3000);
-        form.ind1->show();
+        controls(form).fileLabel->setText(QString());
+        controls(form).band->setWidthUnits(3000);
+        controls(form).band->show();
         const QImage image = form.grab().toImage();
         QVERIFY(!image.isNull());
-        const QPoint inside = form.ind1->geometry().center();
+        const QPoint inside = controls(form).band->geometry().center();
         const QColor face = form.palette().color(QPalette::Window);
         QCOMPARE(image.pixelColor(inside), Band::mergePenNot(face));
         const QColor navyOverBlack = Band::mergePenNot(Qt::black);
@@ -411,7 +413,7 @@ private slots:
         const QColor navyOverWhite = Band::mergePenNot(Qt::white);
         QCOMPARE(navyOverWhite, QColor(0, 0, 128));
         // Right of the band the face shows unchanged.
-        QCOMPARE(image.pixelColor(form.ind1->geometry().right() + 20, inside.y()), face);
+        QCOMPARE(image.pixelColor(controls(form).band->geometry().right() + 20, inside.y()), face);
     }
 
     void noSongSoundsTheAlarmTone()
@@ -419,15 +421,15 @@ private slots:
         MainWindow &form = makeForm();
         tickAt(at(0, 0, 0));
         QCOMPARE(m_sounded->count(), 1);
-        QVERIFY(form.engine->player()->isAlarmTone());
-        QCOMPARE(form.engine->player()->playState(), 2);
-        QVERIFY(!form.ind1->isHidden());
-        form.engine->bandTimerTick();
-        QCOMPARE(form.ind1->widthUnits(), 0.0);
-        QTRY_VERIFY(form.engine->player()->currentPosition() > 0);
-        form.stopButton->click();
-        QVERIFY(!form.engine->player()->isAlarmTone());
-        QCOMPARE(form.engine->player()->playState(), 6);
+        QVERIFY(form.alarmEngine()->player()->isAlarmTone());
+        QCOMPARE(form.alarmEngine()->player()->playState(), 2);
+        QVERIFY(!controls(form).band->isHidden());
+        form.alarmEngine()->bandTimerTick();
+        QCOMPARE(controls(form).band->widthUnits(), 0.0);
+        QTRY_VERIFY(form.alarmEngine()->player()->currentPosition() > 0);
+        controls(form).stopButton->click();
+        QVERIFY(!form.alarmEngine()->player()->isAlarmTone());
+        QCOMPARE(form.alarmEngine()->player()->playState(), 6);
     }
 
     void unplayableSongSoundsTheAlarmTone_data()
@@ -451,8 +453,8 @@ private slots:
         MainWindow &form = makeForm();
         chooseSong(path);
         tickAt(at(0, 0, 0));
-        QTRY_VERIFY(form.engine->player()->isAlarmTone());
-        QTRY_COMPARE(form.engine->player()->playState(), 2);
+        QTRY_VERIFY(form.alarmEngine()->player()->isAlarmTone());
+        QTRY_COMPARE(form.alarmEngine()->player()->playState(), 2);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "common/widgets/Layout.h"
 
 #include "DialogAnswerer.h"
+#include "WindowControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +33,7 @@
 #include <memory>
 
 using namespace dawn;
+using dawntest::controls;
 
 namespace {
 QDateTime at(int h, int m, int s = 0, int day = 14)
@@ -77,26 +79,26 @@ private:
         if (!entries.isEmpty())
             PlaylistFile::writeEntries(PlaylistFile::filePath(), entries, nullptr);
         m_form = std::make_unique<MainWindow>(Edition::dawnchorus());
-        m_form->engine->clockTimer()->stop();
+        m_form->alarmEngine()->clockTimer()->stop();
         m_started.clear();
         m_watch = connect(m_form.get(), &MainWindow::alarmSounded, this, [this] {
-            m_started << (m_form->engine->player()->isAlarmTone() ? QStringLiteral("<tone>") : m_form->engine->player()->url());
+            m_started << (m_form->alarmEngine()->player()->isAlarmTone() ? QStringLiteral("<tone>") : m_form->alarmEngine()->player()->url());
         });
         return *m_form;
     }
     void tickAt(const QDateTime &when)
     {
         kh::Clock::setNow(when);
-        m_form->engine->clockTimerTick();
+        m_form->alarmEngine()->clockTimerTick();
     }
     // The alarm at 12:00 AM, the preset.
     void fireAtMidnight()
     {
         tickAt(at(23, 59, 59, 13));
         tickAt(at(0, 0, 0));
-        QVERIFY(m_form->engine->isArmed());
+        QVERIFY(m_form->alarmEngine()->isArmed());
         tickAt(at(0, 0, 1));
-        QVERIFY(!m_form->engine->isArmed());
+        QVERIFY(!m_form->alarmEngine()->isArmed());
     }
 
 private slots:
@@ -124,43 +126,43 @@ private slots:
         const QString first = song(QStringLiteral("a-rather-long-name-for-the-first-song.wav"));
         MainWindow &form = makeForm({first, song("b.wav")});
         QCOMPARE(form.size(), kh::sizeUnits(6000, 6225));
-        QCOMPARE(form.addButton->text(), QStringLiteral("Add Song"));
-        QCOMPARE(form.stopButton->text(), QStringLiteral("stop"));
-        QCOMPARE(form.stopButton->geometry(), kh::rectUnits(4920, 2400, 975, 375));
-        QCOMPARE(form.fadeBox->text(), QStringLiteral("Fade In"));
-        QCOMPARE(form.fadeBox->geometry(), kh::rectUnits(2520, 2400, 1935, 375));
-        QCOMPARE(form.sPlaylist->geometry(), kh::rectUnits(120, 3000, 5775, 3150));
-        QCOMPARE(form.sPlaylist->font().pointSizeF(), 9.75);
-        QCOMPARE(form.sPlaylist->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(controls(form).addButton->text(), QStringLiteral("Add Song"));
+        QCOMPARE(controls(form).stopButton->text(), QStringLiteral("stop"));
+        QCOMPARE(controls(form).stopButton->geometry(), kh::rectUnits(4920, 2400, 975, 375));
+        QCOMPARE(controls(form).fadeBox->text(), QStringLiteral("Fade In"));
+        QCOMPARE(controls(form).fadeBox->geometry(), kh::rectUnits(2520, 2400, 1935, 375));
+        QCOMPARE(controls(form).playlist->geometry(), kh::rectUnits(120, 3000, 5775, 3150));
+        QCOMPARE(controls(form).playlist->font().pointSizeF(), 9.75);
+        QCOMPARE(controls(form).playlist->selectionMode(), QAbstractItemView::SingleSelection);
         QVERIFY(form.findChild<QWidget *>(QStringLiteral("bottomRule")));
-        QCOMPARE(form.ind1->leftUnits(), 0.0);
-        QCOMPARE(form.ind1->widthUnits(), 0.0);
-        QVERIFY(form.ind1->isHidden());
+        QCOMPARE(controls(form).band->leftUnits(), 0.0);
+        QCOMPARE(controls(form).band->widthUnits(), 0.0);
+        QVERIFY(controls(form).band->isHidden());
         // The box starts clear although the fade is on.
-        QVERIFY(!form.fadeBox->isChecked());
-        QVERIFY(form.engine->fades());
-        QCOMPARE(form.engine->fadeStep(), qint16(1000));
-        QCOMPARE(form.engine->player()->volume(), 0);
-        QVERIFY(!form.engine->fadeTimer()->isActive());
-        QCOMPARE(form.sPlaylist->currentRow(), 0);
-        QCOMPARE(form.engine->songFile(), first);
-        QCOMPARE(form.fileLabel->text(), "..." + first.right(30));
-        QCOMPARE(form.sMin->count(), 60);
+        QVERIFY(!controls(form).fadeBox->isChecked());
+        QVERIFY(form.alarmEngine()->fades());
+        QCOMPARE(form.alarmEngine()->fadeStep(), qint16(1000));
+        QCOMPARE(form.alarmEngine()->player()->volume(), 0);
+        QVERIFY(!form.alarmEngine()->fadeTimer()->isActive());
+        QCOMPARE(controls(form).playlist->currentRow(), 0);
+        QCOMPARE(form.alarmEngine()->songFile(), first);
+        QCOMPARE(controls(form).fileLabel->text(), "..." + first.right(30));
+        QCOMPARE(controls(form).alarmMinute->count(), 60);
     }
 
     void firesBetweenOneAndTwoSecondsIntoTheMinute()
     {
         MainWindow &form = makeForm({song("a.wav")});
         QSignalSpy sounded(&form, &MainWindow::alarmSounded);
-        form.sHour->setEditText(QStringLiteral("6"));
-        form.sMin->setEditText(QStringLiteral("15"));
-        form.sSec->setEditText(QStringLiteral("pm"));
+        controls(form).alarmHour->setEditText(QStringLiteral("6"));
+        controls(form).alarmMinute->setEditText(QStringLiteral("15"));
+        controls(form).alarmMarker->setEditText(QStringLiteral("pm"));
         tickAt(at(18, 14, 59));
         tickAt(at(18, 15, 0));
         QCOMPARE(sounded.count(), 0);
         tickAt(at(18, 15, 1));
         QCOMPARE(sounded.count(), 1);
-        QVERIFY(form.engine->isSounding());
+        QVERIFY(form.alarmEngine()->isSounding());
     }
 
     void playsTheEntriesInTurnRoundAndRound()
@@ -170,16 +172,16 @@ private slots:
         form.show();
         fireAtMidnight();
         double duration = 0;
-        QTRY_VERIFY(form.engine->player()->currentMediaDuration(&duration) && duration > 0);
-        form.engine->bandTimerTick();
-        const double width = form.ind1->widthUnits();
+        QTRY_VERIFY(form.alarmEngine()->player()->currentMediaDuration(&duration) && duration > 0);
+        form.alarmEngine()->bandTimerTick();
+        const double width = controls(form).band->widthUnits();
         QVERIFY(width > 0);
         QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 4, 10000);
         QCOMPARE(m_started.mid(0, 4), (QStringList{entries[0], entries[1], entries[2], entries[0]}));
-        QCOMPARE(form.sPlaylist->currentRow(), 0);
-        QCOMPARE(form.fileLabel->text(), "..." + entries[0].right(30));
+        QCOMPARE(controls(form).playlist->currentRow(), 0);
+        QCOMPARE(controls(form).fileLabel->text(), "..." + entries[0].right(30));
         // The band carries its width over from song to song.
-        QVERIFY(form.ind1->widthUnits() >= width);
+        QVERIFY(controls(form).band->widthUnits() >= width);
     }
 
     // Nothing driven by hand: the clock runs on (faked, but moving with
@@ -193,12 +195,12 @@ private slots:
         QTimer running;
         connect(&running, &QTimer::timeout, this, [] { kh::Clock::advance(50); });
         running.start(50);
-        form.engine->clockTimer()->start();
+        form.alarmEngine()->clockTimer()->start();
         QTRY_VERIFY_WITH_TIMEOUT(!m_started.isEmpty(), 6000);
         QCOMPARE(m_started.first(), only);
-        QVERIFY(form.engine->isSounding());
-        QVERIFY(form.engine->fadeTimer()->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(form.engine->player()->volume() > 0, 3000);
+        QVERIFY(form.alarmEngine()->isSounding());
+        QVERIFY(form.alarmEngine()->fadeTimer()->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(form.alarmEngine()->player()->volume() > 0, 3000);
     }
 
     void oneEntryPlaysAgain()
@@ -220,7 +222,7 @@ private slots:
         fireAtMidnight();
         QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 5, 10000);
         QCOMPARE(m_started.mid(0, 5), (QStringList{good1, bad, empty, good2, good1}));
-        QVERIFY(!form.engine->player()->isAlarmTone());
+        QVERIFY(!form.alarmEngine()->player()->isAlarmTone());
     }
 
     // What a real disk can hold before the one good song: each is passed
@@ -241,7 +243,7 @@ private slots:
         QVERIFY(!m_started.contains(QStringLiteral("<tone>")));
         // Three rounds, each with at most two entries the backend must try.
         QVERIFY2(clock.elapsed() < 3 * (2 * 1000 + 400) + 2000, qPrintable(QString::number(clock.elapsed())));
-        form.stopButton->click();
+        controls(form).stopButton->click();
     }
 
     void nothingPlayableSoundsTheTone_data()
@@ -263,18 +265,18 @@ private slots:
         if (kind == 3)
             entries = {emptyRecording(QStringLiteral("e1.wav")), emptyRecording(QStringLiteral("e2.wav"))};
         MainWindow &form = makeForm(entries);
-        form.fadeBox->click();
-        form.fadeBox->click(); // full volume
+        controls(form).fadeBox->click();
+        controls(form).fadeBox->click(); // full volume
         fireAtMidnight();
-        QTRY_VERIFY_WITH_TIMEOUT(form.engine->player()->isAlarmTone(), 5000);
-        QTRY_VERIFY(form.engine->player()->currentPosition() > 0);
-        QCOMPARE(form.engine->player()->playState(), 2);
-        QVERIFY(!form.ind1->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(form.alarmEngine()->player()->isAlarmTone(), 5000);
+        QTRY_VERIFY(form.alarmEngine()->player()->currentPosition() > 0);
+        QCOMPARE(form.alarmEngine()->player()->playState(), 2);
+        QVERIFY(!controls(form).band->isHidden());
         // Each entry was tried once, not over and over.
         QVERIFY(m_started.size() <= entries.size() + 1);
-        form.stopButton->click();
-        QCOMPARE(form.engine->player()->playState(), 6);
-        QVERIFY(!form.engine->player()->isAlarmTone());
+        controls(form).stopButton->click();
+        QCOMPARE(form.alarmEngine()->player()->playState(), 6);
+        QVERIFY(!form.alarmEngine()->player()->isAlarmTone());
     }
 
     void stopEndsThePlaylistAndRearms()
@@ -282,14 +284,14 @@ private slots:
         const QStringList entries = {song("1.wav", 0.5), song("2.wav", 0.5)};
         MainWindow &form = makeForm(entries);
         fireAtMidnight();
-        QTRY_VERIFY(form.engine->player()->currentPosition() > 0);
-        form.sHour->setEditText(QStringLiteral("7"));
-        form.stopButton->click();
-        QCOMPARE(form.sHour->currentText() + form.sMin->currentText() + form.sSec->currentText(), QStringLiteral("1200AM"));
-        QVERIFY(form.engine->isArmed());
-        QVERIFY(!form.engine->bandTimer()->isActive());
-        QCOMPARE(form.ind1->widthUnits(), 0.0);
-        QCOMPARE(form.engine->player()->playState(), 6);
+        QTRY_VERIFY(form.alarmEngine()->player()->currentPosition() > 0);
+        controls(form).alarmHour->setEditText(QStringLiteral("7"));
+        controls(form).stopButton->click();
+        QCOMPARE(controls(form).alarmHour->currentText() + controls(form).alarmMinute->currentText() + controls(form).alarmMarker->currentText(), QStringLiteral("1200AM"));
+        QVERIFY(form.alarmEngine()->isArmed());
+        QVERIFY(!form.alarmEngine()->bandTimer()->isActive());
+        QCOMPARE(controls(form).band->widthUnits(), 0.0);
+        QCOMPARE(form.alarmEngine()->player()->playState(), 6);
         QSignalSpy sounded(&form, &MainWindow::alarmSounded);
         QVERIFY(!sounded.wait(1500));
         // Re-armed at 12:00 AM inside the minute it fired in: not again now, but the next night.
@@ -298,7 +300,7 @@ private slots:
         tickAt(at(0, 0, 0, 15));
         tickAt(at(0, 0, 1, 15));
         QCOMPARE(sounded.count(), 1);
-        QCOMPARE(form.engine->player()->url(), entries[0]);
+        QCOMPARE(form.alarmEngine()->player()->url(), entries[0]);
     }
 
     // Snoozed while the second entry plays: sound and band stop and the
@@ -310,43 +312,43 @@ private slots:
         const QStringList entries = {song("1.wav", 0.5, 440), song("2.wav", 3.0, 550), song("3.wav", 0.5, 660)};
         MainWindow &form = makeForm(entries);
         form.show();
-        QVERIFY(form.snoozeLabel->isHidden());
+        QVERIFY(controls(form).snoozeLabel->isHidden());
         fireAtMidnight();
         QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 2, 10000);
         QCOMPARE(m_started.at(1), entries[1]);
-        form.engine->fadeTimerTick();
-        QVERIFY(form.engine->player()->volume() > 0);
+        form.alarmEngine()->fadeTimerTick();
+        QVERIFY(form.alarmEngine()->player()->volume() > 0);
 
-        QVERIFY(form.engine->snooze());
-        QVERIFY(form.snoozeLabel->isVisible());
-        QCOMPARE(form.snoozeLabel->text(), QStringLiteral("Snoozed until 12:10 AM"));
-        QCOMPARE(form.ind1->widthUnits(), 0.0);
-        QCOMPARE(form.engine->player()->playState(), 6);
-        QVERIFY(!form.engine->fadeTimer()->isActive());
+        QVERIFY(form.alarmEngine()->snooze());
+        QVERIFY(controls(form).snoozeLabel->isVisible());
+        QCOMPARE(controls(form).snoozeLabel->text(), QStringLiteral("Snoozed until 12:10 AM"));
+        QCOMPARE(controls(form).band->widthUnits(), 0.0);
+        QCOMPARE(form.alarmEngine()->player()->playState(), 6);
+        QVERIFY(!form.alarmEngine()->fadeTimer()->isActive());
         QSignalSpy sounded(&form, &MainWindow::alarmSounded);
         QVERIFY(!sounded.wait(1200));
 
         m_started.clear();
         tickAt(at(0, 10, 0));
-        QVERIFY(!form.engine->isSounding());
+        QVERIFY(!form.alarmEngine()->isSounding());
         tickAt(at(0, 10, 1));
-        QVERIFY(form.engine->isSounding());
-        QCOMPARE(form.engine->player()->volume(), 0);
-        QCOMPARE(form.ind1->heightUnits(), 0.0);
-        QVERIFY(form.engine->fadeTimer()->isActive());
-        QVERIFY(form.snoozeLabel->isHidden());
+        QVERIFY(form.alarmEngine()->isSounding());
+        QCOMPARE(form.alarmEngine()->player()->volume(), 0);
+        QCOMPARE(controls(form).band->heightUnits(), 0.0);
+        QVERIFY(form.alarmEngine()->fadeTimer()->isActive());
+        QVERIFY(controls(form).snoozeLabel->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(!m_started.isEmpty(), 5000);
         QCOMPARE(m_started.first(), entries[0]);
-        QCOMPARE(form.sPlaylist->currentRow(), 0);
+        QCOMPARE(controls(form).playlist->currentRow(), 0);
 
-        QVERIFY(form.engine->snooze());
-        QVERIFY(form.snoozeLabel->isVisible());
-        form.stopButton->click();
-        QVERIFY(form.snoozeLabel->isHidden());
-        QVERIFY(form.engine->isArmed());
+        QVERIFY(form.alarmEngine()->snooze());
+        QVERIFY(controls(form).snoozeLabel->isVisible());
+        controls(form).stopButton->click();
+        QVERIFY(controls(form).snoozeLabel->isHidden());
+        QVERIFY(form.alarmEngine()->isArmed());
         tickAt(at(0, 20, 1));
         tickAt(at(0, 20, 2));
-        QVERIFY(!form.engine->isSounding());
+        QVERIFY(!form.alarmEngine()->isSounding());
     }
 
     void clickedEntryLeadsWhenTheSongEnds()
@@ -354,9 +356,9 @@ private slots:
         const QStringList entries = {song("1.wav", 0.6), song("2.wav", 0.6), song("3.wav", 0.6)};
         MainWindow &form = makeForm(entries);
         fireAtMidnight();
-        form.sPlaylist->setCurrentRow(1);
-        QCOMPARE(form.engine->player()->url(), entries[0]);
-        QCOMPARE(form.engine->songFile(), entries[1]);
+        controls(form).playlist->setCurrentRow(1);
+        QCOMPARE(form.alarmEngine()->player()->url(), entries[0]);
+        QCOMPARE(form.alarmEngine()->songFile(), entries[1]);
         QTRY_VERIFY_WITH_TIMEOUT(m_started.size() >= 2, 5000);
         QCOMPARE(m_started.at(1), entries[2]);
     }
@@ -365,15 +367,15 @@ private slots:
     {
         const QStringList entries = {song("1.wav", 0.4), song("2.wav", 1.2)};
         MainWindow &form = makeForm(entries);
-        form.sPlaylist->setCurrentRow(1);
+        controls(form).playlist->setCurrentRow(1);
         fireAtMidnight();
-        QCOMPARE(form.engine->player()->url(), entries[1]);
+        QCOMPARE(form.alarmEngine()->player()->url(), entries[1]);
         const QString added = song("added.wav", 0.4);
         khtest::DialogAnswerer::setNextFileName(added);
-        form.addButton->click();
-        QCOMPARE(form.engine->player()->url(), entries[1]);
-        QCOMPARE(form.engine->player()->playState(), 2);
-        QCOMPARE(form.sPlaylist->currentRow(), 2);
+        controls(form).addButton->click();
+        QCOMPARE(form.alarmEngine()->player()->url(), entries[1]);
+        QCOMPARE(form.alarmEngine()->player()->playState(), 2);
+        QCOMPARE(controls(form).playlist->currentRow(), 2);
         QFile dat(PlaylistFile::filePath());
         QVERIFY(dat.open(QIODevice::ReadOnly));
         QCOMPARE(dat.readAll(), (entries[0] + "\r\n" + entries[1] + "\r\n" + added + "\r\n").toUtf8());
@@ -385,62 +387,62 @@ private slots:
     void fadeRisesOneStepPerTick()
     {
         MainWindow &form = makeForm({song("long.wav", 3.0)});
-        form.engine->player()->setVolume(70);
+        form.alarmEngine()->player()->setVolume(70);
         fireAtMidnight();
-        QCOMPARE(form.engine->player()->volume(), 0);
-        QCOMPARE(form.ind1->heightUnits(), 0.0);
-        QVERIFY(form.engine->fadeTimer()->isActive());
-        QCOMPARE(form.engine->fadeTimer()->interval(), 1000);
+        QCOMPARE(form.alarmEngine()->player()->volume(), 0);
+        QCOMPARE(controls(form).band->heightUnits(), 0.0);
+        QVERIFY(form.alarmEngine()->fadeTimer()->isActive());
+        QCOMPARE(form.alarmEngine()->fadeTimer()->interval(), 1000);
         for (int tick = 1; tick <= 120; ++tick) {
-            form.engine->fadeTimerTick();
-            QCOMPARE(form.engine->player()->volume(), qMin(tick, 100));
+            form.alarmEngine()->fadeTimerTick();
+            QCOMPARE(form.alarmEngine()->player()->volume(), qMin(tick, 100));
             if (tick == 50)
-                QVERIFY(qAbs(form.ind1->heightUnits() - 247.5) < 1e-6);
+                QVERIFY(qAbs(controls(form).band->heightUnits() - 247.5) < 1e-6);
             if (tick == 100)
-                QVERIFY(qAbs(form.ind1->heightUnits() - 495) < 1e-6);
+                QVERIFY(qAbs(controls(form).band->heightUnits() - 495) < 1e-6);
         }
-        QCOMPARE(form.ind1->heightUnits(), Band::kFullHeight);
-        QCOMPARE(form.ind1->height(), kh::px(495));
+        QCOMPARE(controls(form).band->heightUnits(), Band::kFullHeight);
+        QCOMPARE(controls(form).band->height(), kh::px(495));
     }
 
     void checkBoxRules()
     {
         MainWindow &form = makeForm({song("long.wav", 3.0)});
         // The first click ticks the box; the fade stays on.
-        form.fadeBox->click();
-        QVERIFY(form.fadeBox->isChecked());
-        QVERIFY(form.engine->fades());
-        QCOMPARE(form.engine->player()->volume(), 0);
+        controls(form).fadeBox->click();
+        QVERIFY(controls(form).fadeBox->isChecked());
+        QVERIFY(form.alarmEngine()->fades());
+        QCOMPARE(form.alarmEngine()->player()->volume(), 0);
         fireAtMidnight();
         for (int i = 0; i < 30; ++i)
-            form.engine->fadeTimerTick();
-        QCOMPARE(form.engine->player()->volume(), 30);
+            form.alarmEngine()->fadeTimerTick();
+        QCOMPARE(form.alarmEngine()->player()->volume(), 30);
         // Clearing it mid-fade: full volume at once, and the fade stops.
-        form.fadeBox->click();
-        QVERIFY(!form.engine->fades());
-        QCOMPARE(form.engine->player()->volume(), 100);
-        const double height = form.ind1->heightUnits();
-        form.engine->fadeTimerTick();
-        QCOMPARE(form.engine->player()->volume(), 100);
-        QCOMPARE(form.ind1->heightUnits(), height);
+        controls(form).fadeBox->click();
+        QVERIFY(!form.alarmEngine()->fades());
+        QCOMPARE(form.alarmEngine()->player()->volume(), 100);
+        const double height = controls(form).band->heightUnits();
+        form.alarmEngine()->fadeTimerTick();
+        QCOMPARE(form.alarmEngine()->player()->volume(), 100);
+        QCOMPARE(controls(form).band->heightUnits(), height);
         // Ticking it again while it sounds starts the fade from 0.
-        form.fadeBox->click();
-        QCOMPARE(form.engine->player()->volume(), 0);
-        form.engine->fadeTimerTick();
-        form.engine->fadeTimerTick();
-        QCOMPARE(form.engine->player()->volume(), 2);
+        controls(form).fadeBox->click();
+        QCOMPARE(form.alarmEngine()->player()->volume(), 0);
+        form.alarmEngine()->fadeTimerTick();
+        form.alarmEngine()->fadeTimerTick();
+        QCOMPARE(form.alarmEngine()->player()->volume(), 2);
     }
 
     void fadeOffAtTheAlarmKeepsVolumeAndBand()
     {
         MainWindow &form = makeForm({song("long.wav", 3.0)});
-        form.fadeBox->click();
-        form.fadeBox->click();
-        QCOMPARE(form.engine->player()->volume(), 100);
+        controls(form).fadeBox->click();
+        controls(form).fadeBox->click();
+        QCOMPARE(form.alarmEngine()->player()->volume(), 100);
         fireAtMidnight();
-        QCOMPARE(form.engine->player()->volume(), 100);
-        QCOMPARE(form.ind1->heightUnits(), Band::kFullHeight);
-        QVERIFY(!form.engine->fadeTimer()->isActive());
+        QCOMPARE(form.alarmEngine()->player()->volume(), 100);
+        QCOMPARE(controls(form).band->heightUnits(), Band::kFullHeight);
+        QVERIFY(!form.alarmEngine()->fadeTimer()->isActive());
     }
 };
 

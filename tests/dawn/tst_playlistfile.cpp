@@ -9,6 +9,7 @@
 #include "common/widgets/MsgBox.h"
 
 #include "DialogAnswerer.h"
+#include "WindowControls.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 using namespace dawn;
+using dawntest::controls;
 
 namespace {
 QByteArray bytesOf(const QString &path)
@@ -124,15 +126,15 @@ private slots:
     {
         putBytes(dat(), "/x/1.mp3\r\n/x/2.mp3\r\n");
         MainWindow form(Edition::dawnchorus());
-        QCOMPARE(entriesOf(form.sPlaylist), (QStringList{"/x/1.mp3", "/x/2.mp3"}));
-        QCOMPARE(form.sPlaylist->currentRow(), 0);
+        QCOMPARE(entriesOf(controls(form).playlist), (QStringList{"/x/1.mp3", "/x/2.mp3"}));
+        QCOMPARE(controls(form).playlist->currentRow(), 0);
         khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/3.mp3"));
-        form.addButton->click();
+        controls(form).addButton->click();
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n/x/2.mp3\r\n/x/3.mp3\r\n"));
         // The write leaves the last entry selected and current.
-        QCOMPARE(form.sPlaylist->currentRow(), 2);
-        QCOMPARE(form.engine->songFile(), QStringLiteral("/x/3.mp3"));
-        QCOMPARE(form.fileLabel->text(), QStringLiteral(".../x/3.mp3"));
+        QCOMPARE(controls(form).playlist->currentRow(), 2);
+        QCOMPARE(form.alarmEngine()->songFile(), QStringLiteral("/x/3.mp3"));
+        QCOMPARE(controls(form).fileLabel->text(), QStringLiteral(".../x/3.mp3"));
         QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
     }
 
@@ -140,13 +142,13 @@ private slots:
     {
         QVERIFY(!QFile::exists(dat()));
         MainWindow form(Edition::dawnchorus());
-        QCOMPARE(form.sPlaylist->count(), 0);
+        QCOMPARE(controls(form).playlist->count(), 0);
         QVERIFY(khtest::DialogAnswerer::boxes().isEmpty());
-        QCOMPARE(form.engine->songFile(), QString());
-        QCOMPARE(form.fileLabel->text(), QStringLiteral("No file Selected"));
+        QCOMPARE(form.alarmEngine()->songFile(), QString());
+        QCOMPARE(controls(form).fileLabel->text(), QStringLiteral("No file Selected"));
         QVERIFY(!QFile::exists(dat()));
         khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/first.mp3"));
-        form.addButton->click();
+        controls(form).addButton->click();
         QCOMPARE(bytesOf(dat()), QByteArray("/x/first.mp3\r\n"));
     }
 
@@ -155,11 +157,11 @@ private slots:
         putBytes(dat(), "/x/1.mp3\r\n");
         MainWindow form(Edition::dawnchorus());
         khtest::DialogAnswerer::setNextFileName(QString());
-        form.addButton->click();
+        controls(form).addButton->click();
         QCOMPARE(khtest::DialogAnswerer::fileDialogsShown(), 1);
-        QCOMPARE(entriesOf(form.sPlaylist), QStringList{"/x/1.mp3"});
+        QCOMPARE(entriesOf(controls(form).playlist), QStringList{"/x/1.mp3"});
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n"));
-        QCOMPARE(form.engine->songFile(), QStringLiteral("/x/1.mp3"));
+        QCOMPARE(form.alarmEngine()->songFile(), QStringLiteral("/x/1.mp3"));
     }
 
     void songNameWithALineBreakIsNotAdded()
@@ -167,13 +169,13 @@ private slots:
         putBytes(dat(), "/x/1.mp3\r\n");
         MainWindow form(Edition::dawnchorus());
         khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/two\nlines.mp3"));
-        form.addButton->click();
+        controls(form).addButton->click();
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
         QCOMPARE(khtest::DialogAnswerer::boxes().first().icon, kh::MsgBox::Exclamation);
-        QCOMPARE(entriesOf(form.sPlaylist), QStringList{"/x/1.mp3"});
+        QCOMPARE(entriesOf(controls(form).playlist), QStringList{"/x/1.mp3"});
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n"));
-        QCOMPARE(form.engine->songFile(), QStringLiteral("/x/1.mp3"));
-        QCOMPARE(form.fileLabel->text(), QStringLiteral(".../x/1.mp3"));
+        QCOMPARE(form.alarmEngine()->songFile(), QStringLiteral("/x/1.mp3"));
+        QCOMPARE(controls(form).fileLabel->text(), QStringLiteral(".../x/1.mp3"));
     }
 
     void unreadableFileIsReportedAndLeftAlone()
@@ -183,11 +185,11 @@ private slots:
         MainWindow form(Edition::dawnchorus());
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
         QVERIFY(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("could not be read")));
-        QCOMPARE(form.sPlaylist->count(), 0);
+        QCOMPARE(controls(form).playlist->count(), 0);
         khtest::DialogAnswerer::clear();
         khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/new.mp3"));
-        form.addButton->click();
-        QCOMPARE(entriesOf(form.sPlaylist), QStringList{"/x/new.mp3"});
+        controls(form).addButton->click();
+        QCOMPARE(entriesOf(controls(form).playlist), QStringList{"/x/new.mp3"});
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
         QVERIFY(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("could not be saved")));
         QVERIFY(QFileInfo(dat()).isDir());
@@ -200,15 +202,15 @@ private slots:
         // The folder becomes a file path that cannot hold anything.
         kh::ProgramFolder::setPath(dat());
         khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/2.mp3"));
-        form.addButton->click();
-        QCOMPARE(entriesOf(form.sPlaylist), (QStringList{"/x/1.mp3", "/x/2.mp3"}));
+        controls(form).addButton->click();
+        QCOMPARE(entriesOf(controls(form).playlist), (QStringList{"/x/1.mp3", "/x/2.mp3"}));
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
         QCOMPARE(khtest::DialogAnswerer::boxes().first().icon, kh::MsgBox::Exclamation);
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n"));
         // Once the file can be written again, the next addition saves all.
         kh::ProgramFolder::setPath(m_dir->path());
         khtest::DialogAnswerer::setNextFileName(QStringLiteral("/x/3.mp3"));
-        form.addButton->click();
+        controls(form).addButton->click();
         QCOMPARE(bytesOf(dat()), QByteArray("/x/1.mp3\r\n/x/2.mp3\r\n/x/3.mp3\r\n"));
     }
 

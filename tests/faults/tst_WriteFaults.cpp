@@ -231,11 +231,11 @@ private:
     {
         dawn::MainWindow form(dawn::Edition::dawnchorus());
         khtest::DialogAnswerer::setNextFileName(kNewSong);
-        form.addButton->click();
+        form.findChild<kh::ClickLabel *>(QStringLiteral("addButton"))->click();
         QCOMPARE(khtest::DialogAnswerer::boxes().size(), 1);
         QVERIFY2(khtest::DialogAnswerer::boxes().first().text.contains(QStringLiteral("could not be saved")),
                  qPrintable(khtest::DialogAnswerer::boxes().first().text));
-        QCOMPARE(entriesOf(form.sPlaylist), QStringList({QStringLiteral("/music/old.mp3"), kNewSong}));
+        QCOMPARE(entriesOf(form.findChild<QListWidget *>(QStringLiteral("playlist"))), QStringList({QStringLiteral("/music/old.mp3"), kNewSong}));
         QCOMPARE(bytesOf(fileOf(ChorusPlaylist)), m_old);
     }
 
