@@ -27,9 +27,6 @@ public:
     void append(QString &text, int count, CharSet set);
 
 private:
-    // Tests read the last draw through it.
-    friend struct PasswordGeneratorProbe;
-
     QChar drawLetter();
     QChar drawDigit();
     quint32 below(quint32 limit);

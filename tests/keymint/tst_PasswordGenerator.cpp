@@ -7,15 +7,6 @@
 
 using keymint::PasswordGenerator;
 
-namespace keymint {
-// What the generator keeps of its last draw.
-struct PasswordGeneratorProbe {
-    static int asciinum(const PasswordGenerator &g) { return g.m_asciinum; }
-    static qint16 coinflip(const PasswordGenerator &g) { return g.m_coinflip; }
-};
-} // namespace keymint
-using keymint::PasswordGeneratorProbe;
-
 namespace {
 
 const QString kLetters = QStringLiteral("BCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -38,7 +29,7 @@ private slots:
     void staysInItsAlphabet();
     void mixedModeIsHalfLetters();
     void noCharacterRepeatsMoreThanChance();
-    void lastDrawIsKept();
+    void setsTakenInTurnDoNotMix();
     void appendAddsExactlyTheCount();
     void drawsOnlyFromItsSource();
 };
@@ -119,21 +110,24 @@ void TestPasswordGenerator::noCharacterRepeatsMoreThanChance()
     QVERIFY(first != second);
 }
 
-void TestPasswordGenerator::lastDrawIsKept()
+// One generator asked for each set in turn (as the window does when the
+// user changes the choice between presses): each draw keeps to its own set.
+void TestPasswordGenerator::setsTakenInTurnDoNotMix()
 {
     PasswordGenerator generator;
+    int mixedLetters = 0;
+    int mixedDigits = 0;
     for (int i = 0; i < 500; ++i) {
         const QChar letter = generator.draw(PasswordGenerator::LettersOnly);
-        QCOMPARE(PasswordGeneratorProbe::asciinum(generator), int(letter.unicode()));
-        QVERIFY(PasswordGeneratorProbe::asciinum(generator) >= 66 && PasswordGeneratorProbe::asciinum(generator) <= 90);
-
+        QVERIFY2(kLetters.contains(letter), qPrintable(QString(letter)));
         const QChar digit = generator.draw(PasswordGenerator::NumbersOnly);
-        QCOMPARE(QString(digit), QString::number(PasswordGeneratorProbe::asciinum(generator)));
-
+        QVERIFY2(kDigits.contains(digit), qPrintable(QString(digit)));
         const QChar either = generator.draw(PasswordGenerator::LettersAndNumbers);
-        QCOMPARE(PasswordGeneratorProbe::coinflip(generator) == 1, kLetters.contains(either));
-        QCOMPARE(PasswordGeneratorProbe::coinflip(generator) == 2, kDigits.contains(either));
+        QVERIFY2(kLetters.contains(either) || kDigits.contains(either), qPrintable(QString(either)));
+        mixedLetters += kLetters.contains(either);
+        mixedDigits += kDigits.contains(either);
     }
+    QVERIFY(mixedLetters > 0 && mixedDigits > 0);
 }
 
 void TestPasswordGenerator::appendAddsExactlyTheCount()
