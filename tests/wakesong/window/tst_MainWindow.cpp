@@ -1,4 +1,4 @@
-#include "EngineTestSupport.h"
+#include "tests/wakesong/engine/EngineTestSupport.h"
 
 #include "wakesong/dialogs/FullScreenClock.h"
 #include "wakesong/dialogs/OptionsDialog.h"

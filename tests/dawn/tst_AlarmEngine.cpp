@@ -460,4 +460,4 @@ private slots:
 };
 
 QTEST_MAIN(TestAlarmEngine)
-#include "tst_alarmengine.moc"
+#include "tst_AlarmEngine.moc"

@@ -1,4 +1,4 @@
-#include "EngineTestSupport.h"
+#include "tests/wakesong/engine/EngineTestSupport.h"
 
 #include "wakesong/engine/Playlist.h"
 

@@ -225,4 +225,4 @@ private slots:
 };
 
 QTEST_MAIN(TestSTAPlaylist)
-#include "tst_playlistfile.moc"
+#include "tst_PlaylistFile.moc"

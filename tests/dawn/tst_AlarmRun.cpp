@@ -136,4 +136,4 @@ private slots:
 };
 
 QTEST_MAIN(TestSTAlarm)
-#include "tst_alarmrun.moc"
+#include "tst_AlarmRun.moc"
