@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glimmerreel's picture switch with a 24-megapixel JPEG on a 1920 x 1080
 // screen: the tick that puts the picture up, and the decoding done ahead of
 // it at screen size (upright, and a phone's portrait photo that must be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // keymint against the usual command-line generators: 1,000,000 characters
 // from its generator alone and from a whole "Generate" click (generation,
 // the box taking the text, laying it out and painting the window), beside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Soak of the playback engine: thousands of open/play/stop cycles through the
 // real MediaEngine, good files mixed with every kind of bad one, into a
 // private PulseAudio null sink, beside one busy process. A gap meter on the

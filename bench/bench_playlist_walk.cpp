@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alarm's walk over a playlist on a drive that is gone: how long from
 // the start of a round to the one good song after 500, 2000 and 20000
 // missing entries, and the longest the event loop goes unserved meanwhile

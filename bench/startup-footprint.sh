@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up footprint of the programs that play no sound: the shared
 # libraries each loads (none of Qt Multimedia), CPU time to start and fall
 # idle, resident memory once started, and the wall time to load everything

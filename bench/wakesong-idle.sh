@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Idle cost of wakesong on a real X desktop: wake-ups (context switches of
 # all its threads) per second and CPU share, first with only the tray icon,
 # then with the main window shown. Goal: at most 1.5 wake-ups/s hidden and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing the suite the way Debian lays out a desktop program, and
 # packing it into one .deb whose dependencies come from the binaries.
 

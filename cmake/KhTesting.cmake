@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kh_add_test(NAME <name> SOURCES <files...> LIBS <libs...> [SOUND] [WRAP <command...>])
 # WRAP runs the test through another command, e.g. ${KH_PRIVATE_BUS_COMMAND}.
 # SOUND gives the test a PulseAudio server of its own with a null sink

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PictureAhead.h"
 
 #include "PictureLoader.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # dawnbell on a real desktop with a faked clock: a song chosen through the
 # file dialog, silence until the preset 12:00 AM, the song at midnight, and
 # Reset silencing it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # dawnchorus on a real desktop with a faked clock, run from its own folder
 # (it keeps "playlist.dat" beside itself): the fade switched off with two
 # clicks on "Fade In", a song added through the file dialog and saved, the

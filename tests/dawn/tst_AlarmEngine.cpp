@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alarm of both builds without a window, driven through the clock seam:
 // late after a sleep or a jump of the clock, the days the clocks change, the
 // fade box while the alarm sounds, and snoozing. Runs on a private session

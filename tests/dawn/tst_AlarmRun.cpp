@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock refresh, the set-time reading and the shortened path.
 #include "dawn/AlarmEngine.h"
 #include "dawn/AlarmRun.h"

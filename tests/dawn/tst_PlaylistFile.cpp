@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "playlist.dat": where it lives, what a write leaves on disk, what a read
 // gives back, and what happens when the file is missing or cannot be used.
 #include "dawn/AlarmEngine.h"

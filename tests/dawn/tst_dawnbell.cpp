@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-song build: its window, one alarm per arming, Reset, the song
 // choice, the band, and the alarm tone when there is nothing to play.
 #include "TestAudio.h"

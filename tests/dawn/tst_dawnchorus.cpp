@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playlist build: load, the walk through real short files, passing over
 // what cannot play, "stop", the fade and its check box, "Add Song" while
 // the alarm sounds.

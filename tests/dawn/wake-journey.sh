@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # dawnbell or dawnchorus ($KH_PROGRAM), set to the preset 12:00 AM unless
 # told otherwise below, with the faked clock jumped while it runs, and a
 # stand-in notification service on a private session bus. $KH_CASE:

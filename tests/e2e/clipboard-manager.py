@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A stand-in clipboard manager for journeys on a private X display.
 
 Usage: clipboard-manager.py LOG_FILE

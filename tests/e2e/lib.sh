@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for journey scripts run by desktop-session. Source "$KH_E2E_LIB".
 set -u
 

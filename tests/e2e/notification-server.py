@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A stand-in desktop notification service for tests on a private session bus.
 
 Usage: notification-server.py RECORD_FILE

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads what a StatusNotifierItem host shows of a program's tray icon.
 
 Usage: sni-menu.py PID        the visible items of the icon's exported menu,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for journey scripts run by sway-session, after "$KH_E2E_LIB":
 #   source "$KH_E2E_LIB"; source "$KH_SWAY_LIB"
 # sway on its headless backend has no pointer: tray items are driven through

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every program's windows on Wayland (sway), on Qt's Wayland platform: the
 # first windows of keymint, dawnbell and dawnchorus, glimmerreel's setup;
 # wakesong's options

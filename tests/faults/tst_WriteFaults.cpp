@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file the suite writes, under each way a write fails on a real
 // machine: a read-only folder, a full disk, the program killed midway. The
 // file keeps its old contents whole; while the program lives, the user is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds stored inputs to one fuzz target outside the fuzzer: every file in
 // the folders given, by default its seeds and the inputs that once broke
 // something, so the normal test suite keeps each finding mended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // keymint's count box: whatever is typed or pasted, a count it accepts is
 // one the generator can make, and every refusal has its message.
 #include "FuzzCheck.h"

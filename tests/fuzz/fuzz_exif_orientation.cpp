@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Exif orientation of glimmerreel's photographs, given whatever an APP1
 // segment of a picture in the user's folder holds: always a value of 1 to 8,
 // read from inside the segment only, and a picture turned by it keeps its

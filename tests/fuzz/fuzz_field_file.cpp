@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readers of the plain files: "playlist.sts" (fields), "Notes.sts" (one
 // quoted field) and "playlist.dat" (lines), from UTF-8 or Windows-1252 bytes.
 #include "FuzzCheck.h"

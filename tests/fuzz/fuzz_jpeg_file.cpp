@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glimmerreel's JPEG reader, given whatever a picture folder holds: a file
 // it takes for readable decodes to the size it promised, or fails cleanly;
 // one that claims more than the reader's limits is refused before anything

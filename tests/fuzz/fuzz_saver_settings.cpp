@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glimmerreel's stored interval and its command line.
 #include "FuzzCheck.h"
 

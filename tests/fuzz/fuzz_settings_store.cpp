@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file parser: any file text, then one value set in it. The
 // value set is the value read, and setting it again changes nothing.
 #include "FuzzCheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typed-time parsers of both alarm clocks and the clock-text reader: a
 // time they accept is one the clock can show, in exactly the clock's text.
 #include "FuzzCheck.h"

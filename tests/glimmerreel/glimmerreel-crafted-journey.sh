@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # glimmerreel /s over a folder of JPEGs that lie about their size (written
 # by tests/common/jpeg/crafted/make-crafted.py) and one honest picture: the show
 # passes over the liars and shows the picture, its memory stays bounded, and

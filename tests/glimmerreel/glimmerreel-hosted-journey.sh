@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # glimmerreel inside a window another program owns, as screen saver daemons
 # and settings dialogs start it: XSCREENSAVER_WINDOW, -window-id, a /p
 # preview and -root. The pictures appear inside that window only, the rest of the

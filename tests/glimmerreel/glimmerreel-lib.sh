@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for glimmerreel's journeys: its settings, and what the screen shows.
 # Source it after "$KH_E2E_LIB".
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # glimmerreel /s shows a photograph the right way up, as its Exif orientation
 # says: upside down (3), on its side (6, 8), mirrored (2) and mirrored on its
 # side (5), and a CMYK one that Qt's reader decodes (7). Turned right, each

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # glimmerreel /s with two monitors: the picture stretched over each of them,
 # the captions on the primary one only, and pointer movement over the other
 # one ends the show as it does over the first.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # glimmerreel /c on a real desktop, first run: Browse slides the panel open,
 # the folder list opens a folder and the path box follows it, Select slides
 # the panel closed, Ok refuses 61 seconds with a message and stores nothing,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # glimmerreel /s on a real desktop: a black screen with both captions, then
 # the folder's pictures in list order, round again after the last, passing
 # over a damaged one; pointer movement ends the program, and so does a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # glimmerreel's show on Wayland (sway). Where the session offers Xwayland the
 # show runs through X11 by itself: it covers the output in full screen, shows
 # the picture, and pointer movement ends it. On Wayland alone it covers the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # glimmerreel as the display mode of a real XScreenSaver daemon: the daemon
 # starts "glimmerreel.scr -root" on activation, the pictures appear on the
 # screen and change at the interval, and deactivation ends the program

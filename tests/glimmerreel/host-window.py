@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A host window, as a screen saver daemon or a settings dialog makes one for
 # a display mode: white, unmanaged, at X Y with size W x H. Prints its id,
 # then obeys lines on stdin: "resize W H", "destroy"; ends at end of input.

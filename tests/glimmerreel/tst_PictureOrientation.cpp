@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "glimmerreel/PictureAhead.h"
 #include "glimmerreel/PictureList.h"
 #include "glimmerreel/PictureLoader.h"

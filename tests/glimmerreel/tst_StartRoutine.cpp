@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "glimmerreel/SetupWindow.h"
 #include "glimmerreel/SlideShow.h"
 #include "glimmerreel/StartRoutine.h"

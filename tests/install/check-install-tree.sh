@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch DESTDIR and checks what a desktop finds
 # there: the programs, their desktop entries, icons, the suite's metainfo and
 # the manual pages, each where it belongs and each valid.

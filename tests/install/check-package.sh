@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package and reads it back: its dependencies are the ones
 # dpkg-shlibdeps computed from the programs, and it holds the installed tree.
 # Usage: check-package.sh BUILD_DIR PREFIX

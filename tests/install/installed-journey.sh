@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The suite as a user gets it from the package: installed into a tree owned
 # by root and run by an ordinary user on a real desktop. The user's files go
 # to the user's data folder, never beside the programs: jotterly's note is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # jotterly --show for a key binding: with no copy running it says so, ends
 # with 1 and starts nothing; with a copy running it shows the note, as a
 # left click on the tray icon does, and ends with 0, also after the note was

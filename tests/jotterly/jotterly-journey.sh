@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # jotterly on a real desktop: the first tray click opens the relocation
 # window, "Done" stores its place, the next click shows the note there; typed
 # text survives "Exit " and a termination signal, and is back after a restart.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for journeys that use jotterly's note through its tray icon.
 # Source it after "$KH_E2E_LIB".
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # jotterly on a desktop without a tray host (run with KH_NO_TRAY=1): the
 # relocation window shows at start, "Done" brings the note, and the note's
 # context menu ends with Relocate, About... and "Exit ", each of which works.

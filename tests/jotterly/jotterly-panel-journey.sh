@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # jotterly on a StatusNotifierItem panel (the XFCE panel's status tray), which
 # draws the icon and the exported tray menu itself and sends one activation
 # per click: on a first run a click opens the relocation window, then a click

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A second start of jotterly while a copy runs: it brings the running copy
 # forward and ends with 0. While the running copy hangs (stopped with
 # SIGSTOP: it holds its lock and its socket takes the knock, but nothing

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # jotterly on Wayland (sway, swaybar's tray). With no X display it runs on
 # Wayland: Activate shows the note, typed text is saved by "Exit ", and the
 # relocation window, whose place Wayland does not tell, stores its size and

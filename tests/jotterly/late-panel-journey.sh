@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # jotterly and wakesong started on a desktop whose panel comes later (run with
 # KH_NO_TRAY=1): without a tray each shows its window; once the XFCE panel is
 # up their icons move into it and their menus work, and jotterly leaves its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # keymint on a real desktop: a numbers-only password read back through the
 # clipboard, the discard question answered with Cancel, the about window, and
 # the program ending with its window, taking its password off the clipboard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kh-player: plays the sound of a Kestrelholm program in a process of its
 // own, so that no media library can freeze a program's window or its alarm.
 // The program starts it, talks to it over its standard input and output and

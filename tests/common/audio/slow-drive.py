@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A drive that takes its time to answer and then fails, as a network drive
 # does once its server has gone: every look at an entry below the mount
 # point waits SLOW_SECONDS and then answers with an input/output error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an alarm does when its sound breaks: the playback helper frozen or
 // crashed, the sound server killed while it plays, a server without any
 // output device, no server at all. An alarm walks a playlist through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playlist walker on the real media backend, with the files a real disk
 // holds in a playlist: a folder, a named pipe, an empty recording, a cut
 // MP3 and a text file named .mp3 before one good song; and a long playlist

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/widgets/ClickLabel.h"
 #include "common/widgets/FileDialog.h"
 #include "common/widgets/MsgBox.h"

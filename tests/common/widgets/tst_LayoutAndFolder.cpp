@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/core/ProgramFolder.h"
 #include "common/widgets/Layout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/core/SingleInstance.h"
 #include "common/widgets/Application.h"
 #include "common/widgets/MsgBox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which way the tray speaks, and whether one is there: learnt from the
 // session bus without waiting, and followed as a panel comes and goes.
 // Runs on a private session bus (dbus-run-session) where the test itself

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes one small photograph per Exif orientation (1 to 8), each stored so
 that, turned as its tag says, it shows 64 x 48 pixels: a red band along the
 top, a blue block at the left below it, white elsewhere. Also a CMYK copy of

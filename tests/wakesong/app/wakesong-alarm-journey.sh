@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # wakesong wakes the user: with Monday's wake time stored and the clock a few
 # seconds before it, the program starts into the tray and, at the wake time,
 # the playlist's song comes out of the sound card, quiet at first and growing

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A playlist whose first entries cannot play (a folder, a named pipe, an empty
 # WAV, a cut MP3, a text file named .mp3) and then one good song: at the wake
 # time each bad entry is passed over and the good song is heard, not the

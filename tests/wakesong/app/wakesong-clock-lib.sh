@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for wakesong journeys whose faked clock jumps while the program
 # runs, on a private session bus with the stand-in notification service.
 # Source it after "$KH_E2E_LIB" from a journey run by desktop-session.

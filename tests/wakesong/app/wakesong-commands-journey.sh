@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # wakesong's commands for key bindings: with no copy running, --show and
 # --stop say so and end with 1, starting nothing; with a copy running,
 # --show shows its main window and --stop silences the sounding alarm as the

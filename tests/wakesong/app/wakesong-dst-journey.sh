@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Daylight-saving days in Berlin. On 2027-03-28 the clock goes from 1:59:59
 # to 3:00:00 AM: a 2:30:00 AM alarm rings at 3:00:00. On 2027-10-31 2:30:00
 # AM comes twice: the alarm rings at the first and not at the second.

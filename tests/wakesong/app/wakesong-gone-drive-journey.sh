@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A playlist of 2000 songs on a drive that is gone and one short song that
 # is there: at the wake time the song is heard within about a second, over
 # and over; though each round walks past the 2000, the tray menu opens at

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The machine slept over the wake time and wakes 4 minutes late: the alarm
 # rings at once, with a desktop notification whose "Stop" silences it.
 source "$KH_E2E_LIB"

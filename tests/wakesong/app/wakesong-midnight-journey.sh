@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The machine sleeps across midnight. With Monday off and Tuesday at 10:30:00
 # PM, a sleep from Monday 10:00 PM to Tuesday 7:00 AM passes no wake time:
 # no alarm, no "Missed alarm"; Tuesday's alarm still rings in the evening.

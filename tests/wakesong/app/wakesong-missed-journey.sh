@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The machine slept over the wake time and wakes 15 minutes late: the alarm
 # stays silent and a "Missed alarm" notification tells the wake time and
 # when it was noticed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The sound server is gone at the wake time: the alarm is seen instead of
 # heard. The full-screen clock opens and flashes, and the notification
 # says that no sound could be played.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The alarm's notification on a real notification daemon, on the XFCE panel
 # desktop: xfce4-notifyd shows wakesong's bubble with its "Stop" button while
 # the alarm sounds, and a click on that button silences the alarm (the tray

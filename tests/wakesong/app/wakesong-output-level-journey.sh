@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A muted (KH_CASE=muted) or turned-down (KH_CASE=quiet, 5 %) output still
 # wakes the user: at the wake time the output is unmuted / raised to 50 %,
 # the alarm is heard at the level that gives, and its notification says

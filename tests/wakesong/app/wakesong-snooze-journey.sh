@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Snooze, chosen on the alarm's notification (KH_CASE=notification) or given
 # as "wakesong --snooze" (KH_CASE=command): the alarm falls silent, the
 # notification says until when, and when the faked clock jumps to that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # wakesong on Wayland (sway, swaybar's tray), on Qt's own Wayland platform:
 # swaybar's Activate shows the main window; its right click (ContextMenu)
 # has wakesong pop its menu up itself, as a small floating window rather than

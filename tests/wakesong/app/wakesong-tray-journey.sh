@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # wakesong from its tray icon: the right-click menu opens the options dialog
 # and the full-screen clock, whose own right-click menu closes it again; the
 # exit item asks first and takes the icon away.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the crafted JPEGs that lie about their size: tiny files whose
 headers ask a decoder for far more memory or time than their bytes hold.
 
