@@ -83,7 +83,6 @@ public:
     QTimer *bandTimer() const { return m_bandTimer; }
     QTimer *fadeTimer() const { return m_fadeTimer; }
     kh::PercentPlayer *player() const { return m_player; }
-    kh::DesktopNotifier *notifier() const { return m_notifier; }
 
 signals:
     void clockShown(const dawn::AlarmRun::Face &face);

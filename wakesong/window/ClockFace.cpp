@@ -54,44 +54,44 @@ ClockFace::ClockFace(QWidget *window)
     m_clockLabel->setObjectName(QStringLiteral("clockLabel"));
     kh::setTextColour(m_clockLabel, Black);
 
-    fadeCaption = staticLabel(m_window, QStringLiteral("Current Fade:"), kh::rectUnits(2400, 960, 1575, 255),
+    m_fadeCaption = staticLabel(m_window, QStringLiteral("Current Fade:"), kh::rectUnits(2400, 960, 1575, 255),
                          kh::designFont(QStringLiteral("Arial"), 9.75, true), Qt::AlignRight | Qt::AlignVCenter);
-    fadeCaption->setObjectName(QStringLiteral("fadeCaption"));
-    fadeBar = new QProgressBar(m_window);
-    fadeBar->setObjectName(QStringLiteral("fadeBar"));
-    fadeBar->setGeometry(kh::rectUnits(4080, 960, 2415, 255));
-    fadeBar->setRange(0, 2000);
-    fadeBar->setValue(0);
-    fadeBar->setTextVisible(false);
-    fadeBar->installEventFilter(this);
+    m_fadeCaption->setObjectName(QStringLiteral("fadeCaption"));
+    m_fadeBar = new QProgressBar(m_window);
+    m_fadeBar->setObjectName(QStringLiteral("fadeBar"));
+    m_fadeBar->setGeometry(kh::rectUnits(4080, 960, 2415, 255));
+    m_fadeBar->setRange(0, 2000);
+    m_fadeBar->setValue(0);
+    m_fadeBar->setTextVisible(false);
+    m_fadeBar->installEventFilter(this);
 
-    idleHint = new kh::ClickLabel(
+    m_idleHint = new kh::ClickLabel(
         QStringLiteral("If you exit out of this window, the alarm clock will still work. to exit, right click on "
                        "the system tray icon and select exit."),
         m_window);
-    idleHint->setObjectName(QStringLiteral("idleHint"));
-    idleHint->setGeometry(kh::rectUnits(2400, 1080, 4020, 750));
-    idleHint->setFont(kh::designFont(QStringLiteral("Arial"), 9.75));
-    idleHint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    idleHint->setTextColor(QColor(128, 0, 0));
-    connect(idleHint, &kh::ClickLabel::clicked, this, &ClockFace::aboutClicked);
+    m_idleHint->setObjectName(QStringLiteral("idleHint"));
+    m_idleHint->setGeometry(kh::rectUnits(2400, 1080, 4020, 750));
+    m_idleHint->setFont(kh::designFont(QStringLiteral("Arial"), 9.75));
+    m_idleHint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_idleHint->setTextColor(QColor(128, 0, 0));
+    connect(m_idleHint, &kh::ClickLabel::clicked, this, &ClockFace::aboutClicked);
 
-    currentFile = new QLineEdit(m_window);
-    currentFile->setObjectName(QStringLiteral("currentFile"));
-    currentFile->setGeometry(kh::rectUnits(2520, 1440, 3975, 285));
-    currentFile->setReadOnly(true);
+    m_currentFile = new QLineEdit(m_window);
+    m_currentFile->setObjectName(QStringLiteral("currentFile"));
+    m_currentFile->setGeometry(kh::rectUnits(2520, 1440, 3975, 285));
+    m_currentFile->setReadOnly(true);
 
     // Last of the top controls, so the silencer lies over the clock.
-    shutUpButton = new kh::ClickLabel(QStringLiteral("CLICK TO SHUT UP!"), m_window);
-    shutUpButton->setObjectName(QStringLiteral("shutUpButton"));
-    shutUpButton->setGeometry(kh::rectUnits(2520, 480, 4005, 495));
-    shutUpButton->setFont(kh::designFont(QStringLiteral("Arial"), 18, true));
-    shutUpButton->setAlignment(Qt::AlignCenter);
-    shutUpButton->setTextColor(Qt::white);
-    shutUpButton->setBackgroundColor(QColor(176, 0, 0));
+    m_shutUpButton = new kh::ClickLabel(QStringLiteral("CLICK TO SHUT UP!"), m_window);
+    m_shutUpButton->setObjectName(QStringLiteral("shutUpButton"));
+    m_shutUpButton->setGeometry(kh::rectUnits(2520, 480, 4005, 495));
+    m_shutUpButton->setFont(kh::designFont(QStringLiteral("Arial"), 18, true));
+    m_shutUpButton->setAlignment(Qt::AlignCenter);
+    m_shutUpButton->setTextColor(Qt::white);
+    m_shutUpButton->setBackgroundColor(QColor(176, 0, 0));
     // A button fills with its Button colour unless told to use Window.
-    shutUpButton->setBackgroundRole(QPalette::Window);
-    connect(shutUpButton, &kh::ClickLabel::clicked, this, &ClockFace::shutUpClicked);
+    m_shutUpButton->setBackgroundRole(QPalette::Window);
+    connect(m_shutUpButton, &kh::ClickLabel::clicked, this, &ClockFace::shutUpClicked);
 }
 
 void ClockFace::buildBottom()
@@ -100,38 +100,38 @@ void ClockFace::buildBottom()
                                  kh::designFont(QStringLiteral("Verdana"), 8.25, true), Qt::AlignRight | Qt::AlignVCenter);
     kh::setTextColour(credit, Qt::white);
 
-    wakeUpBar = new kh::ClickLabel(QStringLiteral("Clock Online: Wake up time set to:"), m_window);
-    wakeUpBar->setObjectName(QStringLiteral("wakeUpBar"));
-    wakeUpBar->setGeometry(kh::rectUnits(360, 4680, 5760, 315));
-    wakeUpBar->setFont(kh::designFont(QStringLiteral("Arial"), 12, true));
-    wakeUpBar->setAlignment(Qt::AlignCenter);
-    wakeUpBar->setTextColor(Black);
-    connect(wakeUpBar, &kh::ClickLabel::clicked, this, &ClockFace::fullScreenClicked);
+    m_wakeUpBar = new kh::ClickLabel(QStringLiteral("Clock Online: Wake up time set to:"), m_window);
+    m_wakeUpBar->setObjectName(QStringLiteral("wakeUpBar"));
+    m_wakeUpBar->setGeometry(kh::rectUnits(360, 4680, 5760, 315));
+    m_wakeUpBar->setFont(kh::designFont(QStringLiteral("Arial"), 12, true));
+    m_wakeUpBar->setAlignment(Qt::AlignCenter);
+    m_wakeUpBar->setTextColor(Black);
+    connect(m_wakeUpBar, &kh::ClickLabel::clicked, this, &ClockFace::fullScreenClicked);
 }
 
 void ClockFace::showSounding()
 {
-    idleHint->hide();
-    fadeBar->show();
-    currentFile->show();
-    fadeCaption->show();
+    m_idleHint->hide();
+    m_fadeBar->show();
+    m_currentFile->show();
+    m_fadeCaption->show();
     kh::setTextColour(m_clockLabel, kClockGreen);
-    shutUpButton->show();
+    m_shutUpButton->show();
 }
 
 void ClockFace::showIdle(const QColor &clockColor)
 {
-    idleHint->show();
-    fadeBar->hide();
-    currentFile->hide();
-    fadeCaption->hide();
+    m_idleHint->show();
+    m_fadeBar->hide();
+    m_currentFile->hide();
+    m_fadeCaption->hide();
     kh::setTextColour(m_clockLabel, clockColor);
-    shutUpButton->hide();
+    m_shutUpButton->hide();
 }
 
 bool ClockFace::isSounding() const
 {
-    return !shutUpButton->isHidden();
+    return !m_shutUpButton->isHidden();
 }
 
 QString ClockFace::clockText() const
@@ -146,18 +146,18 @@ void ClockFace::showClock(const QString &text)
 
 void ClockFace::showVolume(int volume)
 {
-    fadeBar->setValue(volume + 2000);
-    fadeBar->setToolTip(QString::number(volume));
+    m_fadeBar->setValue(volume + 2000);
+    m_fadeBar->setToolTip(QString::number(volume));
 }
 
 void ClockFace::showFile(const QString &path)
 {
-    currentFile->setText(path);
+    m_currentFile->setText(path);
 }
 
 bool ClockFace::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == fadeBar && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_fadeBar && event->type() == QEvent::MouseButtonPress) {
         emit fadeBarPressed();
         return true;
     }

@@ -55,12 +55,12 @@ protected:
 private:
     QWidget *m_window;
     QLabel *m_clockLabel = nullptr;
-    kh::ClickLabel *shutUpButton = nullptr;
-    kh::ClickLabel *idleHint = nullptr;
-    QLabel *fadeCaption = nullptr;
-    QProgressBar *fadeBar = nullptr;
-    QLineEdit *currentFile = nullptr;
-    kh::ClickLabel *wakeUpBar = nullptr;
+    kh::ClickLabel *m_shutUpButton = nullptr;
+    kh::ClickLabel *m_idleHint = nullptr;
+    QLabel *m_fadeCaption = nullptr;
+    QProgressBar *m_fadeBar = nullptr;
+    QLineEdit *m_currentFile = nullptr;
+    kh::ClickLabel *m_wakeUpBar = nullptr;
 };
 
 } // namespace wakesong
