@@ -65,23 +65,14 @@ class TestAlarmEngine : public QObject
     {
         // Every call sent so far has been taken (the service takes them in
         // order): a notification that replaces another is sent right after it.
-        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetServerInformation")));
+        NotificationStandIn::waitForServer();
         const QStringList ids = noted(program, body, actions);
         if (ids.isEmpty() || m_standIn.record().contains("close\t" + ids.last()))
             return QString();
         return ids.last();
     }
     // The user chooses an action of a notification.
-    static void invoke(const QString &id, const QString &key)
-    {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-            QStringLiteral("org.kestrelholm.NotificationStandIn"), QStringLiteral("InvokeAction"));
-        call << id.toUInt() << key;
-        QDBusConnection::sessionBus().call(call);
-    }
+    static void invoke(const QString &id, const QString &key) { NotificationStandIn::invokeAction(id.toUInt(), key); }
     // Ticks a second at a time until the alarm sounds (dawnchorus checks
     // the tick before, so it sounds a tick later); false after `most` ticks.
     static bool tickUntilSounding(AlarmEngine &engine, int most = 3)

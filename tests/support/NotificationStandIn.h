@@ -23,6 +23,12 @@ public:
 
     // Whether anyone holds the notification service's name on the session bus.
     static bool serviceUp();
+    // The user chooses the action `key` of the notification the service
+    // numbered `serverId`.
+    static void invokeAction(uint serverId, const QString &key);
+    // Returns once every call sent to the service before has been taken
+    // (it takes them in order).
+    static void waitForServer();
 
 private:
     QString recordPath() const { return m_dir.filePath(QStringLiteral("record")); }

@@ -34,15 +34,7 @@ class TestDesktopNotifier : public QObject
         return record().filter(QRegularExpression("^notify\t")).value(n).section('\t', 1, 1).toUInt();
     }
 
-    static void invoke(uint serverId, const QString &key)
-    {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.Notifications"),
-            QStringLiteral("/org/freedesktop/Notifications"),
-            QStringLiteral("org.kestrelholm.NotificationStandIn"), QStringLiteral("InvokeAction"));
-        call << serverId << key;
-        QDBusConnection::sessionBus().call(call);
-    }
+    static void invoke(uint serverId, const QString &key) { NotificationStandIn::invokeAction(serverId, key); }
 
 private slots:
     void cleanupTestCase() { m_standIn.stop(); }

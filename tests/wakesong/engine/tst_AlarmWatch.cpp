@@ -87,9 +87,7 @@ private slots:
     {
         // Whatever a case told the service has reached it before the next
         // case clears the record (the service answers calls in order).
-        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetServerInformation")));
+        NotificationStandIn::waitForServer();
         m_box.reset();
     }
 
@@ -373,9 +371,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!record().filter("\tMissed alarm\t" + body).isEmpty(), kSettleMs);
         // Nothing more is on its way (the service answers calls in order),
         // and nothing was told twice.
-        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetServerInformation")));
+        NotificationStandIn::waitForServer();
         QCOMPARE(record().filter("\tMissed alarm\t").size(), told.size());
         QCOMPARE(record().filter(QRegularExpression("^notify\t")).size(), told.size() + (rang.isEmpty() ? 0 : 1));
     }
@@ -398,11 +394,7 @@ private slots:
         QVERIFY2(note.at(4).contains("6:30:00 AM"), qPrintable(note.at(4)));
         QCOMPARE(note.at(5), QStringLiteral("stop=Stop,snooze=Snooze"));
 
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-            QStringLiteral("org.kestrelholm.NotificationStandIn"), QStringLiteral("InvokeAction"));
-        call << note.at(1).toUInt() << QStringLiteral("stop");
-        QDBusConnection::sessionBus().call(call);
+        NotificationStandIn::invokeAction(note.at(1).toUInt(), QStringLiteral("stop"));
         QTRY_COMPARE_WITH_TIMEOUT(stop.count(), 1, kSettleMs);
         QVERIFY(!rig.engine.isSounding());
 
@@ -523,21 +515,12 @@ private:
         return ids.last();
     }
     // The user chooses an action of a notification.
-    static void invoke(const QString &id, const QString &key)
-    {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-            QStringLiteral("org.kestrelholm.NotificationStandIn"), QStringLiteral("InvokeAction"));
-        call << id.toUInt() << key;
-        QDBusConnection::sessionBus().call(call);
-    }
+    static void invoke(const QString &id, const QString &key) { NotificationStandIn::invokeAction(id.toUInt(), key); }
     // Every call sent before has been answered (the service takes them in order).
     static void serverBarrier()
     {
         QCoreApplication::processEvents();
-        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetServerInformation")));
+        NotificationStandIn::waitForServer();
     }
 };
 
