@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OutputLevel.h"
+#include "SavedOutputLevel.h"
 
 #include <pulse/context.h>
 #include <pulse/error.h>
@@ -7,15 +8,8 @@
 #include <pulse/mainloop.h>
 #include <pulse/volume.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
-#include <sstream>
 
 namespace kh {
 
@@ -227,186 +221,9 @@ private:
     SinkState *m_sink = nullptr;
 };
 
-} // namespace
-
-struct OutputLevel::Saved {
-    std::string sink; // by name: its index changes when the server restarts
-    bool unmuted = false;
-    bool raised = false;
-    pa_cvolume userVolume{};
-    pa_cvolume ourVolume{};
-};
-
-namespace {
-
-constexpr const char *kMagic = "kestrelholm-output-level 1";
-constexpr off_t kMaxFileSize = 4096;
-
-// The per-user folder for the owner's file, made private; empty when there
-// is none to be had (no runtime folder, or one we cannot trust).
-std::string stateFolder()
-{
-    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || runtime[0] != '/')
-        return {};
-    const std::string folder = std::string(runtime) + "/kestrelholm";
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return {};
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()
-        || (st.st_mode & 077) != 0)
-        return {};
-    return folder;
-}
-
-bool validOwner(const std::string &owner)
-{
-    if (owner.empty() || owner.size() > 64)
-        return false;
-    for (const char c : owner) {
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
-            return false;
-    }
-    return true;
-}
-
-bool validSinkName(const std::string &name)
-{
-    if (name.empty() || name.size() > 1024)
-        return false;
-    for (const unsigned char c : name) {
-        if (c < 0x20 || c == 0x7f)
-            return false;
-    }
-    return true;
-}
-
-void writeVolume(std::ostringstream &out, const char *key, const pa_cvolume &v)
-{
-    out << key << ' ' << unsigned(v.channels);
-    for (unsigned i = 0; i < v.channels; ++i)
-        out << ' ' << v.values[i];
-    out << '\n';
-}
-
-// allowEmpty: "KEY 0" stands for a volume that was never set.
-bool readVolume(std::istringstream &in, const char *key, pa_cvolume *v, bool allowEmpty = false)
-{
-    std::string line;
-    if (!std::getline(in, line))
-        return false;
-    std::istringstream words(line);
-    std::string k;
-    unsigned long channels = 0;
-    if (!(words >> k) || k != key || !(words >> channels) || channels > PA_CHANNELS_MAX)
-        return false;
-    if (channels == 0) {
-        if (!allowEmpty || words >> k)
-            return false;
-        *v = pa_cvolume{};
-        return true;
-    }
-    pa_cvolume out{};
-    out.channels = uint8_t(channels);
-    for (unsigned i = 0; i < channels; ++i) {
-        unsigned long value = 0;
-        if (!(words >> value) || value > PA_VOLUME_MAX)
-            return false;
-        out.values[i] = pa_volume_t(value);
-    }
-    if (words >> k || !pa_cvolume_valid(&out))
-        return false;
-    *v = out;
-    return true;
-}
-
-bool readFlag(std::istringstream &in, const char *key, bool *flag)
-{
-    std::string line;
-    if (!std::getline(in, line))
-        return false;
-    if (line == std::string(key) + " 0")
-        *flag = false;
-    else if (line == std::string(key) + " 1")
-        *flag = true;
-    else
-        return false;
-    return true;
-}
-
-// Written whole under a temporary name and renamed over, so that a reader
-// (or a kill mid-write) never sees half of it.
-void saveFile(const std::string &path, const OutputLevel::Saved &saved)
-{
-    if (path.empty())
-        return;
-    std::ostringstream out;
-    out << kMagic << '\n' << "sink " << saved.sink << '\n' << "unmuted " << (saved.unmuted ? 1 : 0) << '\n'
-        << "raised " << (saved.raised ? 1 : 0) << '\n';
-    writeVolume(out, "user", saved.userVolume);
-    writeVolume(out, "ours", saved.ourVolume);
-    const std::string text = out.str();
-    const std::string temp = path + ".new";
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0)
-        ::unlink(temp.c_str());
-}
-
-void removeFile(const std::string &path)
-{
-    if (!path.empty())
-        ::unlink(path.c_str());
-}
-
-// Anything but a small regular file of ours in the expected form is dropped.
-std::unique_ptr<OutputLevel::Saved> loadFile(const std::string &path)
-{
-    if (path.empty())
-        return nullptr;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno != ENOENT)
-            removeFile(path);
-        return nullptr;
-    }
-    std::string text;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && st.st_size <= kMaxFileSize;
-    if (ok) {
-        char buf[kMaxFileSize + 1];
-        ssize_t n = 0;
-        while (text.size() <= size_t(kMaxFileSize) && (n = ::read(fd, buf, sizeof buf)) > 0)
-            text.append(buf, size_t(n));
-        ok = n >= 0 && text.size() <= size_t(kMaxFileSize);
-    }
-    ::close(fd);
-    auto saved = std::make_unique<OutputLevel::Saved>();
-    std::istringstream in(text);
-    std::string line;
-    ok = ok && std::getline(in, line) && line == kMagic && std::getline(in, line) && line.rfind("sink ", 0) == 0;
-    if (ok) {
-        saved->sink = line.substr(5);
-        ok = validSinkName(saved->sink) && readFlag(in, "unmuted", &saved->unmuted)
-             && readFlag(in, "raised", &saved->raised) && readVolume(in, "user", &saved->userVolume)
-             && readVolume(in, "ours", &saved->ourVolume, !saved->raised) && !std::getline(in, line)
-             && (saved->unmuted || saved->raised)
-             && (!saved->raised || saved->userVolume.channels == saved->ourVolume.channels);
-    }
-    if (!ok) {
-        removeFile(path);
-        return nullptr;
-    }
-    return saved;
-}
-
 // Forgets the parts of the saved setting the user has changed since: those
 // stay as the user left them, as restore() would do.
-void dropWhatTheUserChanged(OutputLevel::Saved *saved, const SinkState &sink)
+void dropWhatTheUserChanged(SavedOutputLevel *saved, const SinkState &sink)
 {
     if (saved->raised && !sameVolume(sink.volume, saved->ourVolume))
         saved->raised = false;
@@ -418,11 +235,7 @@ void dropWhatTheUserChanged(OutputLevel::Saved *saved, const SinkState &sink)
 
 OutputLevel::OutputLevel(const std::string &owner)
 {
-    if (validOwner(owner)) {
-        const std::string folder = stateFolder();
-        if (!folder.empty())
-            m_path = folder + "/output-level-" + owner;
-    }
+    m_path = savedLevelPath(owner);
 }
 
 OutputLevel::~OutputLevel() = default;
@@ -439,12 +252,12 @@ bool OutputLevel::raiseForAlarm(const std::string &sinkName, std::string *error)
     if (!m_saved) {
         // One that was stopped mid-alarm raised this output: what it saved is
         // the user's setting, unless the user has touched the output since.
-        m_saved = loadFile(m_path);
+        m_saved = loadSavedLevel(m_path);
         if (m_saved && m_saved->sink == sink.name)
             dropWhatTheUserChanged(m_saved.get(), sink);
         if (m_saved && (m_saved->sink != sink.name || (!m_saved->raised && !m_saved->unmuted))) {
             m_saved.reset();
-            removeFile(m_path);
+            removeSavedLevel(m_path);
         }
     }
 
@@ -465,19 +278,19 @@ bool OutputLevel::raiseForAlarm(const std::string &sinkName, std::string *error)
     // still knows what the user had.
     const bool first = !m_saved || m_saved->sink != sink.name;
     if (first) {
-        m_saved = std::make_unique<Saved>();
+        m_saved = std::make_unique<SavedOutputLevel>();
         m_saved->sink = sink.name;
         m_saved->userVolume = sink.volume;
     }
     // The file says what is about to be set, before it is: whoever restores
     // from it leaves alone a change that did not land (it is not "ours").
-    Saved intended = *m_saved;
+    SavedOutputLevel intended = *m_saved;
     if (raise) {
         intended.raised = true;
         intended.ourVolume = louder;
     }
     intended.unmuted = intended.unmuted || unmute;
-    saveFile(m_path, intended);
+    saveSavedLevel(m_path, intended);
     bool ok = true;
     if (raise) {
         ok = session.setVolume(sink, louder, error);
@@ -493,9 +306,9 @@ bool OutputLevel::raiseForAlarm(const std::string &sinkName, std::string *error)
     }
     if (!m_saved->raised && !m_saved->unmuted) {
         m_saved.reset();
-        removeFile(m_path);
+        removeSavedLevel(m_path);
     } else if (!ok) {
-        saveFile(m_path, *m_saved);
+        saveSavedLevel(m_path, *m_saved);
     }
     return ok;
 }
@@ -503,7 +316,7 @@ bool OutputLevel::raiseForAlarm(const std::string &sinkName, std::string *error)
 void OutputLevel::restore()
 {
     if (!m_saved)
-        m_saved = loadFile(m_path);
+        m_saved = loadSavedLevel(m_path);
     if (!m_saved)
         return;
     Session session;
@@ -514,7 +327,7 @@ void OutputLevel::restore()
     if (!session.sink(m_saved->sink, &sink, &error)) {
         if (sink.answered) {
             m_saved.reset(); // the output is gone; there is nothing to put back
-            removeFile(m_path);
+            removeSavedLevel(m_path);
         }
         return;
     }
@@ -525,7 +338,7 @@ void OutputLevel::restore()
         ok = session.setMute(sink, true, &error);
     if (ok) {
         m_saved.reset();
-        removeFile(m_path);
+        removeSavedLevel(m_path);
     }
 }
 

@@ -6,6 +6,8 @@
 
 namespace kh {
 
+struct SavedOutputLevel;
+
 // Makes sure an alarm is heard on a muted or turned-down output, and puts the
 // user's setting back. Speaks to the PulseAudio server (PipeWire's
 // PulseAudio server works the same); no Qt, so the playback helper can use it.
@@ -41,11 +43,9 @@ public:
     void restore();
     bool isRaised() const;
 
-    struct Saved; // the user's setting and what was set in its place
-
 private:
-    std::unique_ptr<Saved> m_saved; // set while raised
-    std::string m_path;             // of the owner's file; empty: none
+    std::unique_ptr<SavedOutputLevel> m_saved; // set while raised
+    std::string m_path; // of the owner's file; empty: none
 };
 
 } // namespace kh
