@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MediaEngine.h"
 
-#include "ProcessState.h"
-
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QUrl>
 
 #include <atomic>
@@ -16,8 +12,6 @@ namespace kh {
 
 namespace {
 const QString kToneName = QStringLiteral("(alarm tone)");
-// How long a helper that was let go (its input closed) may take to end.
-constexpr int kReapMs = 3000;
 constexpr int kConfirmMs = 50;
 // A helper that is ready to run but not given a processor (a loaded
 // machine) is not hung: it gets this long in all before it is replaced.
@@ -39,74 +33,25 @@ MediaEngine::MediaEngine(QObject *parent)
     m_confirm.setInterval(kConfirmMs);
     connect(&m_watch, &QTimer::timeout, &m_confirm, qOverload<>(&QTimer::start));
     connect(&m_confirm, &QTimer::timeout, this, &MediaEngine::onWatch);
-}
-
-namespace {
-
-// A helper let go of is kept in a list of its own until it has ended: when
-// the program ends first, it is neither waited for nor reported as a leak.
-void letGo(QProcess *helper)
-{
-    static auto *lingering = new QList<QProcess *>;
-    helper->setParent(nullptr);
-    lingering->append(helper);
-    QObject::connect(helper, &QProcess::finished, helper, [helper] {
-        lingering->removeOne(helper);
-        helper->deleteLater();
+    connect(&m_player, &PlayerProcess::lineReceived, this, &MediaEngine::onLine);
+    connect(&m_player, &PlayerProcess::ended, this, &MediaEngine::helperFailed);
+    connect(&m_player, &PlayerProcess::failedToStart, this, [this](const QString &reason) {
+        // Nothing can play without it: say so, and try again at the next open.
+        dropHelper();
+        markSoundless(reason);
+        failItem(reason);
     });
 }
 
-} // namespace
-
-MediaEngine::~MediaEngine()
-{
-    if (!m_helper)
-        return;
-    // The helper stops, puts the output back and ends when its input
-    // closes; nothing here waits for that (nor kills it at once: the
-    // output would stay raised).
-    QProcess *helper = m_helper;
-    m_helper = nullptr;
-    helper->disconnect(this);
-    letGo(helper);
-    QTimer::singleShot(kReapMs, helper, &QProcess::kill);
-    helper->closeWriteChannel();
-}
-
-QString MediaEngine::helperPath()
-{
-    return QDir::cleanPath(QCoreApplication::applicationDirPath()
-                           + QStringLiteral("/../libexec/kestrelholm/kh-player"));
-}
+// The helper (m_player) stops, puts the output back and ends when its input
+// closes; nothing waits for that.
+MediaEngine::~MediaEngine() = default;
 
 bool MediaEngine::ensureHelper()
 {
-    if (m_helper)
+    if (m_player.isStarted())
         return true;
-    m_helper = new QProcess(this);
-    QProcess *helper = m_helper;
-    // Its complaints (GStreamer's warnings) go where the program's go.
-    helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    connect(helper, &QProcess::readyReadStandardOutput, this, &MediaEngine::onOutput);
-    connect(helper, &QProcess::finished, this, [this, helper](int code, QProcess::ExitStatus status) {
-        onHelperEnded(helper, status == QProcess::CrashExit
-                                  ? QStringLiteral("The playback helper crashed.")
-                                  : QStringLiteral("The playback helper ended (%1).").arg(code));
-    });
-    connect(helper, &QProcess::errorOccurred, this, [this, helper](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        const QString reason = QStringLiteral("The playback helper %1 could not be started: %2")
-                                   .arg(helperPath(), helper->errorString());
-        // Nothing can play without it: say so, and try again at the next open.
-        if (helper == m_helper) {
-            dropHelper();
-            markSoundless(reason);
-            failItem(reason);
-        }
-    });
-    helper->start(helperPath(), {}, QIODevice::ReadWrite | QIODevice::Unbuffered);
-    m_pending.clear();
+    m_player.start();
     send("owner " + m_owner);
     send("volume " + QByteArray::number(m_amplitude, 'g', 6));
     if (m_alarm)
@@ -116,8 +61,7 @@ bool MediaEngine::ensureHelper()
 
 void MediaEngine::send(const QByteArray &line)
 {
-    if (m_helper)
-        m_helper->write(line + '\n');
+    m_player.send(line);
 }
 
 void MediaEngine::newItem()
@@ -260,23 +204,6 @@ bool MediaEngine::isUnderway() const
     return m_underway || m_position > 0 || m_duration > 0;
 }
 
-void MediaEngine::onOutput()
-{
-    auto *helper = qobject_cast<QProcess *>(sender());
-    if (!helper || helper != m_helper)
-        return;
-    m_pending += helper->readAllStandardOutput();
-    int start = 0;
-    for (int nl = m_pending.indexOf('\n'); nl >= 0; nl = m_pending.indexOf('\n', start)) {
-        const QByteArray line = m_pending.mid(start, nl - start);
-        start = nl + 1;
-        onLine(line);
-        if (helper != m_helper)
-            return; // the line ended this helper
-    }
-    m_pending.remove(0, start);
-}
-
 void MediaEngine::onLine(const QByteArray &line)
 {
     m_lastLine.start();
@@ -357,36 +284,20 @@ void MediaEngine::onWatch()
     // then has been read: the helper has hung.
     if (!m_live || m_lastLine.elapsed() < kHeartbeatTimeoutMs)
         return;
-    if (m_helper && m_lastLine.elapsed() < kStarvedLimitMs && isProcessRunnable(m_helper->processId())) {
+    if (m_lastLine.elapsed() < kStarvedLimitMs && m_player.isRunnable()) {
         m_watch.start(kStarvedRecheckMs);
         return;
     }
     helperFailed(QStringLiteral("The playback helper stopped answering."));
 }
 
-void MediaEngine::onHelperEnded(QProcess *helper, const QString &reason)
-{
-    if (helper != m_helper)
-        return;
-    helperFailed(reason);
-}
-
 void MediaEngine::dropHelper()
 {
-    if (!m_helper)
+    if (!m_player.isStarted())
         return;
-    QProcess *helper = m_helper;
-    m_helper = nullptr;
-    m_pending.clear();
     m_watch.stop();
     m_confirm.stop();
-    helper->disconnect(this);
-    if (helper->state() == QProcess::NotRunning) {
-        helper->deleteLater();
-        return;
-    }
-    letGo(helper);
-    helper->kill();
+    m_player.drop();
 }
 
 void MediaEngine::helperFailed(const QString &reason)

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PlayerProcess.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
-
-class QProcess;
 
 namespace kh {
 
@@ -67,9 +67,6 @@ public:
     // opening (or stuck opening) and after a failure.
     bool isUnderway() const;
 
-    // Where the helper is: beside the program, as installed or built.
-    static QString helperPath();
-
 signals:
     void stateChanged(kh::MediaEngine::State state);
     void durationChanged(double seconds);
@@ -82,9 +79,7 @@ private:
     void send(const QByteArray &line);
     void newItem();
     void startTone(int cycles);
-    void onOutput();
     void onLine(const QByteArray &line);
-    void onHelperEnded(QProcess *helper, const QString &reason);
     void helperFailed(const QString &reason);
     void dropHelper();
     void failItem(const QString &reason);
@@ -93,8 +88,7 @@ private:
     void setState(State state);
     void markSoundless(const QString &reason);
 
-    QProcess *m_helper = nullptr;
-    QByteArray m_pending; // a line the helper has not finished yet
+    PlayerProcess m_player;
     QTimer m_watch;       // the heartbeat's deadline
     QTimer m_confirm;     // lets lines already on their way arrive first
     QElapsedTimer m_lastLine;
