@@ -46,6 +46,7 @@
 //                      this alarm
 #include "common/audio/OutputLevel.h"
 #include "common/audio/ToneSamples.h"
+#include "FilePipeline.h"
 #include "TonePlayer.h"
 
 #include <gst/gst.h>
@@ -95,6 +96,8 @@ void post(std::function<void()> f)
 
 enum class Phase { None, Opening, Open, Playing, Idle, Failed };
 
+void onFile(khplayer::FilePipeline::Event event, const std::string &text);
+
 struct Helper
 {
     GMainLoop *loop = nullptr;
@@ -109,12 +112,7 @@ struct Helper
     int cycles = 0;
     std::string uri;
     Phase phase = Phase::None;
-    bool playWanted = false;
-    unsigned generation = 0; // of the item; reports of older ones are dropped
-    GstElement *pipeline = nullptr;
-    GstElement *sink = nullptr;
-    guint busWatch = 0;
-    double duration = -1;
+    khplayer::FilePipeline file{onFile};
     std::unique_ptr<khplayer::TonePlayer> tone;
     unsigned toneGeneration = 0; // of the tone's run; a stopped run's reports are dropped
 
@@ -154,29 +152,6 @@ void restoreLevel()
     g.levelWork = std::thread([] { g.level->restore(); });
 }
 
-void dropPipeline()
-{
-    if (!g.pipeline)
-        return;
-    if (g.busWatch)
-        g_source_remove(g.busWatch);
-    g.busWatch = 0;
-    // NULL is reached before set_state returns, so the output and the file
-    // are let go now; the last reference goes a loop turn later, never from
-    // inside a bus callback or a failed state change that may still be
-    // unwinding in playbin.
-    gst_element_set_state(g.pipeline, GST_STATE_NULL);
-    g_idle_add_full(
-        G_PRIORITY_LOW,
-        [](gpointer p) -> gboolean {
-            gst_object_unref(p);
-            return G_SOURCE_REMOVE;
-        },
-        g.pipeline, nullptr);
-    g.pipeline = nullptr;
-    g.sink = nullptr;
-}
-
 void stopTone()
 {
     g.tone.reset();
@@ -185,111 +160,48 @@ void stopTone()
 
 void dropItem()
 {
-    dropPipeline();
+    g.file.drop();
     stopTone();
     g.phase = Phase::None;
-    g.playWanted = false;
-    g.duration = -1;
-    ++g.generation;
 }
 
 void fail(const std::string &text, bool soundless)
 {
     const std::string id = g.id;
-    dropPipeline();
+    g.file.drop();
     stopTone();
     g.phase = Phase::Failed;
-    g.playWanted = false;
-    ++g.generation;
     if (soundless)
         send("soundless " + id + " " + text);
     send("error " + id + " " + text);
 }
 
-void reportDuration()
+void onFile(khplayer::FilePipeline::Event event, const std::string &text)
 {
-    gint64 d = 0;
-    double s = 0;
-    if (gst_element_query_duration(g.pipeline, GST_FORMAT_TIME, &d) && d > 0)
-        s = double(d) / GST_SECOND;
-    if (s != g.duration) {
-        g.duration = s;
-        send("opened " + g.id + " " + seconds(s));
-    }
-}
-
-// Plays the pipeline only once it has prerolled, so that every state change
-// of playbin is asked for from this thread, one after another. Asked for
-// PLAYING while still prerolling, the bin finishes the change later from a
-// thread of GStreamer's pool, alongside a stop or a replacing open from here.
-void playWhenPrerolled()
-{
-    GstState state = GST_STATE_VOID_PENDING, pending = GST_STATE_VOID_PENDING;
-    const GstStateChangeReturn r = gst_element_get_state(g.pipeline, &state, &pending, 0);
-    if (r == GST_STATE_CHANGE_ASYNC)
-        return; // ASYNC_DONE comes back here
-    if (r == GST_STATE_CHANGE_FAILURE)
-        return; // the error is on its way
-    if (state == GST_STATE_PAUSED || state == GST_STATE_PLAYING) {
-        gst_element_set_state(g.pipeline, GST_STATE_PLAYING);
-        return;
-    }
-    // Stopped or at its end (READY): preroll again first.
-    const GstStateChangeReturn p = gst_element_set_state(g.pipeline, GST_STATE_PAUSED);
-    if (p != GST_STATE_CHANGE_FAILURE && p != GST_STATE_CHANGE_ASYNC)
-        gst_element_set_state(g.pipeline, GST_STATE_PLAYING);
-}
-
-gboolean onBus(GstBus *, GstMessage *msg, gpointer data)
-{
-    if (GPOINTER_TO_UINT(data) != g.generation || !g.pipeline)
-        return G_SOURCE_CONTINUE;
-    switch (GST_MESSAGE_TYPE(msg)) {
-    case GST_MESSAGE_ERROR: {
-        GError *err = nullptr;
-        gst_message_parse_error(msg, &err, nullptr);
-        const std::string text = err && err->message ? err->message : "Playback failed.";
-        g_clear_error(&err);
-        // What the output says is about the sound server or device, not the file.
-        GstObject *src = GST_MESSAGE_SRC(msg);
-        const bool output = g.sink && (src == GST_OBJECT(g.sink) || gst_object_has_as_ancestor(src, GST_OBJECT(g.sink)));
-        fail(text, output);
-        return G_SOURCE_CONTINUE;
-    }
-    case GST_MESSAGE_EOS:
-        // Let go of the output and the file; a later play starts over.
-        gst_element_set_state(g.pipeline, GST_STATE_READY);
-        g.phase = Phase::Idle;
-        g.playWanted = false;
-        send("end " + g.id);
-        break;
-    case GST_MESSAGE_ASYNC_DONE:
-        // Prerolled: a play that came while opening goes on from here.
-        if (g.playWanted)
-            playWhenPrerolled();
-        [[fallthrough]];
-    case GST_MESSAGE_DURATION_CHANGED:
+    using Event = khplayer::FilePipeline::Event;
+    switch (event) {
+    case Event::Prerolled:
         if (g.phase == Phase::Opening)
             g.phase = Phase::Open;
-        reportDuration();
         break;
-    case GST_MESSAGE_STATE_CHANGED:
-        if (GST_MESSAGE_SRC(msg) == GST_OBJECT(g.pipeline)) {
-            GstState now, pending;
-            gst_message_parse_state_changed(msg, nullptr, &now, &pending);
-            // Whichever of this and ASYNC_DONE comes after the preroll is committed starts the play.
-            if (now == GST_STATE_PAUSED && pending == GST_STATE_VOID_PENDING && g.playWanted)
-                playWhenPrerolled();
-            if (now == GST_STATE_PLAYING && g.phase != Phase::Playing) {
-                g.phase = Phase::Playing;
-                send("started " + g.id);
-            }
+    case Event::Length:
+        send("opened " + g.id + " " + seconds(g.file.length()));
+        break;
+    case Event::Playing:
+        if (g.phase != Phase::Playing) {
+            g.phase = Phase::Playing;
+            send("started " + g.id);
         }
         break;
-    default:
+    case Event::End:
+        g.phase = Phase::Idle;
+        send("end " + g.id);
+        break;
+    case Event::Error:
+    case Event::Soundless:
+        fail(text, event == Event::Soundless);
         break;
     }
-    return G_SOURCE_CONTINUE;
 }
 
 void startPipeline()
@@ -298,48 +210,7 @@ void startPipeline()
         fail(g.gstFailure, false);
         return;
     }
-    g.pipeline = gst_element_factory_make("playbin", nullptr);
-    if (!g.pipeline) {
-        fail("GStreamer's playbin is missing (gstreamer1.0-plugins-base).", false);
-        return;
-    }
-    gst_object_ref_sink(g.pipeline);
-    g.sink = gst_element_factory_make("pulsesink", "output");
-    if (!g.sink) {
-        fail("GStreamer's PulseAudio output is missing (gstreamer1.0-pulseaudio).", true);
-        return;
-    }
-    g_object_set(g.sink, "client-name", "Kestrelholm", nullptr);
-    if (g.alarm) {
-        GstStructure *props = gst_structure_new("props", "media.role", G_TYPE_STRING, "alarm", nullptr);
-        g_object_set(g.sink, "stream-properties", props, nullptr);
-        gst_structure_free(props);
-    }
-    // Audio only (no video or subtitle branch), with playbin's own volume,
-    // so a fade never touches what the sound server remembers for the stream.
-    constexpr guint kAudio = 1u << 1;
-    constexpr guint kSoftVolume = 1u << 4;
-    g_object_set(g.pipeline, "uri", g.uri.c_str(), "audio-sink", g.sink, "flags", kAudio | kSoftVolume, "volume",
-                 g.volume, nullptr);
-    GstBus *bus = gst_element_get_bus(g.pipeline);
-    g.busWatch = gst_bus_add_watch(bus, onBus, GUINT_TO_POINTER(g.generation));
-    // PAUSED first; a wanted play follows once it has prerolled.
-    const GstStateChangeReturn r = gst_element_set_state(g.pipeline, GST_STATE_PAUSED);
-    if (r != GST_STATE_CHANGE_FAILURE && r != GST_STATE_CHANGE_ASYNC && g.playWanted)
-        gst_element_set_state(g.pipeline, GST_STATE_PLAYING);
-    if (r == GST_STATE_CHANGE_FAILURE) {
-        // The error is on the bus already: take it now rather than a loop turn later.
-        GstMessage *msg = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
-        gst_object_unref(bus);
-        if (msg) {
-            onBus(nullptr, msg, GUINT_TO_POINTER(g.generation));
-            gst_message_unref(msg);
-        } else {
-            fail("The file could not be opened.", false);
-        }
-        return;
-    }
-    gst_object_unref(bus);
+    g.file.start(g.uri, g.alarm, g.volume);
 }
 
 void startTone()
@@ -379,11 +250,9 @@ void play(const std::string &id)
         startTone();
         return;
     }
-    g.playWanted = true;
     if (g.phase == Phase::Idle)
         g.phase = Phase::Opening;
-    if (g.pipeline)
-        playWhenPrerolled();
+    g.file.play();
 }
 
 void open(const std::string &id, const std::string &uri)
@@ -404,28 +273,25 @@ void openTone(const std::string &id, int cycles)
     g.isTone = true;
     g.cycles = std::max(0, cycles);
     g.phase = Phase::Open;
-    g.duration = double(g.cycles) * double(kh::ToneSamples::cycle().size()) / kh::ToneSamples::kRate;
-    send("opened " + id + " " + seconds(g.duration));
+    const double length = double(g.cycles) * double(kh::ToneSamples::cycle().size()) / kh::ToneSamples::kRate;
+    send("opened " + id + " " + seconds(length));
 }
 
 void stop(const std::string &id)
 {
     if (id != g.id || g.phase == Phase::Failed || g.phase == Phase::None)
         return;
-    g.playWanted = false;
-    if (g.isTone) {
+    if (g.isTone)
         stopTone();
-    } else if (g.pipeline) {
-        gst_element_set_state(g.pipeline, GST_STATE_READY);
-    }
+    else
+        g.file.stop();
     g.phase = Phase::Idle;
 }
 
 void setVolume(double v)
 {
     g.volume = std::clamp(v, 0.0, 1.0);
-    if (g.pipeline)
-        g_object_set(g.pipeline, "volume", g.volume, nullptr);
+    g.file.setVolume(g.volume);
     if (g.tone)
         g.tone->setVolume(g.volume);
 }
@@ -434,14 +300,7 @@ gboolean heartbeat(gpointer)
 {
     if (g.phase != Phase::Opening && g.phase != Phase::Open && g.phase != Phase::Playing)
         return G_SOURCE_CONTINUE;
-    double pos = 0;
-    if (g.tone) {
-        pos = g.tone->position();
-    } else if (g.pipeline) {
-        gint64 p = 0;
-        if (gst_element_query_position(g.pipeline, GST_FORMAT_TIME, &p) && p > 0)
-            pos = double(p) / GST_SECOND;
-    }
+    const double pos = g.tone ? g.tone->position() : g.file.position();
     send("pos " + g.id + " " + seconds(pos));
     return G_SOURCE_CONTINUE;
 }
@@ -521,7 +380,7 @@ int main()
         post([failure] {
             g.gstReady = true;
             g.gstFailure = failure;
-            if (!g.isTone && g.phase == Phase::Opening && !g.pipeline)
+            if (!g.isTone && g.phase == Phase::Opening && !g.file.hasPipeline())
                 startPipeline();
         });
     });
